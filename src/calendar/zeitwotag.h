@@ -1,0 +1,39 @@
+// Day and tariff-period classification of a moment: date fields, German weekday, day type and
+// one of the thirteen tariff periods of July 1996.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// Day types.
+enum : std::uint8_t {
+    TAGART_WERKTAG = 1,   // Monday to Friday
+    TAGART_WOCHENENDE = 2, // Saturday or Sunday
+    TAGART_FEIERTAG = 3,  // a public holiday
+    TAGART_ZWISCHEN_WERKTAG = 4,   // 27.12. to 30.12. on Monday to Friday
+    TAGART_ZWISCHEN_WOCHENENDE = 5, // 27.12. to 30.12. on Saturday or Sunday
+};
+
+// The classification record.
+struct ZeitStatus {
+    std::uint8_t tarifzeit; // tariff period, 1 to 13; its texts start at id 1000 + 100 * tarifzeit
+    std::uint8_t tagart;    // day type, 1 to 5
+    std::uint8_t tag;       // day of the month
+    std::uint8_t monat;     // month
+    std::int32_t jahr;      // year
+    char wotagKurz[4];      // "%a" of the C locale: "Sun" to "Sat"
+    char wotag[12];         // German weekday name, "Donnerstag" the longest
+    char datum[16];         // "%d.%m.%Y", for example "07.04.1996"
+};
+
+// u is the working record that ZeitWoTag fills; v is the one the display reads.
+extern ZeitStatus u;
+extern ZeitStatus v;
+
+// Classifies the moment in the local time of the TZ setting (applied afresh at every call),
+// fills u and returns a copy of it.
+ZeitStatus ZeitWoTag(std::time_t moment);
+
+// The same into a record of the caller's, leaving u alone (for looking ahead in time).
+// tagart and tarifzeit keep the record's previous values should no rule hold.
+ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& arbeitskopie);

@@ -1,0 +1,55 @@
+// The choice of the day-type text and the tariff lines, in the order the clock has always made it:
+// a later condition overrides an earlier one, and a pair no row lists keeps the previous lines.
+#include "textwahl.h"
+
+#include "kalender.h"
+#include "textkatalog.h"
+
+namespace {
+
+constexpr std::int32_t puffergroesse = 64;
+
+void TagartTextWaehlen(const ZeitStatus& v, const ZeitStatus& u, char* text) {
+    struct Festtag {
+        std::uint8_t tag, monat;
+        std::uint32_t id;
+    };
+    static constexpr Festtag festtage[] = {
+        {1, 1, 802}, {1, 5, 806}, {3, 10, 810}, {24, 12, 811}, {25, 12, 812}, {26, 12, 813}, {31, 12, 814},
+    };
+    static constexpr std::uint32_t beweglicheIds[6] = {803, 804, 805, 807, 808, 809};
+
+    if (v.tagart == TAGART_WERKTAG) KatalogText(800, puffergroesse, text);
+    if (v.tagart == TAGART_WOCHENENDE) KatalogText(801, puffergroesse, text);
+    for (const Festtag& f : festtage)
+        if (v.tag == f.tag && v.monat == f.monat) KatalogText(f.id, puffergroesse, text);
+    if (u.tagart == TAGART_ZWISCHEN_WERKTAG || u.tagart == TAGART_ZWISCHEN_WOCHENENDE)
+        KatalogText(815, puffergroesse, text);
+    const Tageszahl heute = julian(v.tag, v.monat, v.jahr);
+    const Feiertagsliste liste = feiertage(v.jahr);
+    for (int i = 0; i < 6; ++i)
+        if (heute == liste.tage[i]) KatalogText(beweglicheIds[i], puffergroesse, text);
+}
+
+// The rows in the order they are tested; the first that matches gives the block.
+bool TarifzeileGilt(std::uint8_t tagart, std::uint8_t tarifzeit) {
+    struct Reihe {
+        std::uint8_t tagartA, tagartB, tarifzeit;
+    };
+    static constexpr Reihe reihen[] = {
+        {1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 5}, {2, 2, 6},   {2, 2, 7},
+        {3, 5, 9}, {3, 5, 8}, {4, 4, 12}, {4, 4, 13}, {4, 4, 10}, {4, 4, 11},
+    };
+    for (const Reihe& r : reihen)
+        if ((tagart == r.tagartA || tagart == r.tagartB) && tarifzeit == r.tarifzeit) return true;
+    return false;
+}
+
+} // namespace
+
+void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigetexte& texte) {
+    TagartTextWaehlen(anzeige, arbeit, texte.tagArtText);
+    if (!TarifzeileGilt(anzeige.tagart, anzeige.tarifzeit)) return;
+    const std::uint32_t block = 1000 + 100u * anzeige.tarifzeit;
+    for (std::uint32_t k = 0; k < 6; ++k) KatalogText(block + k, puffergroesse, texte.tarifZeilen[k]);
+}

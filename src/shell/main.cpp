@@ -1,0 +1,7 @@
+// Zonaklok: start-up.
+#include <cstdio>
+
+int main() {
+    std::fprintf(stderr, "zonaklok: the window is not built yet\n");
+    return 1;
+}
