@@ -2,6 +2,8 @@
 // a later condition overrides an earlier one, and a pair no row lists keeps the previous lines.
 #include "textwahl.h"
 
+#include <ctime>
+
 #include "kalender.h"
 #include "textkatalog.h"
 
@@ -52,4 +54,12 @@ void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigete
     if (!TarifzeileGilt(anzeige.tagart, anzeige.tarifzeit)) return;
     const std::uint32_t block = 1000 + 100u * anzeige.tarifzeit;
     for (std::uint32_t k = 0; k < 6; ++k) KatalogText(block + k, puffergroesse, texte.tarifZeilen[k]);
+}
+
+void AnzeigeBerechnen(std::time_t moment, Anzeigetexte& texte, char* uhrzeitText) {
+    v = ZeitWoTag(moment);
+    std::tm zeit{};
+    localtime_r(&moment, &zeit);
+    std::strftime(uhrzeitText, 9, "%H:%M:%S", &zeit);
+    TexteWaehlen(v, u, texte);
 }

@@ -13,3 +13,7 @@ struct Anzeigetexte {
 // Replaces the texts for the classification anzeige (with arbeit, the working record, for the
 // 27.12.-30.12. test). A condition or row that does not hold leaves its text as it was.
 void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigetexte& texte);
+
+// One refresh of the live values for one reading of the clock: classifies moment into v (and u),
+// forms the time text (9 bytes, "HH:MM:SS") and chooses the texts. Allocates nothing.
+void AnzeigeBerechnen(std::time_t moment, Anzeigetexte& texte, char* uhrzeitText);

@@ -1,0 +1,92 @@
+// The text mode: the live values of one refresh, laid out as the window reads, for terminals,
+// scripts and status bars.
+#include "textmodus.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "cp437.h"
+#include "textkatalog.h"
+#include "textwahl.h"
+#include "wechsel.h"
+#include "zeitwotag.h"
+
+namespace {
+
+struct Stand {
+    Anzeigetexte texte{};
+    char uhrzeit[9] = "";
+    Wechsel wechsel{};
+};
+
+Stand StandBerechnen(std::time_t moment) {
+    Stand s;
+    AnzeigeBerechnen(moment, s.texte, s.uhrzeit);
+    s.wechsel = NaechsterWechsel(moment);
+    return s;
+}
+
+std::string Utf8(std::string_view cp437) { return Cp437ZuUtf8(cp437); }
+std::string Katalog(std::uint32_t id) { return Utf8(KatalogTextSicht(id)); }
+
+std::string Formatiert(std::time_t t, const char* format) {
+    std::tm zeit{};
+    localtime_r(&t, &zeit);
+    char puffer[64];
+    std::size_t n = std::strftime(puffer, sizeof puffer, format, &zeit);
+    return std::string(puffer, n);
+}
+
+// A label padded so that the values of a group start in one column.
+std::string Beschriftung(std::uint32_t id, std::size_t breite) {
+    std::string text = Katalog(id);
+    if (text.size() < breite) text.append(breite - text.size(), ' ');
+    return text;
+}
+
+std::string WechselText(const Wechsel& w) {
+    ZeitStatus danach{};
+    Klassifizieren(w.wann, danach);
+    return "n\xc3\xa4" "chster Wechsel: " + std::string(danach.wotag) + ", " + danach.datum + " um " +
+           Formatiert(w.wann, "%H:%M:%S") + " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
+}
+
+} // namespace
+
+void TextAusgeben(std::time_t moment, std::FILE* aus) {
+    const Stand s = StandBerechnen(moment);
+    const std::string dp = Katalog(904);
+    constexpr std::size_t kopf = 8, zone = 11;
+    std::string text;
+    text += Beschriftung(901, kopf) + dp + " " + v.wotag + " " + Katalog(905) + " " +
+            Utf8(s.texte.tagArtText) + "\n";
+    text += Beschriftung(902, kopf) + dp + " " + v.datum + "\n";
+    text += Beschriftung(903, kopf) + dp + " " + s.uhrzeit + "\n\n";
+    text += Utf8(s.texte.tarifZeilen[0]) + "\n" + Utf8(s.texte.tarifZeilen[1]) + "\n\n";
+    text += Katalog(900) + "\n\n";
+    for (std::uint32_t k = 0; k < 4; ++k)
+        text += Beschriftung(906 + k, zone) + Utf8(s.texte.tarifZeilen[2 + k]) + "\n";
+    text += "\n" + WechselText(s.wechsel) + "\n";
+    std::fputs(text.c_str(), aus);
+}
+
+void JsonAusgeben(std::time_t moment, std::FILE* aus) {
+    const Stand s = StandBerechnen(moment);
+    nlohmann::ordered_json j;
+    j["tarifzeit"] = v.tarifzeit;
+    j["tagart"] = v.tagart;
+    j["tag"] = v.tag;
+    j["monat"] = v.monat;
+    j["jahr"] = v.jahr;
+    j["wotagKurz"] = v.wotagKurz;
+    j["wotag"] = v.wotag;
+    j["datum"] = v.datum;
+    j["uhrzeit"] = s.uhrzeit;
+    j["tagArtText"] = Utf8(s.texte.tagArtText);
+    j["tarifZeilen"] = nlohmann::ordered_json::array();
+    for (const auto& zeile : s.texte.tarifZeilen) j["tarifZeilen"].push_back(Utf8(zeile));
+    j["naechsterWechsel"] = Formatiert(s.wechsel.wann, "%Y-%m-%dT%H:%M:%S");
+    j["naechsteTarifzeit"] = s.wechsel.tarifzeit;
+    std::fputs((j.dump() + "\n").c_str(), aus);
+}

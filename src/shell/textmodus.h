@@ -1,0 +1,11 @@
+// The text mode: what the window shows at a moment, as UTF-8 text or as one JSON object.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+
+// Writes the window's content at moment in reading order, plus the next change of period.
+void TextAusgeben(std::time_t moment, std::FILE* aus);
+
+// Writes the same as one JSON object on one line.
+void JsonAusgeben(std::time_t moment, std::FILE* aus);

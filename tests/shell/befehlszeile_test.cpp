@@ -1,0 +1,134 @@
+// The command line: reading local times and options, and the one-line errors for bad input.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "befehlszeile.h"
+#include "tz_waechter.h"
+
+namespace {
+
+struct Zeitfall {
+    const char* text;
+    bool gueltig;
+    const char* fehlerteil; // a part of the error message that names the problem
+};
+
+void PrintTo(const Zeitfall& f, std::ostream* os) { *os << '"' << f.text << '"'; }
+
+class ZeitLesenTest : public ::testing::TestWithParam<Zeitfall> {};
+
+TEST_P(ZeitLesenTest, LiestOderNenntDasProblem) {
+    TzWaechter tz("Europe/Berlin");
+    const Zeitfall& f = GetParam();
+    std::time_t t = 0;
+    std::string fehler;
+    EXPECT_EQ(ZeitLesen(f.text, t, fehler), f.gueltig) << f.text << ": " << fehler;
+    if (!f.gueltig) {
+        EXPECT_NE(fehler.find(f.fehlerteil), std::string::npos) << fehler;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZeitLesenTest,
+    ::testing::Values(Zeitfall{"1996-12-27 10:30", true, ""}, Zeitfall{"1996-12-27T10:30:59", true, ""},
+                      Zeitfall{"2000-02-29 00:00", true, ""}, Zeitfall{"1583-01-01 00:00", true, ""},
+                      Zeitfall{"9999-12-31 23:59:59", true, ""},
+                      // the repeated hour of the autumn change exists (twice)
+                      Zeitfall{"2024-10-27 02:30", true, ""},
+                      Zeitfall{"1997-02-29 10:00", false, "no day 29.02.1997"},
+                      Zeitfall{"1900-02-29 10:00", false, "no day"}, Zeitfall{"1996-04-31 10:00", false, "no day"},
+                      Zeitfall{"1996-13-01 10:00", false, "no day"}, Zeitfall{"1996-00-10 10:00", false, "no day"},
+                      Zeitfall{"1996-01-00 10:00", false, "no day"},
+                      Zeitfall{"1996-01-01 24:00", false, "no time of day"},
+                      Zeitfall{"1996-01-01 10:60", false, "no time of day"},
+                      Zeitfall{"1996-01-01 10:00:60", false, "no time of day"},
+                      Zeitfall{"1582-12-31 10:00", false, "out of range"},
+                      Zeitfall{"2024-03-31 02:30", false, "does not exist in time zone Europe/Berlin"},
+                      Zeitfall{"", false, "not a time"}, Zeitfall{"1996-1-1 10:00", false, "not a time"},
+                      Zeitfall{"1996-01-01", false, "not a time"}, Zeitfall{"1996-01-01 10", false, "not a time"},
+                      Zeitfall{"1996-01-01 10:00:", false, "not a time"},
+                      Zeitfall{"1996-01-01 10:00 ", false, "not a time"},
+                      Zeitfall{"1996-01-01_10:00", false, "not a time"},
+                      Zeitfall{"+996-01-01 10:00", false, "not a time"},
+                      Zeitfall{"10996-01-01 10:00", false, "not a time"}));
+
+TEST(ZeitLesen, GibtDenLokalenMomentInDerZeitzone) {
+    std::time_t t = 0;
+    std::string fehler;
+    {
+        TzWaechter tz("UTC");
+        ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
+        EXPECT_EQ(t, 851682600);
+    }
+    {
+        TzWaechter tz("Europe/Berlin");
+        ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
+        EXPECT_EQ(t, 851682600 - 3600);
+    }
+}
+
+// Runs the parser on an argument list given as words.
+bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
+    worte.insert(worte.begin(), "zonaklok");
+    std::vector<char*> argv;
+    for (auto& w : worte) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return BefehlszeileLesen(static_cast<int>(worte.size()), argv.data(), o, fehler);
+}
+
+TEST(Befehlszeile, OptionenUndWerte) {
+    TzWaechter tz("UTC");
+    Optionen o;
+    std::string fehler;
+    ASSERT_TRUE(Lesen({"--print", "--at", "1996-12-27 10:30", "--layout=768", "--scale", "2"}, o, fehler)) << fehler;
+    EXPECT_EQ(o.modus, Modus::Text);
+    EXPECT_TRUE(o.zeitGegeben);
+    EXPECT_EQ(o.zeit, 851682600);
+    EXPECT_EQ(o.layout, 768);
+    EXPECT_EQ(o.skala, 2);
+
+    Optionen leer;
+    ASSERT_TRUE(Lesen({}, leer, fehler));
+    EXPECT_EQ(leer.modus, Modus::Fenster);
+    EXPECT_FALSE(leer.zeitGegeben);
+
+    Optionen foto;
+    ASSERT_TRUE(Lesen({"--screenshot", "aus.png"}, foto, fehler));
+    EXPECT_EQ(foto.modus, Modus::Bildschirmfoto);
+    EXPECT_EQ(foto.fotoDatei, "aus.png");
+
+    Optionen hilfe;
+    ASSERT_TRUE(Lesen({"--json", "-h"}, hilfe, fehler));
+    EXPECT_EQ(hilfe.modus, Modus::Hilfe);
+}
+
+TEST(Befehlszeile, FehlerSindEineZeileMitDemGrund) {
+    struct Fall {
+        std::vector<std::string> worte;
+        const char* fehlerteil;
+    };
+    const Fall faelle[] = {
+        {{"--bunt"}, "unknown option --bunt"},
+        {{"-x"}, "unknown option -x"},
+        {{"--at"}, "--at needs a value"},
+        {{"--print", "--json"}, "only one of"},
+        {{"--screenshot", "a.png", "--print"}, "only one of"},
+        {{"--screenshot", ""}, "file name is empty"},
+        {{"--layout", "500"}, "480, 600, 768, 1024"},
+        {{"--layout", "768x"}, "480, 600, 768, 1024"},
+        {{"--scale", "5"}, "1 to 4"},
+        {{"--scale", ""}, "1 to 4"},
+        {{"--at", "gestern"}, "--at: \"gestern\" is not a time"},
+        {{"uebrig"}, "unexpected argument \"uebrig\""},
+    };
+    for (const Fall& f : faelle) {
+        Optionen o;
+        std::string fehler;
+        EXPECT_FALSE(Lesen(f.worte, o, fehler)) << f.worte[0];
+        EXPECT_NE(fehler.find(f.fehlerteil), std::string::npos) << fehler;
+        EXPECT_EQ(fehler.find('\n'), std::string::npos) << fehler;
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// The next change of tariff period, checked against a minute-by-minute walk.
+#include <gtest/gtest.h>
+
+#include "tz_waechter.h"
+#include "wechsel.h"
+#include "zeitwotag.h"
+
+namespace {
+
+std::uint8_t Tarifzeit(std::time_t t) {
+    ZeitStatus s{};
+    return Klassifizieren(t, s).tarifzeit;
+}
+
+// The slow way: every whole minute after the moment until the period differs. Every time zone
+// used here has offsets of whole minutes, so a local full hour is a whole minute.
+Wechsel MinutenWeise(std::time_t moment) {
+    const std::uint8_t jetzt = Tarifzeit(moment);
+    for (std::time_t t = (moment / 60 + 1) * 60;; t += 60)
+        if (Tarifzeit(t) != jetzt) return {t, Tarifzeit(t)};
+}
+
+void Vergleichen(std::time_t moment) {
+    const Wechsel erwartet = MinutenWeise(moment);
+    const Wechsel w = NaechsterWechsel(moment);
+    EXPECT_EQ(w.wann, erwartet.wann) << "from " << moment;
+    EXPECT_EQ(w.tarifzeit, erwartet.tarifzeit) << "from " << moment;
+    EXPECT_NE(w.tarifzeit, Tarifzeit(moment));
+}
+
+TEST(NaechsterWechsel, StimmtMitDemMinutenweisenWegUeberein) {
+    for (const char* zone : {"Europe/Berlin", "UTC", "Asia/Kolkata", "America/New_York"}) {
+        TzWaechter tz(zone);
+        SCOPED_TRACE(zone);
+        // Odd steps, so the moments fall on every hour of the day and every weekday over the years.
+        for (std::time_t t = Lokal(1996, 1, 1, 0, 0, 1); t < Lokal(2030, 1, 1, 0); t += 443 * 3600 + 1357)
+            Vergleichen(t);
+    }
+}
+
+TEST(NaechsterWechsel, UeberDieUmstellungstage) {
+    TzWaechter tz("Europe/Berlin");
+    // Spring forward (02:00 is skipped) and fall back (02:00 to 03:00 twice), on weekdays of
+    // the rules before 1996 too, when Berlin changed in late September.
+    for (auto [jahr, monat, tag] : {std::tuple{1996, 3, 31}, {1996, 10, 27}, {2024, 3, 31}, {2024, 10, 27},
+                                    {1995, 9, 24}, {2030, 3, 31}}) {
+        for (int stunde = 0; stunde < 24; ++stunde) Vergleichen(Lokal(jahr, monat, tag - 1, stunde, 30));
+        for (int stunde = 0; stunde < 24; ++stunde) Vergleichen(Lokal(jahr, monat, tag, stunde, 30));
+    }
+}
+
+TEST(NaechsterWechsel, BeispielFreitagVorSilvester) {
+    TzWaechter tz("Europe/Berlin");
+    const Wechsel w = NaechsterWechsel(Lokal(1996, 12, 27, 10, 30));
+    EXPECT_EQ(w.wann, Lokal(1996, 12, 27, 18, 0));
+    EXPECT_EQ(w.tarifzeit, 10);
+    // Saturday 21:00 to Sunday 05:00 is one weekend period, across midnight.
+    EXPECT_EQ(NaechsterWechsel(Lokal(1996, 7, 6, 21, 0)).wann, Lokal(1996, 7, 7, 5, 0));
+}
+
+} // namespace
