@@ -89,7 +89,7 @@ TEST(Julian, GleichDenChronoTagenVomGregorianischenKalenderBisZumJahr9999) {
     }
 }
 
-TEST(Julian, VorDemWechselDerJulianischeKalender) {
+TEST(Julian, VorDemWechselGiltDerJulianischeKalender) {
     // Every day from 1 January of year 1 up to 4 October 1582, with the Julian leap rule.
     constexpr int monatslaenge[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int jahr = 1; jahr <= 1582; ++jahr) {
