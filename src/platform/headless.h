@@ -1,0 +1,68 @@
+// The headless host for tests and screenshots: windows in memory, virtual time, injected input.
+//
+// Choose it with PlatformHostWaehlen(PlatformHost::Headless) before the first window-system call.
+// Its clock starts at 0 ms and moves only through HeadlessZeitVorruecken (and WinGetMsg, which
+// jumps to the next timer instead of sleeping); it is the monotonic source of the program clock
+// (uhr.h) while the host runs. Coordinates here are logical pixels of the given window, origin
+// at its lower left corner. After WinTerminate everything is gone and a new instance may start.
+#pragma once
+
+#include "pm.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The logical screen size and the scale factor; call it before the first window-system call.
+// Default: 1280 x 1024, scale 1.
+void HeadlessBildschirm(LONG cx, LONG cy, int skala);
+
+// Dispatches every message that is due now (posted messages, input, paints, due timers) without
+// waiting. Returns false when it took WM_QUIT (the rest stays queued).
+bool HeadlessPumpen();
+
+// Lets ms milliseconds of virtual time pass: every timer that falls due meanwhile fires in order
+// at its moment, each followed by HeadlessPumpen. Returns false when WM_QUIT was taken.
+bool HeadlessZeitVorruecken(std::int64_t ms);
+
+// The virtual time in milliseconds.
+std::int64_t HeadlessZeitMs();
+
+// A key as the keyboard would send it to the focus window (posted, see HeadlessPumpen): a virtual
+// key (VK_...) with KC_VIRTUALKEY, or a character (vk 0) with KC_CHAR; losgelassen adds KC_KEYUP.
+void HeadlessTaste(USHORT vk, USHORT zeichen = 0, bool losgelassen = false);
+// Press and release.
+void HeadlessTasteTippen(USHORT vk, USHORT zeichen = 0);
+
+// The mouse over the client area of the first frame: position in client coordinates.
+enum class HeadlessMaus { Bewegen, Druecken, Loslassen };
+void HeadlessMausEreignis(HeadlessMaus art, LONG x, LONG y);
+// Press and release at the centre of a window.
+void HeadlessKlicken(HWND hwnd);
+
+// What a test can see of a window.
+struct HeadlessFenster {
+    bool existiert = false;
+    HWND eltern = 0;
+    HWND besitzer = 0;
+    ULONG id = 0;
+    ULONG stil = 0;
+    std::string klasse;
+    std::string text; // title or button text, code page 437
+    LONG x = 0, y = 0, cx = 0, cy = 0; // relative to the parent
+    bool sichtbar = false; // the window and all its ancestors
+    bool gedrueckt = false; // a button drawn pressed
+    ULONG iconId = 0; // a frame's icon resource (0: none)
+};
+HeadlessFenster HeadlessInfo(HWND hwnd);
+std::vector<HWND> HeadlessKinder(HWND hwnd); // bottom to top
+HWND HeadlessFokus();
+
+// The colour (0xRRGGBB) of the logical pixel (x, y) of a window; with a scale above 1 it is the
+// physical pixel at the logical pixel's lower left corner. Outside the window: 0xFF000000.
+std::uint32_t HeadlessPixel(HWND hwnd, LONG x, LONG y);
+// The colour value (0xRRGGBB) that CLR_... draws.
+std::uint32_t HeadlessFarbe(LONG clr);
+
+// Writes what the window shows (the client area for a frame) as PNG at physical resolution.
+bool HeadlessPngSchreiben(HWND hwnd, const char* pfad);

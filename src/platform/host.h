@@ -1,0 +1,31 @@
+// Choosing and setting up the host of the window system: a real SDL2 window or the headless host.
+#pragma once
+
+#include "pm.h"
+
+#include <cstdint>
+
+enum class PlatformHost {
+    Sdl,      // a real window on the desktop
+    Headless, // windows in memory, input and time given by the caller (see headless.h)
+};
+
+// Chooses the host; call it before the first window-system call (WinQuerySysValue included).
+// The choice lasts until WinTerminate. The default is Sdl.
+void PlatformHostWaehlen(PlatformHost host);
+
+// Sets the integer scale factor (1 to 4) that multiplies every coordinate and the font size;
+// 0 chooses the default (SDL: the screen's height in pixels / 1024, at least 1). Call it before
+// the first window-system call.
+void PlatformSkalaSetzen(int skala);
+
+// The scale factor in use (after the connection is opened), else the one that was set.
+int PlatformSkala();
+
+// Hands over the picture of icon resource id: breite x hoehe pixels (at most 256 x 256), four
+// bytes R, G, B, A per pixel, rows from the top. The bytes are copied. A frame created with
+// FCF_ICON and idResources = id shows it; call it before WinCreateStdWindow.
+void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe);
+
+// Why the connection could not be opened ("" if it could): one line for the user.
+const char* PlatformFehler();
