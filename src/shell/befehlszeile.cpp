@@ -223,6 +223,7 @@ const char* Hilfetext() {
            "  zonaklok --print --at '1996-12-27 10:30'\n"
            "  zonaklok --screenshot zonaklok.png --layout 768\n"
            "\n"
-           "Exit status: 0 on success, 1 when the window cannot be opened or a file cannot be\n"
-           "written, 2 on a usage error.\n";
+           "Without a display the program prints the text view instead of the window.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the screenshot cannot be written, 2 on a usage error.\n";
 }

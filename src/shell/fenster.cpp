@@ -1,0 +1,117 @@
+// The clock's window procedure: one switch from message to handler.
+#include "fenster.h"
+
+#include <cstring>
+
+#include "anzeige.h"
+#include "layout.h"
+#include "rahmen.h"
+
+namespace {
+
+HWND hwndKnopfSchliessen;
+
+// Labels of the window, reloaded at every paint.
+char beschriftungen[10][64];
+
+void Knoepfe(HWND hwnd) {
+    const Rechteck& s = Innenlayout.knopfSchliessen;
+    hwndKnopfSchliessen = WinCreateWindow(hwnd, WC_BUTTON, "Fenster schlie\xE1" "en", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON,
+                                          s.x, s.y, s.cx, s.cy, hwnd, HWND_TOP, ID_SCHLIESSEN, nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, hwndKnopfSchliessen);
+    const Rechteck& u = Innenlayout.knopfUeber;
+    WinCreateWindow(hwnd, WC_BUTTON, "\x9A" "ber Zonaklok", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, u.x,
+                    u.y, u.cx, u.cy, hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
+}
+
+void Text(HPS hps, const POINTL& punkt, const char* text) {
+    POINTL p = punkt;
+    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
+}
+
+void Malen(HWND hwnd) {
+    SWP swp;
+    WinQueryWindowPos(hwndAnwendung, &swp);
+    RECTL aktualisieren;
+    HPS hps = WinBeginPaint(hwnd, 0, &aktualisieren);
+    GpiErase(hps);
+    GpiSetBackMix(hps, BM_OVERPAINT);
+    GpiSetBackColor(hps, CLR_PALEGRAY);
+    GpiSetColor(hps, CLR_PALEGRAY);
+    POINTL ecke{swp.cx, swp.cy};
+    GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+
+    const InnenlayoutTabelle& i = Innenlayout;
+    Rahmen3DKonvex(hps, i.rahmenZeit.x, i.rahmenZeit.y, i.rahmenZeit.cx, i.rahmenZeit.cy, 3);
+    Rahmen3DKonkav(hps, i.rahmenTarif.x, i.rahmenTarif.y, i.rahmenTarif.cx, i.rahmenTarif.cy, 3);
+    Rahmen3DKonkav(hps, i.rahmenZonen.x, i.rahmenZonen.y, i.rahmenZonen.cx, i.rahmenZonen.cy, 3);
+
+    for (ULONG k = 0; k < 10; ++k) WinLoadString(hab, 0, 900 + k, 64, beschriftungen[k]);
+    const auto b = [](ULONG id) { return beschriftungen[id - 900]; };
+    GpiSetColor(hps, CLR_BLACK);
+    Text(hps, Layout.ptTagText, b(901));
+    Text(hps, Layout.ptTagDp, b(904));
+    Text(hps, Layout.ptPfeil, b(905));
+    Text(hps, Layout.ptDatumText, b(902));
+    Text(hps, Layout.ptDatumDp, b(904));
+    Text(hps, Layout.ptUhrzeitText, b(903));
+    Text(hps, Layout.ptUhrzeitDp, b(904));
+    Text(hps, Layout.ptCityText, b(906));
+    Text(hps, Layout.ptRegion50Text, b(907));
+    Text(hps, Layout.ptRegion200Text, b(908));
+    Text(hps, Layout.ptFernText, b(909));
+    GpiSetColor(hps, CLR_BLUE);
+    Text(hps, Layout.ptLegende, b(900));
+
+    UpdateAnz(hwnd, hps);
+    WinEndPaint(hps);
+}
+
+void Auffrischen(HWND hwnd) {
+    HPS hps = WinGetPS(hwnd);
+    UpdateAnz(hwnd, hps);
+    WinReleasePS(hps);
+}
+
+// Ends the message loop; main then tears down frame, queue and anchor block once each.
+void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
+
+} // namespace
+
+MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    InnenlayoutWaehlen();
+    switch (msg) {
+    case WM_CREATE:
+        // Started once here, not at every message: a busy window must not hold the clock back.
+        WinStartTimer(hab, hwnd, ID_ZEITGEBER, ZEITGEBER_MS);
+        Knoepfe(hwnd);
+        return 0;
+    case WM_COMMAND:
+        Schliessen(hwnd);
+        return 0;
+    case WM_HELP:
+        _beginthread(Start, nullptr, HILFE_STAPEL, nullptr);
+        Knoepfe(hwnd);
+        return 0;
+    case WM_PAINT:
+        Malen(hwnd);
+        return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_ZEITGEBER) Auffrischen(hwnd);
+        return 0;
+    case WM_CHAR:
+        if ((SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_NEWLINE) Schliessen(hwnd);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+void Start(void*) {
+    char fehlerName[128];
+    RESULTCODES ergebnis;
+    // The program name, then the argument string, then the empty string that ends the block.
+    static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
+    DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, nullptr, &ergebnis, "view.exe");
+    _endthread();
+}

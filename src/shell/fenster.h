@@ -1,0 +1,17 @@
+// The clock's window: the window procedure of the client class "EinfachFenster" and the thread
+// that shows the help book.
+#pragma once
+
+#include "pm.h"
+
+constexpr ULONG ID_ZEITGEBER = 3000;    // the refresh timer
+constexpr ULONG ID_SCHLIESSEN = 3001;   // "Fenster schließen"
+constexpr ULONG ID_UEBER = 3002;        // "Über Zonaklok"
+constexpr ULONG ZEITGEBER_MS = 997;     // just under a second, so no second is skipped
+constexpr ULONG HILFE_STAPEL = 0x8000;  // stack of a help thread
+
+// Creates the buttons, paints the window, refreshes it on the timer, starts the help, closes.
+MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The help thread: runs the book viewer on the help book and waits for it to end.
+void Start(void* unbenutzt);

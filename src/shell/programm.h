@@ -1,0 +1,15 @@
+// The clock's start-up and shutdown around the message loop, for the real window and for a
+// window rendered once without a display.
+#pragma once
+
+#include "pm.h"
+
+// Chooses the layout, opens the connection, registers the client class, creates, places and
+// shows the frame. False when the window system cannot be opened (PlatformFehler says why).
+bool FensterOeffnen();
+
+// Takes and dispatches messages until WM_QUIT.
+void Nachrichtenschleife();
+
+// Destroys the frame (with client and buttons), the message queue and the anchor block, once each.
+void FensterSchliessen();
