@@ -23,8 +23,8 @@ constexpr Tageszahl JdnJulianisch(int tag, int monat, int jahr) {
     return tag + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
 }
 
-// Easter Sunday by the Meeus/Jones/Butcher algorithm, which shares no step with the one under test
-// beyond the Metonic cycle a = Y mod 19.
+// Easter Sunday by the Meeus/Jones/Butcher algorithm: the same Gregorian rules reduced another way
+// (its own lunar correction and a month found by division, not by a quotient of 32).
 year_month_day OsternMeeus(int jahr) {
     const int a = jahr % 19, b = jahr / 100, c = jahr % 100;
     const int d = b / 4, e = b % 4;
