@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "befehlszeile.h"
-#include "tz_waechter.h"
+#include "zeitzone.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void PrintTo(const Zeitfall& f, std::ostream* os) { *os << '"' << f.text << '"';
 class ZeitLesenTest : public ::testing::TestWithParam<Zeitfall> {};
 
 TEST_P(ZeitLesenTest, LiestOderNenntDasProblem) {
-    TzWaechter tz("Europe/Berlin");
+    ZeitzoneWaechter tz("Europe/Berlin");
     const Zeitfall& f = GetParam();
     std::time_t t = 0;
     std::string fehler;
@@ -57,12 +57,12 @@ TEST(ZeitLesen, GibtDenLokalenMomentInDerZeitzone) {
     std::time_t t = 0;
     std::string fehler;
     {
-        TzWaechter tz("UTC");
+        ZeitzoneWaechter tz("UTC");
         ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
         EXPECT_EQ(t, 851682600);
     }
     {
-        TzWaechter tz("Europe/Berlin");
+        ZeitzoneWaechter tz("Europe/Berlin");
         ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
         EXPECT_EQ(t, 851682600 - 3600);
     }
@@ -78,7 +78,7 @@ bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
 }
 
 TEST(Befehlszeile, OptionenUndWerte) {
-    TzWaechter tz("UTC");
+    ZeitzoneWaechter tz("UTC");
     Optionen o;
     std::string fehler;
     ASSERT_TRUE(Lesen({"--print", "--at", "1996-12-27 10:30", "--layout=768", "--scale", "2"}, o, fehler)) << fehler;

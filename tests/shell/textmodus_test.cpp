@@ -7,7 +7,7 @@
 #include <string>
 
 #include "textmodus.h"
-#include "tz_waechter.h"
+#include "zeitzone.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ template <class F> std::string Ausgabe(F&& schreiben) {
 }
 
 TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
-    TzWaechter tz("Europe/Berlin");
+    ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(1996, 12, 27, 10, 30), aus); });
     EXPECT_EQ(text, "Tag     : Freitag \xe2\x94\x80\xe2\x94\x80> Zeit vom 27.12. bis 30.12.\n"
                     "Datum   : 27.12.1996\n"
@@ -43,7 +43,7 @@ TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
 }
 
 TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
-    TzWaechter tz("Europe/Berlin");
+    ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 20, 59, 59), aus); });
     ASSERT_EQ(text.back(), '\n');
     const auto j = nlohmann::json::parse(text);

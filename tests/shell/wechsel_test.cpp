@@ -1,7 +1,7 @@
 // The next change of tariff period, checked against a minute-by-minute walk.
 #include <gtest/gtest.h>
 
-#include "tz_waechter.h"
+#include "zeitzone.h"
 #include "wechsel.h"
 #include "zeitwotag.h"
 
@@ -30,7 +30,7 @@ void Vergleichen(std::time_t moment) {
 
 TEST(NaechsterWechsel, StimmtMitDemMinutenweisenWegUeberein) {
     for (const char* zone : {"Europe/Berlin", "UTC", "Asia/Kolkata", "America/New_York"}) {
-        TzWaechter tz(zone);
+        ZeitzoneWaechter tz(zone);
         SCOPED_TRACE(zone);
         // Odd steps, so the moments fall on every hour of the day and every weekday over the years.
         for (std::time_t t = Lokal(1996, 1, 1, 0, 0, 1); t < Lokal(2030, 1, 1, 0); t += 443 * 3600 + 1357)
@@ -39,7 +39,7 @@ TEST(NaechsterWechsel, StimmtMitDemMinutenweisenWegUeberein) {
 }
 
 TEST(NaechsterWechsel, UeberDieUmstellungstage) {
-    TzWaechter tz("Europe/Berlin");
+    ZeitzoneWaechter tz("Europe/Berlin");
     // Spring forward (02:00 is skipped) and fall back (02:00 to 03:00 twice), on weekdays of
     // the rules before 1996 too, when Berlin changed in late September.
     for (auto [jahr, monat, tag] : {std::tuple{1996, 3, 31}, {1996, 10, 27}, {2024, 3, 31}, {2024, 10, 27},
@@ -50,7 +50,7 @@ TEST(NaechsterWechsel, UeberDieUmstellungstage) {
 }
 
 TEST(NaechsterWechsel, BeispielFreitagVorSilvester) {
-    TzWaechter tz("Europe/Berlin");
+    ZeitzoneWaechter tz("Europe/Berlin");
     const Wechsel w = NaechsterWechsel(Lokal(1996, 12, 27, 10, 30));
     EXPECT_EQ(w.wann, Lokal(1996, 12, 27, 18, 0));
     EXPECT_EQ(w.tarifzeit, 10);
