@@ -66,7 +66,7 @@ std::int32_t KatalogText(std::uint32_t id, std::int32_t groesse, char* puffer) {
     if (groesse <= 0 || puffer == nullptr) return 0;
     std::string_view text = KatalogTextSicht(id);
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(groesse - 1));
-    std::memcpy(puffer, text.data(), n);
+    if (n > 0) std::memcpy(puffer, text.data(), n); // an unknown id's empty view has no data pointer
     puffer[n] = '\0';
     return static_cast<std::int32_t>(n);
 }
