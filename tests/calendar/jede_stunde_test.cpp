@@ -146,7 +146,8 @@ Tageserwartung TagErwarten(sys_days tag, const std::array<Feiertag, 13>& feierta
 TEST(Orakel, DieTariftabelleDecktJedeStundeGenauEinmal) {
     const Stundenplan plan = StundenplanBauen();
     for (int tagart = 1; tagart <= 5; ++tagart)
-        for (int h = 0; h < 24; ++h) EXPECT_GT(plan[tagart][h], 0) << "day type " << tagart << " hour " << h;
+        for (int h = 0; h < 24; ++h)
+            EXPECT_GT(plan[tagart][h], 0) << "day type " << tagart << " hour " << h;
 }
 
 // The years from 1996 to 2100 in four parts, which CTest can run side by side.
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Berlin, JedeStunde,
                          ::testing::Values(Jahre{1996, 2021}, Jahre{2022, 2047}, Jahre{2048, 2073},
                                            Jahre{2074, 2100}),
                          [](const auto& info) {
-                             return std::to_string(info.param.von) + "_" + std::to_string(info.param.bis);
+                             const Jahre& j = info.param;
+                             return std::to_string(j.von) + "_" + std::to_string(j.bis);
                          });
 
 TEST_P(JedeStunde, GleichDemOrakel) {
@@ -182,7 +184,8 @@ TEST_P(JedeStunde, GleichDemOrakel) {
     // The hours at which the period or the day can change: there the second before counts too.
     bool grenze[24] = {true};
     for (int h = 1; h < 24; ++h)
-        for (int tagart = 1; tagart <= 5; ++tagart) grenze[h] |= plan[tagart][h - 1] != plan[tagart][h];
+        for (int tagart = 1; tagart <= 5; ++tagart)
+            grenze[h] |= plan[tagart][h - 1] != plan[tagart][h];
 
     int jahr = 0;
     std::array<Feiertag, 13> feiertage{};
@@ -197,7 +200,7 @@ TEST_P(JedeStunde, GleichDemOrakel) {
     auto pruefen = [&](sys_seconds utc) {
         // At the first moments of a year the rule of the year before serves: winter time both.
         const bool sommer = utc >= sommerzeit.beginn && utc < sommerzeit.ende;
-        const sys_seconds ortszeit = utc + hours{sommer ? 2 : 1}; // the wall clock, counted like UTC
+        const sys_seconds ortszeit = utc + hours{sommer ? 2 : 1}; // wall clock, counted like UTC
         const sys_days tag = floor<days>(ortszeit);
         const int h = static_cast<int>(floor<hours>(ortszeit - tag).count());
         if (tag != erwartungstag) {

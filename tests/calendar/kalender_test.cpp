@@ -75,7 +75,8 @@ TEST(Julian, BekannteTageszahlen) {
         {4, 10, 1582, 2299160},  {15, 10, 1582, 2299161}, // the calendar switch: consecutive days
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(julian(f.tag, f.monat, f.jahr), f.erwartet) << f.tag << '.' << f.monat << '.' << f.jahr;
+        EXPECT_EQ(julian(f.tag, f.monat, f.jahr), f.erwartet)
+            << f.tag << '.' << f.monat << '.' << f.jahr;
 }
 
 TEST(Julian, GleichDenChronoTagenVomGregorianischenKalenderBisZumJahr9999) {
@@ -85,7 +86,8 @@ TEST(Julian, GleichDenChronoTagenVomGregorianischenKalenderBisZumJahr9999) {
         const int tag = static_cast<int>(unsigned{datum.day()});
         const int monat = static_cast<int>(unsigned{datum.month()});
         const int jahr = static_cast<int>(datum.year());
-        ASSERT_EQ(julian(tag, monat, jahr), JdnGregorianisch(datum)) << tag << '.' << monat << '.' << jahr;
+        ASSERT_EQ(julian(tag, monat, jahr), JdnGregorianisch(datum))
+            << tag << '.' << monat << '.' << jahr;
     }
 }
 
@@ -127,7 +129,8 @@ TEST(Feiertage, HaengenAmOstersonntagDesOrakels) {
     for (int jahr = 1583; jahr <= 9999; ++jahr) {
         const Tageszahl e = JdnGregorianisch(OsternMeeus(jahr));
         const Feiertagsliste liste = feiertage(jahr);
-        for (int i = 0; i < 6; ++i) ASSERT_EQ(liste.tage[i], e + abstand[i]) << jahr << " entry " << i;
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(liste.tage[i], e + abstand[i]) << jahr << " entry " << i;
     }
 }
 

@@ -34,15 +34,18 @@ constexpr Fall faelle[] = {
     {1996, 12, 31, 22, 0, 0, 3, 9},  {1996, 12, 24, 4, 59, 59, 3, 9}, {1996, 12, 24, 5, 0, 0, 3, 8},
     {1996, 12, 24, 20, 59, 59, 3, 8}, {1996, 12, 24, 21, 0, 0, 3, 9},
     // Friday 27.12.1996, a working day between the holidays, with its bounds.
-    {1996, 12, 27, 1, 0, 0, 4, 12},  {1996, 12, 27, 3, 0, 0, 4, 13}, {1996, 12, 27, 7, 0, 0, 4, 10},
-    {1996, 12, 27, 10, 30, 0, 4, 11}, {1996, 12, 27, 17, 59, 59, 4, 11}, {1996, 12, 27, 19, 0, 0, 4, 10},
-    {1996, 12, 27, 22, 0, 0, 4, 12}, {1996, 12, 27, 1, 59, 59, 4, 12}, {1996, 12, 27, 2, 0, 0, 4, 13},
-    {1996, 12, 27, 4, 59, 59, 4, 13}, {1996, 12, 27, 5, 0, 0, 4, 10}, {1996, 12, 27, 8, 59, 59, 4, 10},
-    {1996, 12, 27, 9, 0, 0, 4, 11},  {1996, 12, 27, 18, 0, 0, 4, 10}, {1996, 12, 27, 20, 59, 59, 4, 10},
-    {1996, 12, 27, 21, 0, 0, 4, 12},
+    {1996, 12, 27, 1, 0, 0, 4, 12},    {1996, 12, 27, 3, 0, 0, 4, 13},
+    {1996, 12, 27, 7, 0, 0, 4, 10},    {1996, 12, 27, 10, 30, 0, 4, 11},
+    {1996, 12, 27, 17, 59, 59, 4, 11}, {1996, 12, 27, 19, 0, 0, 4, 10},
+    {1996, 12, 27, 22, 0, 0, 4, 12},   {1996, 12, 27, 1, 59, 59, 4, 12},
+    {1996, 12, 27, 2, 0, 0, 4, 13},    {1996, 12, 27, 4, 59, 59, 4, 13},
+    {1996, 12, 27, 5, 0, 0, 4, 10},    {1996, 12, 27, 8, 59, 59, 4, 10},
+    {1996, 12, 27, 9, 0, 0, 4, 11},    {1996, 12, 27, 18, 0, 0, 4, 10},
+    {1996, 12, 27, 20, 59, 59, 4, 10}, {1996, 12, 27, 21, 0, 0, 4, 12},
     // The weekend between the holidays takes the holiday periods; Monday 30.12. is a working day.
-    {1996, 12, 28, 10, 30, 0, 5, 8}, {1996, 12, 28, 22, 0, 0, 5, 9}, {1996, 12, 29, 10, 30, 0, 5, 8},
-    {1996, 12, 29, 22, 0, 0, 5, 9},  {1996, 12, 28, 4, 59, 59, 5, 9}, {1996, 12, 28, 5, 0, 0, 5, 8},
+    {1996, 12, 28, 10, 30, 0, 5, 8},  {1996, 12, 28, 22, 0, 0, 5, 9},
+    {1996, 12, 29, 10, 30, 0, 5, 8},  {1996, 12, 29, 22, 0, 0, 5, 9},
+    {1996, 12, 28, 4, 59, 59, 5, 9},  {1996, 12, 28, 5, 0, 0, 5, 8},
     {1996, 12, 30, 10, 30, 0, 4, 11},
     // Movable holidays of 1996.
     {1996, 4, 5, 10, 0, 0, 3, 8},    {1996, 5, 16, 10, 0, 0, 3, 8},  {1996, 5, 27, 3, 0, 0, 3, 9},
@@ -77,8 +80,9 @@ TEST(ZeitWoTag, JederWochentagMitDeutschemNamen) {
     };
     // 1.7.1996 is a Monday; none of these days is a holiday.
     const Tag woche[] = {
-        {1, "Mon", "Montag"},     {2, "Tue", "Dienstag"}, {3, "Wed", "Mittwoch"}, {4, "Thu", "Donnerstag"},
-        {5, "Fri", "Freitag"},    {6, "Sat", "Samstag"},  {7, "Sun", "Sonntag"},
+        {1, "Mon", "Montag"},  {2, "Tue", "Dienstag"}, {3, "Wed", "Mittwoch"},
+        {4, "Thu", "Donnerstag"}, {5, "Fri", "Freitag"}, {6, "Sat", "Samstag"},
+        {7, "Sun", "Sonntag"},
     };
     for (const Tag& t : woche) {
         const ZeitStatus s = ZeitWoTag(Lokal(1996, 7, t.tag, 12));
@@ -100,7 +104,7 @@ TEST(ZeitWoTag, FeiertageAnJedemWochentag) {
         // The fixed holidays of 1996 and some of them at a weekend.
         {1996, 1, 1}, {1996, 5, 1}, {1996, 10, 3}, {1996, 12, 24}, {1996, 12, 25}, {1996, 12, 26},
         {1996, 12, 31}, {1995, 1, 1}, {1998, 10, 3}, {1999, 12, 25}, {1999, 12, 26}, {2000, 12, 31},
-        // Good Friday, Easter Sunday and Monday, Ascension, Whit Sunday and Monday of 1996 and 2000.
+        // Good Friday, Easter Sunday and Monday, Ascension, Whit Sunday and Monday, 1996 and 2000.
         {1996, 4, 5}, {1996, 4, 7}, {1996, 4, 8}, {1996, 5, 16}, {1996, 5, 26}, {1996, 5, 27},
         {2000, 4, 21}, {2000, 4, 23}, {2000, 4, 24}, {2000, 6, 1}, {2000, 6, 11}, {2000, 6, 12},
     };
@@ -114,8 +118,9 @@ TEST(ZeitWoTag, FeiertageAnJedemWochentag) {
         int tagart;
     };
     const Werktag nachbarn[] = {
-        {{1996, 4, 4}, 1}, {{1996, 4, 6}, 2}, {{1996, 4, 9}, 1}, {{1996, 5, 15}, 1}, {{1996, 5, 17}, 1},
-        {{1996, 5, 25}, 2}, {{1996, 5, 28}, 1}, {{1996, 1, 2}, 1}, {{1996, 10, 2}, 1}, {{1996, 12, 23}, 1},
+        {{1996, 4, 4}, 1},  {{1996, 4, 6}, 2},  {{1996, 4, 9}, 1},  {{1996, 5, 15}, 1},
+        {{1996, 5, 17}, 1}, {{1996, 5, 25}, 2}, {{1996, 5, 28}, 1}, {{1996, 1, 2}, 1},
+        {{1996, 10, 2}, 1}, {{1996, 12, 23}, 1},
     };
     for (const Werktag& w : nachbarn) {
         const ZeitStatus s = ZeitWoTag(Lokal(w.d.jahr, w.d.monat, w.d.tag, 12));
@@ -163,7 +168,8 @@ TEST(ZeitWoTag, DerGanzeSatzUndDieArbeitskopie) {
 // Moments given in UTC, so that they name the seconds around the changes of daylight saving.
 std::time_t Utc(std::chrono::year_month_day datum, int stunde, int minute = 0, int sekunde = 0) {
     using namespace std::chrono;
-    return system_clock::to_time_t(sys_days{datum} + hours{stunde} + minutes{minute} + seconds{sekunde});
+    const sys_seconds zeit = sys_days{datum} + hours{stunde} + minutes{minute} + seconds{sekunde};
+    return system_clock::to_time_t(zeit);
 }
 
 TEST(ZeitWoTag, SommerzeitNachDerOrtszeit) {

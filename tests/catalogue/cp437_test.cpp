@@ -48,7 +48,8 @@ TEST(Cp437, JederKatalogtextWieIconv) {
         EXPECT_EQ(std::string_view(puffer), erwartet) << id;
     });
     EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(905)), "\u2500\u2500>");
-    EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(900)), "TE = Preis f\u00fcr eine Tarifeinheit = 0.12 DM");
+    EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(900)),
+              "TE = Preis f\u00fcr eine Tarifeinheit = 0.12 DM");
 }
 
 // A buffer too short for the next character ends before it rather than cutting it in two.
@@ -57,7 +58,9 @@ TEST(Cp437, KurzerPufferTeiltKeinZeichen) {
         std::size_t groesse;
         std::string_view erwartet;
     };
-    const Fall faelle[] = {{0, ""}, {1, ""}, {3, ""}, {4, "\u2500"}, {7, "\u2500\u2500"}, {8, "\u2500\u2500>"}};
+    const Fall faelle[] = {
+        {0, ""}, {1, ""}, {3, ""}, {4, "\u2500"}, {7, "\u2500\u2500"}, {8, "\u2500\u2500>"},
+    };
     for (const Fall& f : faelle) {
         char puffer[16];
         std::memset(puffer, '#', sizeof puffer);
@@ -66,7 +69,8 @@ TEST(Cp437, KurzerPufferTeiltKeinZeichen) {
         if (f.groesse > 0) {
             EXPECT_EQ(std::string_view(puffer), f.erwartet) << f.groesse;
         }
-        for (std::size_t i = f.groesse; i < sizeof puffer; ++i) ASSERT_EQ(puffer[i], '#') << f.groesse;
+        for (std::size_t i = f.groesse; i < sizeof puffer; ++i)
+            ASSERT_EQ(puffer[i], '#') << f.groesse;
     }
 }
 

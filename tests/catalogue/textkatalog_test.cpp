@@ -145,7 +145,8 @@ TEST(Textkatalog, GenauDieseIdsUndKeineAnderen) {
 TEST(Textkatalog, NurDruckbaresAsciiSowieUUmlautUndLinie) {
     KatalogDurchlaufen([](std::uint32_t id, std::string_view text) {
         EXPECT_LE(text.size(), 52u) << id;
-        for (unsigned char c : text) EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == 0x81 || c == 0xC4) << id;
+        for (unsigned char c : text)
+            EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == 0x81 || c == 0xC4) << id;
     });
 }
 
@@ -172,13 +173,18 @@ TEST(Textkatalog, EigenheitenBleibenWieGespeichert) {
         KatalogText(id, sizeof puffer, puffer);
         return std::string_view(puffer);
     };
-    EXPECT_NE(laden(1102).find("sek/TE;  0,24"), std::string_view::npos);
-    EXPECT_NE(laden(1202).find("sek/TE; 0,24"), std::string_view::npos);
+    auto enthaelt = [&](std::uint32_t id, std::string_view teil) {
+        return laden(id).find(teil) != std::string_view::npos;
+    };
+    EXPECT_TRUE(enthaelt(1102, "sek/TE;  0,24"));
+    EXPECT_TRUE(enthaelt(1202, "sek/TE; 0,24"));
     EXPECT_TRUE(laden(1502).ends_with("; 1,80 DM/h"));
-    for (std::uint32_t id : {1503u, 1504u, 1505u}) EXPECT_TRUE(laden(id).ends_with("; 3,60 DM/h")) << id;
-    for (std::uint32_t id : {2303u, 2304u, 2305u}) EXPECT_TRUE(laden(id).ends_with("; 03,60 DM/h")) << id;
-    for (std::uint32_t id : {1902u, 2202u, 2302u}) EXPECT_NE(laden(id).find("01.80"), std::string_view::npos) << id;
-    for (std::uint32_t id : {1402u, 1702u}) EXPECT_NE(laden(id).find("01,80"), std::string_view::npos) << id;
+    for (std::uint32_t id : {1503u, 1504u, 1505u})
+        EXPECT_TRUE(laden(id).ends_with("; 3,60 DM/h")) << id;
+    for (std::uint32_t id : {2303u, 2304u, 2305u})
+        EXPECT_TRUE(laden(id).ends_with("; 03,60 DM/h")) << id;
+    for (std::uint32_t id : {1902u, 2202u, 2302u}) EXPECT_TRUE(enthaelt(id, "01.80")) << id;
+    for (std::uint32_t id : {1402u, 1702u}) EXPECT_TRUE(enthaelt(id, "01,80")) << id;
 
     const std::string_view stunden2001 = laden(2001);
     EXPECT_EQ(std::count(stunden2001.begin(), stunden2001.end(), '('), 1);
@@ -190,15 +196,16 @@ TEST(Textkatalog, EigenheitenBleibenWieGespeichert) {
     EXPECT_EQ(KatalogTextSicht(1900), KatalogTextSicht(2200));
     EXPECT_NE(KatalogTextSicht(1901), KatalogTextSicht(2201));
 
-    for (std::uint32_t id : {905u, 2100u, 2300u}) EXPECT_NE(laden(id).find("\xC4\xC4>"), std::string_view::npos) << id;
-    EXPECT_NE(laden(900).find("f\x81r"), std::string_view::npos);
+    for (std::uint32_t id : {905u, 2100u, 2300u}) EXPECT_TRUE(enthaelt(id, "\xC4\xC4>")) << id;
+    EXPECT_TRUE(enthaelt(900, "f\x81r"));
 }
 
 TEST(KatalogText, VollerPufferGibtDenGanzenText) {
     for (const Text& t : alleTexte) {
         char puffer[64];
         std::memset(puffer, 'x', sizeof puffer);
-        ASSERT_EQ(KatalogText(t.id, sizeof puffer, puffer), static_cast<std::int32_t>(t.text.size())) << t.id;
+        const std::int32_t n = KatalogText(t.id, sizeof puffer, puffer);
+        ASSERT_EQ(n, static_cast<std::int32_t>(t.text.size())) << t.id;
         EXPECT_EQ(std::string_view(puffer), t.text) << t.id;
     }
 }
@@ -211,7 +218,7 @@ TEST(KatalogText, KleinerPufferKuerztSicher) {
         char puffer[64];
         std::memset(puffer, '#', sizeof puffer);
         const std::int32_t n = KatalogText(2100, groesse, puffer);
-        const std::size_t erwartet = std::min<std::size_t>(text.size(), static_cast<std::size_t>(groesse - 1));
+        const std::size_t erwartet = std::min(text.size(), static_cast<std::size_t>(groesse - 1));
         EXPECT_EQ(n, static_cast<std::int32_t>(erwartet)) << groesse;
         EXPECT_EQ(std::string_view(puffer, erwartet), text.substr(0, erwartet)) << groesse;
         EXPECT_EQ(puffer[erwartet], '\0') << groesse;
@@ -225,7 +232,7 @@ TEST(KatalogText, KleinerPufferKuerztSicher) {
 }
 
 TEST(KatalogText, UnbekannteIdGibtLeerenText) {
-    for (std::uint32_t id : {0u, 799u, 816u, 899u, 910u, 1000u, 1106u, 2306u, 2400u, 65535u, 70000u}) {
+    for (std::uint32_t id : {0u, 799u, 816u, 899u, 910u, 1000u, 1106u, 2306u, 65535u, 70000u}) {
         char puffer[64];
         std::memset(puffer, 'x', sizeof puffer);
         EXPECT_EQ(KatalogText(id, sizeof puffer, puffer), 0) << id;

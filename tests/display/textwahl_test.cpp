@@ -1,6 +1,7 @@
 // Tests of the choice of the day-type text and the six tariff lines for a classification.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -23,7 +24,8 @@ ZeitStatus Satz(int tag, int monat, int jahr, int tagart, int tarifzeit) {
 Anzeigetexte Vorher() {
     Anzeigetexte t{};
     std::strcpy(t.tagArtText, "vorher");
-    for (int k = 0; k < 6; ++k) std::snprintf(t.tarifZeilen[k], sizeof t.tarifZeilen[k], "vorher %d", k);
+    for (int k = 0; k < 6; ++k)
+        std::snprintf(t.tarifZeilen[k], sizeof t.tarifZeilen[k], "vorher %d", k);
     return t;
 }
 
