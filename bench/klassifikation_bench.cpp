@@ -1,30 +1,16 @@
 // The cost of one refresh's computing: classifying a moment and choosing its texts.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "textwahl.h"
 #include "zeitwotag.h"
+#include "zeitzone.h"
 
 namespace {
-
-std::time_t Lokal(int jahr, int monat, int tag, int stunde, int minute) {
-    std::tm zeit{};
-    zeit.tm_year = jahr - 1900;
-    zeit.tm_mon = monat - 1;
-    zeit.tm_mday = tag;
-    zeit.tm_hour = stunde;
-    zeit.tm_min = minute;
-    zeit.tm_isdst = -1;
-    return std::mktime(&zeit);
-}
 
 // As the clock runs: each iteration one second later than the one before, starting at the given
 // local time in Europe/Berlin.
 void KlassifikationUndTextwahl(benchmark::State& state, int jahr, int monat, int tag, int stunde) {
-    ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
+    ZeitzoneWaechter tz("Europe/Berlin");
     std::time_t moment = Lokal(jahr, monat, tag, stunde, 30);
     Anzeigetexte texte{};
     for (auto _ : state) {
