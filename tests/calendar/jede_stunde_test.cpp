@@ -1,5 +1,5 @@
-// Every hour of every day from 1996 to 2100 in Europe/Berlin, and the last second before each,
-// through the classification and the text choice, against an oracle that shares no code with them.
+// Every hour of every day from 1996 to 2100 in Europe/Berlin, and the last second before each change
+// of period or day, through the classification and the text choice, against an oracle of its own.
 #include <gtest/gtest.h>
 
 #include <array>
