@@ -1,0 +1,624 @@
+// The window system core: start and end, windows, the message queue, timers and input routing.
+#include "kern.h"
+#include "uhr.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// What is chosen before the system starts; it outlasts WinTerminate.
+struct Vorgaben {
+    PlatformHost host = PlatformHost::Sdl;
+    int skala = 0;
+    LONG headlessCx = 1280, headlessCy = 1024;
+    int headlessSkala = 1;
+    std::vector<Icon> icons;
+    std::string fehler;
+    bool fehlgeschlagen = false; // not started again until WinTerminate
+};
+
+Vorgaben& VorgabenHolen() {
+    static Vorgaben vorgaben;
+    return vorgaben;
+}
+
+// The one running system: the Win and Gpi calls name no instance, so one must be at hand.
+std::unique_ptr<Fenstersystem>& Laufend() {
+    static std::unique_ptr<Fenstersystem> system;
+    return system;
+}
+
+constexpr HAB kHab = 1;
+constexpr HMQ kHmq = 1;
+const char* const kRahmenKlasse = "#1";
+
+MRESULT RahmenProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
+    auto system = std::make_unique<Fenstersystem>();
+    const int hs = std::max(1, vorgaben.headlessSkala);
+    system->host = vorgaben.host == PlatformHost::Sdl
+                       ? SdlHostErzeugen()
+                       : HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs);
+    LONG cx = 0, cy = 0;
+    int standardSkala = hs;
+    vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
+    if (!vorgaben.fehler.empty()) return nullptr;
+    system->skala = std::clamp(vorgaben.skala > 0 ? vorgaben.skala : standardSkala, 1, 4);
+    system->bildschirmCx = cx / system->skala;
+    system->bildschirmCy = cy / system->skala;
+    vorgaben.fehler = SchriftLaden(system->schrift, system->skala);
+    if (!vorgaben.fehler.empty()) return nullptr;
+    system->klassen.push_back({kRahmenKlasse, RahmenProzedur, 0});
+    system->klassen.push_back({WC_BUTTON, KnopfProzedur, 0});
+    system->fenster.reserve(64);
+    return system;
+}
+
+const Klasse* KlasseSuchen(const Fenstersystem& system, const char* name) {
+    for (const Klasse& k : system.klassen)
+        if (name && k.name == name) return &k;
+    return nullptr;
+}
+
+Zeitgeber* ZeitgeberSuchen(Fenstersystem& system, HWND hwnd, ULONG id) {
+    for (Zeitgeber& z : system.zeitgeber)
+        if (z.aktiv && z.hwnd == hwnd && z.id == id) return &z;
+    return nullptr;
+}
+
+bool VorfahrUngueltig(Fenstersystem& system, const Fenster& fenster) {
+    for (Fenster* f = FensterSuchen(system, fenster.eltern); f; f = FensterSuchen(system, f->eltern))
+        if (f->ungueltig) return true;
+    return false;
+}
+
+void Markieren(Fenstersystem& system, Fenster& fenster) {
+    if (!fenster.ungueltig) {
+        fenster.ungueltig = true;
+        ++system.ungueltige;
+    }
+    for (auto& kind : system.fenster)
+        if (kind->eltern == fenster.hwnd) Markieren(system, *kind);
+}
+
+void Validieren(Fenstersystem& system, Fenster& fenster) {
+    if (!fenster.ungueltig) return;
+    fenster.ungueltig = false;
+    --system.ungueltige;
+}
+
+// Every window of the subtree, the root first and each parent before its children.
+void Sammeln(Fenstersystem& system, HWND hwnd, std::vector<HWND>& handles) {
+    handles.push_back(hwnd);
+    for (std::size_t i = 0; i < system.fenster.size(); ++i)
+        if (system.fenster[i]->eltern == hwnd) Sammeln(system, system.fenster[i]->hwnd, handles);
+}
+
+void Entfernen(Fenstersystem& system, HWND hwnd) {
+    for (Zeitgeber& z : system.zeitgeber)
+        if (z.hwnd == hwnd) z.aktiv = false;
+    if (system.fokus == hwnd) system.fokus = 0;
+    if (system.erfasst == hwnd) system.erfasst = 0;
+    auto it = std::find_if(system.fenster.begin(), system.fenster.end(),
+                           [hwnd](const auto& f) { return f->hwnd == hwnd; });
+    if (it == system.fenster.end()) return;
+    Validieren(system, **it);
+    if ((*it)->bild) system.host->RahmenEntfernen(*(*it)->bild);
+    system.fenster.erase(it);
+}
+
+HWND Anlegen(Fenstersystem& system, HWND eltern, const char* klasse, const char* text, ULONG stil,
+             HWND besitzer, HWND hinter, ULONG id) {
+    const Klasse* k = KlasseSuchen(system, klasse);
+    if (!k) return 0;
+    auto fenster = std::make_unique<Fenster>();
+    fenster->hwnd = system.naechsterHandle++;
+    fenster->eltern = eltern;
+    fenster->besitzer = besitzer;
+    fenster->id = id;
+    fenster->stil = stil;
+    fenster->prozedur = k->prozedur;
+    fenster->klasse = k->name;
+    fenster->text = text ? text : "";
+    const HWND hwnd = fenster->hwnd;
+    auto oben = system.fenster.end();
+    if (hinter == HWND_BOTTOM)
+        oben = std::find_if(system.fenster.begin(), system.fenster.end(),
+                            [eltern](const auto& f) { return f->eltern == eltern; });
+    system.fenster.insert(oben, std::move(fenster));
+    return hwnd;
+}
+
+// WM_CREATE; a window whose procedure answers non-zero is not created.
+bool Erschaffen(HWND hwnd) {
+    if (WinSendMsg(hwnd, WM_CREATE, 0, 0) == 0) return true;
+    WinDestroyWindow(hwnd);
+    return false;
+}
+
+// The client follows the frame; the buffer follows the client; the host follows both.
+void RahmenAnpassen(Fenstersystem& system, Fenster& rahmen) {
+    Rahmenbild& bild = *rahmen.bild;
+    Fenster* anwendung = AnwendungVon(system, rahmen.hwnd);
+    LONG cx = std::max<LONG>(0, AnwendungBreite(rahmen.cx));
+    LONG cy = std::max<LONG>(0, AnwendungHoehe(rahmen.cy));
+    if (anwendung) {
+        anwendung->x = RAHMEN_RAND;
+        anwendung->y = RAHMEN_RAND;
+        anwendung->cx = cx;
+        anwendung->cy = cy;
+    }
+    bild.x = rahmen.x + RAHMEN_RAND;
+    bild.y = rahmen.y + RAHMEN_RAND;
+    bild.cx = cx;
+    bild.cy = cy;
+    bild.sichtbar = (rahmen.stil & WS_VISIBLE) != 0;
+    if (bild.puffer.breite != cx * system.skala || bild.puffer.hoehe != cy * system.skala) {
+        bild.puffer.Anlegen(cx * system.skala, cy * system.skala, FarbeRgb(CLR_WHITE));
+        bild.schmutz.anzahl = 0;
+    }
+    system.host->RahmenAktualisieren(system, bild);
+    if (bild.sichtbar) Ungueltig(system, rahmen.hwnd);
+}
+
+bool InFenster(Fenstersystem& system, HWND hwnd, HWND vorfahr) {
+    for (Fenster* f = FensterSuchen(system, hwnd); f; f = FensterSuchen(system, f->eltern))
+        if (f->hwnd == vorfahr) return true;
+    return false;
+}
+
+// The topmost visible window under the point, in the coordinates of hwnd.
+HWND Treffer(Fenstersystem& system, HWND hwnd, LONG& x, LONG& y) {
+    for (auto it = system.fenster.rbegin(); it != system.fenster.rend(); ++it) {
+        const Fenster& kind = **it;
+        if (kind.eltern != hwnd || !(kind.stil & WS_VISIBLE)) continue;
+        if (x >= kind.x && x < kind.x + kind.cx && y >= kind.y && y < kind.y + kind.cy) {
+            x -= kind.x;
+            y -= kind.y;
+            return Treffer(system, kind.hwnd, x, y);
+        }
+    }
+    return hwnd;
+}
+
+bool AusSchlange(Fenstersystem& system, QMSG& nachricht) {
+    if (system.schlangeAnzahl == 0) return false;
+    nachricht = system.schlange[static_cast<std::size_t>(system.schlangeAnfang)];
+    system.schlangeAnfang = (system.schlangeAnfang + 1) % kSchlangeKapazitaet;
+    --system.schlangeAnzahl;
+    return true;
+}
+
+bool Malnachricht(Fenstersystem& system, QMSG& nachricht) {
+    if (system.ungueltige == 0) return false;
+    for (auto& f : system.fenster) {
+        if (!f->ungueltig || !Sichtbar(system, *f) || VorfahrUngueltig(system, *f)) continue;
+        Validieren(system, *f);
+        nachricht = {f->hwnd, WM_PAINT, 0, 0, static_cast<ULONG>(UhrMonotonMs()), {0, 0}};
+        return true;
+    }
+    return false;
+}
+
+bool Zeitnachricht(Fenstersystem& system, QMSG& nachricht) {
+    const std::int64_t jetzt = UhrMonotonMs();
+    Zeitgeber* naechster = nullptr;
+    for (Zeitgeber& z : system.zeitgeber)
+        if (z.aktiv && z.faellig <= jetzt && (!naechster || z.faellig < naechster->faellig))
+            naechster = &z;
+    if (!naechster) return false;
+    naechster->faellig = jetzt + naechster->periode;
+    nachricht = {naechster->hwnd, WM_TIMER, naechster->id, 0, static_cast<ULONG>(jetzt), {0, 0}};
+    return true;
+}
+
+} // namespace
+
+// ---- Settings before the start ----------------------------------------------------------------
+
+void PlatformHostWaehlen(PlatformHost host) { VorgabenHolen().host = host; }
+void PlatformSkalaSetzen(int skala) { VorgabenHolen().skala = std::clamp(skala, 0, 4); }
+
+int PlatformSkala() {
+    if (Fenstersystem* system = SystemFallsGestartet()) return system->skala;
+    return VorgabenHolen().skala;
+}
+
+void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe) {
+    auto& icons = VorgabenHolen().icons;
+    std::erase_if(icons, [id](const Icon& i) { return i.id == id; });
+    if (!rgba || breite <= 0 || hoehe <= 0 || breite > 256 || hoehe > 256) return;
+    icons.push_back({id, breite, hoehe, std::vector<std::uint8_t>(rgba, rgba + breite * hoehe * 4)});
+}
+
+const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }
+
+void HeadlessBildschirm(LONG cx, LONG cy, int skala) {
+    Vorgaben& vorgaben = VorgabenHolen();
+    vorgaben.headlessCx = cx;
+    vorgaben.headlessCy = cy;
+    vorgaben.headlessSkala = std::clamp(skala, 1, 4);
+}
+
+const Icon* IconSuchen(ULONG id) {
+    for (const Icon& icon : VorgabenHolen().icons)
+        if (icon.id == id) return &icon;
+    return nullptr;
+}
+
+// ---- Inner services ---------------------------------------------------------------------------
+
+Fenstersystem* System() {
+    Vorgaben& vorgaben = VorgabenHolen();
+    if (!Laufend() && !vorgaben.fehlgeschlagen) {
+        Laufend() = Starten(vorgaben);
+        vorgaben.fehlgeschlagen = !Laufend();
+    }
+    return Laufend().get();
+}
+
+Fenstersystem* SystemFallsGestartet() { return Laufend().get(); }
+
+Fenster* FensterSuchen(Fenstersystem& system, HWND hwnd) {
+    if (hwnd == 0 || hwnd == HWND_DESKTOP) return nullptr;
+    for (auto& f : system.fenster)
+        if (f->hwnd == hwnd) return f.get();
+    return nullptr;
+}
+
+Fenster* AnwendungVon(Fenstersystem& system, HWND rahmen) {
+    for (auto& f : system.fenster)
+        if (f->eltern == rahmen && f->id == FID_CLIENT) return f.get();
+    return nullptr;
+}
+
+Fenster* RahmenVon(Fenstersystem& system, HWND hwnd) {
+    for (Fenster* f = FensterSuchen(system, hwnd); f; f = FensterSuchen(system, f->eltern))
+        if (f->bild) return f;
+    return nullptr;
+}
+
+Zeichenziel ZielVon(Fenstersystem& system, HWND hwnd) {
+    Fenster* fenster = FensterSuchen(system, hwnd);
+    Fenster* rahmen = RahmenVon(system, hwnd);
+    if (!fenster || !rahmen || fenster == rahmen) return {};
+    Zeichenziel ziel{&rahmen->bild->puffer, system.skala, 0, 0, fenster->cx, fenster->cy};
+    // The buffer holds the client area: offsets count up to the frame's direct child.
+    for (Fenster* f = fenster; f && f->eltern != rahmen->hwnd; f = FensterSuchen(system, f->eltern)) {
+        ziel.x += f->x;
+        ziel.y += f->y;
+    }
+    return ziel;
+}
+
+bool Sichtbar(Fenstersystem& system, const Fenster& fenster) {
+    for (const Fenster* f = &fenster; f; f = FensterSuchen(system, f->eltern))
+        if (!(f->stil & WS_VISIBLE)) return false;
+    return true;
+}
+
+void Ungueltig(Fenstersystem& system, HWND hwnd) {
+    Fenster* fenster = FensterSuchen(system, hwnd);
+    if (!fenster) return;
+    Markieren(system, *fenster);
+    // A WS_SYNCPAINT window paints at once, unless a parent is about to paint over it anyway.
+    if ((fenster->stil & WS_SYNCPAINT) && Sichtbar(system, *fenster) &&
+        !VorfahrUngueltig(system, *fenster)) {
+        Validieren(system, *fenster);
+        WinSendMsg(hwnd, WM_PAINT, 0, 0);
+    }
+}
+
+bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht) {
+    if (AusSchlange(system, nachricht)) return true;
+    system.host->Abholen(system);
+    return AusSchlange(system, nachricht) || Malnachricht(system, nachricht) ||
+           Zeitnachricht(system, nachricht);
+}
+
+std::int64_t NaechsterTermin(const Fenstersystem& system) {
+    std::int64_t termin = -1;
+    for (const Zeitgeber& z : system.zeitgeber)
+        if (z.aktiv && (termin < 0 || z.faellig < termin)) termin = z.faellig;
+    return termin;
+}
+
+void AllesDarstellen(Fenstersystem& system) {
+    for (auto& f : system.fenster) {
+        if (!f->bild || f->bild->schmutz.anzahl == 0) continue;
+        if (f->bild->sichtbar) system.host->Darstellen(*f->bild);
+        f->bild->schmutz.anzahl = 0;
+    }
+}
+
+bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (system.schlangeAnzahl == kSchlangeKapazitaet) return false;
+    int ende = (system.schlangeAnfang + system.schlangeAnzahl) % kSchlangeKapazitaet;
+    system.schlange[static_cast<std::size_t>(ende)] = {hwnd, msg, mp1, mp2,
+                                                       static_cast<ULONG>(UhrMonotonMs()), {0, 0}};
+    ++system.schlangeAnzahl;
+    return true;
+}
+
+void Schmutz::Hinzu(Flaeche f) {
+    if (f.Leer()) return;
+    for (int i = 0; i < anzahl;) {
+        const Flaeche& e = flaechen[static_cast<std::size_t>(i)];
+        bool beruehrt = e.x0 <= f.x1 && f.x0 <= e.x1 && e.y0 <= f.y1 && f.y0 <= e.y1;
+        if (!beruehrt) {
+            ++i;
+            continue;
+        }
+        f = Vereinigung(f, e);
+        flaechen[static_cast<std::size_t>(i)] = flaechen[static_cast<std::size_t>(--anzahl)];
+        i = 0; // the grown area may touch one already passed
+    }
+    if (anzahl == kSchmutzKapazitaet) f = Vereinigung(f, flaechen[static_cast<std::size_t>(--anzahl)]);
+    flaechen[static_cast<std::size_t>(anzahl++)] = f;
+}
+
+// ---- Input ------------------------------------------------------------------------------------
+
+void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen) {
+    USHORT flags = static_cast<USHORT>((vk ? KC_VIRTUALKEY : 0) | (zeichen ? KC_CHAR : 0) |
+                                       (losgelassen ? KC_KEYUP : 0));
+    HWND ziel = system.fokus;
+    if (!ziel)
+        for (auto& f : system.fenster)
+            if (f->bild && !ziel)
+                if (Fenster* anwendung = AnwendungVon(system, f->hwnd)) ziel = anwendung->hwnd;
+    if (ziel) Posten(system, ziel, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(zeichen, vk));
+}
+
+void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y) {
+    Fenster* anwendung = AnwendungVon(system, rahmen);
+    if (!anwendung) return;
+    LONG zx = x, zy = y;
+    HWND ziel = Treffer(system, anwendung->hwnd, zx, zy);
+    if (system.erfasst) {
+        // The window holding the mouse gets it, in its own coordinates even outside it.
+        ziel = system.erfasst;
+        zx = x, zy = y;
+        for (Fenster* f = FensterSuchen(system, ziel); f && f != anwendung;
+             f = FensterSuchen(system, f->eltern))
+            zx -= f->x, zy -= f->y;
+    }
+    ULONG msg = art == Mausart::Bewegen    ? WM_MOUSEMOVE
+                : art == Mausart::Druecken ? WM_BUTTON1DOWN
+                                           : WM_BUTTON1UP;
+    Posten(system, ziel, msg, MPFROM2SHORT(static_cast<USHORT>(zx), static_cast<USHORT>(zy)), 0);
+}
+
+void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
+    Fenster* anwendung = AnwendungVon(system, rahmen);
+    Posten(system, anwendung ? anwendung->hwnd : rahmen, WM_CLOSE, 0, 0);
+}
+
+void EingabeFreigelegt(Fenstersystem& system, HWND rahmen) { Ungueltig(system, rahmen); }
+
+// ---- Connection -------------------------------------------------------------------------------
+
+HAB WinInitialize(ULONG) { return System() ? kHab : 0; }
+
+BOOL WinTerminate(HAB) {
+    if (Fenstersystem* system = SystemFallsGestartet()) {
+        while (!system->fenster.empty()) {
+            auto oberstes = std::find_if(system->fenster.begin(), system->fenster.end(),
+                                         [](const auto& f) { return f->eltern == HWND_DESKTOP; });
+            HWND hwnd = oberstes != system->fenster.end() ? (*oberstes)->hwnd
+                                                          : system->fenster.front()->hwnd;
+            if (!WinDestroyWindow(hwnd)) Entfernen(*system, hwnd);
+        }
+    }
+    Laufend().reset();
+    VorgabenHolen().fehlgeschlagen = false;
+    return TRUE;
+}
+
+HMQ WinCreateMsgQueue(HAB, LONG) { return System() ? kHmq : 0; }
+BOOL WinDestroyMsgQueue(HMQ hmq) { return hmq == kHmq; }
+
+LONG WinQuerySysValue(HWND, LONG iSysValue) {
+    Fenstersystem* system = System();
+    if (!system) return 0;
+    if (iSysValue == SV_CYSCREEN) return system->bildschirmCy;
+    if (iSysValue == SV_CXSCREEN) return system->bildschirmCx;
+    return 0;
+}
+
+BOOL WinRegisterClass(HAB, const char* pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG) {
+    Fenstersystem* system = System();
+    if (!system || !pszClassName || !pfnWndProc) return FALSE;
+    std::erase_if(system->klassen, [&](const Klasse& k) { return k.name == pszClassName; });
+    system->klassen.push_back({pszClassName, pfnWndProc, flStyle});
+    return TRUE;
+}
+
+// ---- Windows ----------------------------------------------------------------------------------
+
+HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* pszClientClass,
+                        const char* pszTitle, ULONG styleClient, HMODULE, ULONG idResources,
+                        HWND* phwndClient) {
+    if (phwndClient) *phwndClient = 0;
+    Fenstersystem* system = System();
+    if (!system) return 0;
+    HWND rahmen = Anlegen(*system, HWND_DESKTOP, kRahmenKlasse, pszTitle, flStyle, 0, HWND_TOP,
+                          idResources);
+    Fenster* f = FensterSuchen(*system, rahmen);
+    f->bild = std::make_unique<Rahmenbild>();
+    f->bild->rahmen = rahmen;
+    f->bild->titel = f->text;
+    f->bild->iconId = (flCreateFlags & FCF_ICON) ? idResources : 0;
+    if (!Erschaffen(rahmen)) return 0;
+    if (pszClientClass && *pszClientClass) {
+        HWND anwendung = Anlegen(*system, rahmen, pszClientClass, "", styleClient | WS_VISIBLE,
+                                 rahmen, HWND_TOP, FID_CLIENT);
+        if (!anwendung || !Erschaffen(anwendung)) {
+            WinDestroyWindow(rahmen);
+            return 0;
+        }
+        if (phwndClient) *phwndClient = anwendung;
+    }
+    if (Fenster* r = FensterSuchen(*system, rahmen)) RahmenAnpassen(*system, *r);
+    return rahmen;
+}
+
+HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle,
+                     LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                     ULONG id, void*, void*) {
+    Fenstersystem* system = System();
+    if (!system || !FensterSuchen(*system, hwndParent)) return 0;
+    HWND hwnd = Anlegen(*system, hwndParent, pszClass, pszName, flStyle, hwndOwner,
+                        hwndInsertBehind, id);
+    if (!hwnd) return 0;
+    Fenster* f = FensterSuchen(*system, hwnd);
+    f->x = x;
+    f->y = y;
+    f->cx = std::max<LONG>(0, cx);
+    f->cy = std::max<LONG>(0, cy);
+    if (!Erschaffen(hwnd)) return 0;
+    if (f = FensterSuchen(*system, hwnd); f && Sichtbar(*system, *f)) Ungueltig(*system, hwnd);
+    return hwnd;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* fenster = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!fenster || fenster->zerstoert) return FALSE;
+    std::vector<HWND> handles;
+    Sammeln(*system, hwnd, handles);
+    for (HWND h : handles) FensterSuchen(*system, h)->zerstoert = true;
+    for (HWND h : handles) WinSendMsg(h, WM_DESTROY, 0, 0);
+    for (HWND h : handles) Entfernen(*system, h);
+    return TRUE;
+}
+
+BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!f) return FALSE;
+    if (fl & SWP_MOVE) f->x = x, f->y = y;
+    if (fl & SWP_SIZE) f->cx = std::max<LONG>(0, cx), f->cy = std::max<LONG>(0, cy);
+    if (fl & SWP_SHOW) f->stil |= WS_VISIBLE;
+    if (fl & SWP_HIDE) f->stil &= ~WS_VISIBLE;
+    if (f->bild) {
+        RahmenAnpassen(*system, *f);
+        Fenster* anwendung = AnwendungVon(*system, hwnd);
+        if ((fl & SWP_ACTIVATE) && anwendung && !InFenster(*system, system->fokus, hwnd))
+            WinSetFocus(HWND_DESKTOP, anwendung->hwnd);
+    } else {
+        Ungueltig(*system, f->eltern); // the old and the new place
+    }
+    return TRUE;
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!pswp || !system) return FALSE;
+    if (hwnd == HWND_DESKTOP) {
+        *pswp = {SWP_SHOW, system->bildschirmCy, system->bildschirmCx, 0, 0, 0, hwnd};
+        return TRUE;
+    }
+    Fenster* f = FensterSuchen(*system, hwnd);
+    if (!f) return FALSE;
+    *pswp = {Sichtbar(*system, *f) ? SWP_SHOW : 0, f->cy, f->cx, f->y, f->x, 0, hwnd};
+    return TRUE;
+}
+
+BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return FALSE;
+    if (hwndNewFocus && !FensterSuchen(*system, hwndNewFocus)) return FALSE;
+    HWND alt = system->fokus;
+    system->fokus = hwndNewFocus;
+    // Buttons show the focus mark; other windows draw nothing for it.
+    for (HWND h : {alt, hwndNewFocus}) {
+        Fenster* f = FensterSuchen(*system, h);
+        if (alt != hwndNewFocus && f && f->klasse == WC_BUTTON) Ungueltig(*system, h);
+    }
+    return TRUE;
+}
+
+HWND WinQueryFocus(HWND) {
+    Fenstersystem* system = SystemFallsGestartet();
+    return system ? system->fokus : 0;
+}
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL*, BOOL) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system || !FensterSuchen(*system, hwnd)) return FALSE;
+    Ungueltig(*system, hwnd);
+    return TRUE;
+}
+
+// ---- Messages ---------------------------------------------------------------------------------
+
+BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
+    Fenstersystem* system = System();
+    if (!system) {
+        *pqmsg = {0, WM_QUIT, 0, 0, 0, {0, 0}};
+        return FALSE;
+    }
+    for (;;) {
+        if (NachrichtNehmen(*system, *pqmsg)) return pqmsg->msg != WM_QUIT;
+        AllesDarstellen(*system);
+        if (!system->host->Warten(*system, NaechsterTermin(*system)))
+            Posten(*system, 0, WM_QUIT, 0, 0);
+    }
+}
+
+MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
+    return pqmsg ? WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2) : 0;
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system || (hwnd && !FensterSuchen(*system, hwnd))) return FALSE;
+    return Posten(*system, hwnd, msg, mp1, mp2);
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!f || !f->prozedur) return 0;
+    return f->prozedur(hwnd, msg, mp1, mp2);
+}
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return 0;
+    switch (msg) {
+    case WM_CLOSE: Posten(*system, 0, WM_QUIT, 0, 0); return 0;
+    case WM_CHAR: {
+        Fenster* f = FensterSuchen(*system, hwnd);
+        return f && f->besitzer ? WinSendMsg(f->besitzer, msg, mp1, mp2) : 0;
+    }
+    default: return 0;
+    }
+}
+
+// ---- Timers -----------------------------------------------------------------------------------
+
+ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return 0;
+    Zeitgeber* z = ZeitgeberSuchen(*system, hwnd, idTimer);
+    for (std::size_t i = 0; !z && i < system->zeitgeber.size(); ++i)
+        if (!system->zeitgeber[i].aktiv) z = &system->zeitgeber[i];
+    if (!z) return 0;
+    const std::int64_t periode = std::max<ULONG>(1, dtTimeout);
+    *z = {true, hwnd, idTimer, periode, UhrMonotonMs() + periode};
+    return idTimer;
+}
+
+BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Zeitgeber* z = system ? ZeitgeberSuchen(*system, hwnd, idTimer) : nullptr;
+    if (!z) return FALSE;
+    z->aktiv = false;
+    return TRUE;
+}

@@ -1,0 +1,185 @@
+// The headless host: windows in memory, a virtual clock, input from the caller; and its test API.
+#include "headless.h"
+#include "kern.h"
+#include "pngdatei.h"
+#include "uhr.h"
+
+#include <algorithm>
+
+namespace {
+
+class HeadlessHost;
+
+// The program clock takes a plain function as its source, so the running host must be at hand.
+HeadlessHost* laufend = nullptr;
+
+class HeadlessHost final : public Host {
+public:
+    HeadlessHost(LONG cx, LONG cy) : cx_(cx), cy_(cy) {}
+
+    ~HeadlessHost() override {
+        if (laufend != this) return;
+        UhrQuelleSetzen(nullptr);
+        laufend = nullptr;
+    }
+
+    std::string Starten(LONG& cx, LONG& cy, int&) override {
+        cx = cx_;
+        cy = cy_;
+        laufend = this;
+        UhrQuelleSetzen(&Zeit);
+        return {};
+    }
+
+    void RahmenAktualisieren(Fenstersystem&, Rahmenbild&) override {}
+    void RahmenEntfernen(Rahmenbild&) override {}
+    void Darstellen(Rahmenbild&) override {}
+    void Abholen(Fenstersystem&) override {}
+
+    // Sleeping is jumping ahead to the deadline; without one nothing can ever happen.
+    bool Warten(Fenstersystem&, std::int64_t bisMs) override {
+        if (bisMs < 0) return false;
+        jetztMs = std::max(jetztMs, bisMs);
+        return true;
+    }
+
+    static std::int64_t Zeit() { return laufend ? laufend->jetztMs : 0; }
+
+    std::int64_t jetztMs = 0;
+
+private:
+    LONG cx_, cy_;
+};
+
+HWND ErsterRahmen(Fenstersystem& system) {
+    for (auto& f : system.fenster)
+        if (f->bild) return f->hwnd;
+    return 0;
+}
+
+// What a window shows: for a frame, its client.
+Zeichenziel Sicht(Fenstersystem& system, HWND hwnd) {
+    Fenster* f = FensterSuchen(system, hwnd);
+    if (f && f->bild)
+        if (Fenster* anwendung = AnwendungVon(system, hwnd)) hwnd = anwendung->hwnd;
+    return ZielVon(system, hwnd);
+}
+
+} // namespace
+
+std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy) {
+    return std::make_unique<HeadlessHost>(cx, cy);
+}
+
+bool HeadlessPumpen() {
+    QMSG nachricht;
+    for (Fenstersystem* system; (system = SystemFallsGestartet()) && NachrichtNehmen(*system, nachricht);) {
+        if (nachricht.msg == WM_QUIT) return false;
+        WinDispatchMsg(0, &nachricht);
+    }
+    if (Fenstersystem* system = SystemFallsGestartet()) AllesDarstellen(*system);
+    return true;
+}
+
+bool HeadlessZeitVorruecken(std::int64_t ms) {
+    if (!laufend) return true;
+    const std::int64_t ziel = laufend->jetztMs + ms;
+    for (;;) {
+        if (!HeadlessPumpen()) return false;
+        Fenstersystem* system = SystemFallsGestartet();
+        if (!system || !laufend) return true;
+        const std::int64_t termin = NaechsterTermin(*system);
+        if (termin < 0 || termin > ziel) break;
+        laufend->jetztMs = std::max(laufend->jetztMs, termin);
+    }
+    laufend->jetztMs = ziel;
+    return HeadlessPumpen();
+}
+
+std::int64_t HeadlessZeitMs() { return HeadlessHost::Zeit(); }
+
+void HeadlessTaste(USHORT vk, USHORT zeichen, bool losgelassen) {
+    if (Fenstersystem* system = SystemFallsGestartet())
+        EingabeTaste(*system, vk, zeichen, losgelassen);
+}
+
+void HeadlessTasteTippen(USHORT vk, USHORT zeichen) {
+    HeadlessTaste(vk, zeichen, false);
+    HeadlessTaste(vk, zeichen, true);
+}
+
+void HeadlessMausEreignis(HeadlessMaus art, LONG x, LONG y) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return;
+    Mausart m = art == HeadlessMaus::Bewegen    ? Mausart::Bewegen
+                : art == HeadlessMaus::Druecken ? Mausart::Druecken
+                                                : Mausart::Loslassen;
+    EingabeMaus(*system, ErsterRahmen(*system), m, x, y);
+}
+
+void HeadlessKlicken(HWND hwnd) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return;
+    Zeichenziel ziel = ZielVon(*system, hwnd);
+    Fenster* rahmen = RahmenVon(*system, hwnd);
+    if (!rahmen || !ziel.puffer) return;
+    const LONG x = ziel.x + ziel.cx / 2, y = ziel.y + ziel.cy / 2;
+    EingabeMaus(*system, rahmen->hwnd, Mausart::Druecken, x, y);
+    EingabeMaus(*system, rahmen->hwnd, Mausart::Loslassen, x, y);
+}
+
+HeadlessFenster HeadlessInfo(HWND hwnd) {
+    HeadlessFenster info;
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!f) return info;
+    info.existiert = true;
+    info.eltern = f->eltern;
+    info.besitzer = f->besitzer;
+    info.id = f->id;
+    info.stil = f->stil;
+    info.klasse = f->klasse;
+    info.text = f->text;
+    info.x = f->x, info.y = f->y, info.cx = f->cx, info.cy = f->cy;
+    info.sichtbar = Sichtbar(*system, *f);
+    info.gedrueckt = f->gedrueckt;
+    info.iconId = f->bild ? f->bild->iconId : 0;
+    return info;
+}
+
+std::vector<HWND> HeadlessKinder(HWND hwnd) {
+    std::vector<HWND> kinder;
+    if (Fenstersystem* system = SystemFallsGestartet())
+        for (auto& f : system->fenster)
+            if (f->eltern == hwnd) kinder.push_back(f->hwnd);
+    return kinder;
+}
+
+HWND HeadlessFokus() { return WinQueryFocus(HWND_DESKTOP); }
+
+std::uint32_t HeadlessPixel(HWND hwnd, LONG x, LONG y) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return 0xFF000000;
+    Zeichenziel ziel = Sicht(*system, hwnd);
+    if (!ziel.puffer || x < 0 || y < 0 || x >= ziel.cx || y >= ziel.cy) return 0xFF000000;
+    const int spalte = (ziel.x + x) * ziel.skala;
+    const int zeile = ziel.puffer->hoehe - (ziel.y + y) * ziel.skala - 1;
+    if (spalte >= ziel.puffer->breite || zeile < 0) return 0xFF000000;
+    return ziel.puffer->At(spalte, zeile);
+}
+
+std::uint32_t HeadlessFarbe(LONG clr) { return FarbeRgb(clr); }
+
+bool HeadlessPngSchreiben(HWND hwnd, const char* pfad) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return false;
+    Zeichenziel ziel = Sicht(*system, hwnd);
+    if (!ziel.puffer) return false;
+    const int s = ziel.skala;
+    Flaeche f = Schnitt({ziel.x * s, ziel.puffer->hoehe - (ziel.y + ziel.cy) * s,
+                         (ziel.x + ziel.cx) * s, ziel.puffer->hoehe - ziel.y * s},
+                        {0, 0, ziel.puffer->breite, ziel.puffer->hoehe});
+    if (f.Leer()) return false;
+    return PngSchreiben(pfad, &ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, f.y1 - f.y0,
+                        ziel.puffer->breite);
+}

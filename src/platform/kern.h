@@ -1,0 +1,159 @@
+// The inside of the window system: its state, and the small interface behind which a host sits.
+#pragma once
+
+#include "host.h"
+#include "maler.h"
+#include "pm.h"
+#include "schrift.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Capacities: fixed, so posting, timing and painting never allocate.
+inline constexpr int kSchlangeKapazitaet = 256;
+inline constexpr int kZeitgeberKapazitaet = 32;
+inline constexpr int kPsKapazitaet = 16;
+inline constexpr int kSchmutzKapazitaet = 32;
+
+// The areas of a frame's buffer changed since they were last shown; overlapping ones merge.
+struct Schmutz {
+    std::array<Flaeche, kSchmutzKapazitaet> flaechen{};
+    int anzahl = 0;
+    void Hinzu(Flaeche f);
+};
+
+// What a host needs to show a frame: its client area on the screen and its buffer.
+struct Rahmenbild {
+    HWND rahmen = 0;
+    std::string titel; // code page 437
+    LONG x = 0, y = 0, cx = 0, cy = 0; // the client area on the screen, logical pixels
+    bool sichtbar = false;
+    ULONG iconId = 0;
+    Bildpuffer puffer;
+    Schmutz schmutz;
+};
+
+struct Fenster {
+    HWND hwnd = 0;
+    HWND eltern = 0; // HWND_DESKTOP for a frame
+    HWND besitzer = 0;
+    ULONG id = 0;
+    ULONG stil = 0;
+    PFNWP prozedur = nullptr;
+    std::string klasse;
+    std::string text;
+    LONG x = 0, y = 0, cx = 0, cy = 0; // relative to the parent
+    bool ungueltig = false; // a WM_PAINT is due
+    bool zerstoert = false; // WM_DESTROY has been sent
+    bool gedrueckt = false; // a button drawn pressed
+    std::unique_ptr<Rahmenbild> bild; // frames only
+};
+
+struct Klasse {
+    std::string name;
+    PFNWP prozedur = nullptr;
+    ULONG stil = 0;
+};
+
+struct Zeitgeber {
+    bool aktiv = false;
+    HWND hwnd = 0;
+    ULONG id = 0;
+    std::int64_t periode = 0;
+    std::int64_t faellig = 0;
+};
+
+struct Praesentation {
+    bool belegt = false;
+    HWND hwnd = 0;
+    LONG farbe = CLR_BLACK;
+    LONG hinterFarbe = CLR_BACKGROUND;
+    LONG mix = BM_LEAVEALONE;
+    LONG attribut = 0;
+    POINTL position{0, 0};
+};
+
+enum class Mausart { Bewegen, Druecken, Loslassen };
+
+struct Fenstersystem;
+
+// The verbs of a host. The core calls them; the host hands input back through the Eingabe
+// functions below.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Opens the host: the screen size in physical pixels and the default scale. Error or "".
+    virtual std::string Starten(LONG& cx, LONG& cy, int& standardSkala) = 0;
+    // The frame was shown, hidden, moved, resized or retitled.
+    virtual void RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) = 0;
+    virtual void RahmenEntfernen(Rahmenbild& bild) = 0;
+    // Shows the dirty areas of the frame's buffer.
+    virtual void Darstellen(Rahmenbild& bild) = 0;
+    // Takes the input that is there now, without waiting.
+    virtual void Abholen(Fenstersystem& system) = 0;
+    // Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit). False when
+    // nothing can ever arrive (a headless host without a timer).
+    virtual bool Warten(Fenstersystem& system, std::int64_t bisMs) = 0;
+};
+
+// A picture handed over by PlatformIconHinterlegen.
+struct Icon {
+    ULONG id = 0;
+    int breite = 0, hoehe = 0;
+    std::vector<std::uint8_t> rgba;
+};
+const Icon* IconSuchen(ULONG id);
+
+std::unique_ptr<Host> SdlHostErzeugen();
+std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy);
+
+struct Fenstersystem {
+    std::unique_ptr<Host> host;
+    int skala = 1;
+    LONG bildschirmCx = 0, bildschirmCy = 0; // logical pixels
+    Schrift schrift;
+    std::vector<Klasse> klassen;
+    std::vector<std::unique_ptr<Fenster>> fenster; // siblings from bottom to top
+    HWND naechsterHandle = 0x10000;
+    HWND fokus = 0;
+    HWND erfasst = 0; // the window that holds the mouse
+    int ungueltige = 0; // windows with a WM_PAINT due
+    std::array<QMSG, kSchlangeKapazitaet> schlange{};
+    int schlangeAnfang = 0, schlangeAnzahl = 0;
+    std::array<Zeitgeber, kZeitgeberKapazitaet> zeitgeber{};
+    std::array<Praesentation, kPsKapazitaet> ps{};
+};
+
+// The running system, started on first use with the chosen host; nullptr if it cannot start.
+Fenstersystem* System();
+// The running system or nullptr, without starting one.
+Fenstersystem* SystemFallsGestartet();
+
+Fenster* FensterSuchen(Fenstersystem& system, HWND hwnd);
+Fenster* AnwendungVon(Fenstersystem& system, HWND rahmen); // the client of a frame
+// The frame whose buffer the window draws into, and the window's place in it.
+Fenster* RahmenVon(Fenstersystem& system, HWND hwnd);
+Zeichenziel ZielVon(Fenstersystem& system, HWND hwnd);
+bool Sichtbar(Fenstersystem& system, const Fenster& fenster);
+void Ungueltig(Fenstersystem& system, HWND hwnd);
+
+// Takes the next message that is due without waiting: posted, input, paint, timer.
+bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
+// When the next timer falls due (monotonic milliseconds), -1 if none runs.
+std::int64_t NaechsterTermin(const Fenstersystem& system);
+// Shows what painting changed in every frame.
+void AllesDarstellen(Fenstersystem& system);
+bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Input from a host.
+void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen);
+// Logical client coordinates of the frame.
+void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y);
+void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
+void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
+
+// The window procedure of WC_BUTTON.
+MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

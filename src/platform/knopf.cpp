@@ -1,0 +1,119 @@
+// The push button: a raised face with its text centred, a pressed look, a focus mark, and a click
+// (press and release inside, or the space bar) reported to the owner.
+#include "kern.h"
+
+#include <string_view>
+
+namespace {
+
+void Box(HPS hps, LONG farbe, POINTL a, POINTL b) {
+    GpiSetColor(hps, farbe);
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_FILL, &b, 0, 0);
+}
+
+void Linie(HPS hps, LONG farbe, POINTL a, POINTL b) {
+    GpiSetColor(hps, farbe);
+    GpiMove(hps, &a);
+    GpiLine(hps, &b);
+}
+
+// Every other pixel of a rectangle's edge.
+void Punktiert(HPS hps, POINTL a, POINTL b) {
+    for (LONG x = a.x; x <= b.x; x += 2)
+        for (LONG y : {a.y, b.y}) Box(hps, CLR_BLACK, {x, y}, {x, y});
+    for (LONG y = a.y; y <= b.y; y += 2)
+        for (LONG x : {a.x, b.x}) Box(hps, CLR_BLACK, {x, y}, {x, y});
+}
+
+void Malen(Fenstersystem& system, const Fenster& knopf) {
+    HPS hps = WinBeginPaint(knopf.hwnd, 0, nullptr);
+    const LONG r = knopf.cx - 1, o = knopf.cy - 1;
+    const bool unten = knopf.gedrueckt;
+    Box(hps, CLR_BLACK, {0, 0}, {r, o});
+    Box(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
+    if (unten) {
+        Linie(hps, CLR_DARKGRAY, {1, 1}, {1, o - 1});
+        Linie(hps, CLR_DARKGRAY, {1, o - 1}, {r - 1, o - 1});
+    } else {
+        Linie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
+        Linie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
+        for (LONG i = 1; i <= 2; ++i) {
+            Linie(hps, CLR_DARKGRAY, {i, i}, {r - i, i});
+            Linie(hps, CLR_DARKGRAY, {r - i, i}, {r - i, o - i});
+        }
+    }
+    const Schrift& schrift = system.schrift;
+    const int s = system.skala;
+    const LONG aufstieg = (schrift.aufstieg + s - 1) / s, abstieg = (schrift.abstieg + s - 1) / s;
+    const LONG breite = TextBreite(schrift, s, knopf.text);
+    const LONG versatz = unten ? 1 : 0;
+    POINTL p{(knopf.cx - breite) / 2 + versatz, (knopf.cy - aufstieg - abstieg) / 2 + abstieg - versatz};
+    GpiSetColor(hps, CLR_BLACK);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    GpiCharStringAt(hps, &p, static_cast<LONG>(knopf.text.size()), knopf.text.c_str());
+    if (system.fokus == knopf.hwnd)
+        Punktiert(hps, {p.x - 3, p.y - abstieg - 1}, {p.x + breite + 2, p.y + aufstieg});
+    WinEndPaint(hps);
+}
+
+void Druck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
+    if (knopf.gedrueckt == gedrueckt) return;
+    knopf.gedrueckt = gedrueckt;
+    Ungueltig(system, knopf.hwnd);
+}
+
+bool Innen(const Fenster& knopf, MPARAM mp1) {
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
+}
+
+// WM_HELP for BS_HELP, else WM_COMMAND, with the button's id; posted, as input would be.
+void Ausloesen(const Fenster& knopf, bool maus) {
+    ULONG msg = (knopf.stil & BS_HELP) ? WM_HELP : WM_COMMAND;
+    if (knopf.besitzer)
+        WinPostMsg(knopf.besitzer, msg, MPFROMSHORT(static_cast<USHORT>(knopf.id)),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, maus ? 1 : 0));
+}
+
+MRESULT Leertaste(Fenstersystem& system, Fenster& knopf, USHORT flags) {
+    if (!(flags & KC_KEYUP)) {
+        Druck(system, knopf, true);
+    } else if (knopf.gedrueckt) {
+        Druck(system, knopf, false);
+        Ausloesen(knopf, false);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* knopf = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!knopf) return 0;
+    switch (msg) {
+    case WM_PAINT: Malen(*system, *knopf); return 0;
+    case WM_BUTTON1DOWN:
+        system->erfasst = hwnd;
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        Druck(*system, *knopf, true);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        if (system->erfasst == hwnd) Druck(*system, *knopf, Innen(*knopf, mp1));
+        return TRUE;
+    case WM_BUTTON1UP:
+        if (system->erfasst != hwnd) return TRUE;
+        system->erfasst = 0;
+        Druck(*system, *knopf, false);
+        if (Innen(*knopf, mp1)) Ausloesen(*knopf, true);
+        return TRUE;
+    case WM_CHAR: {
+        const USHORT flags = SHORT1FROMMP(mp1);
+        if ((flags & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_SPACE)
+            return Leertaste(*system, *knopf, flags);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}

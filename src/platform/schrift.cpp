@@ -1,0 +1,123 @@
+// The font: fontconfig finds the file, FreeType renders the glyph cache once, then both are let go.
+#include "schrift.h"
+
+#include "cp437.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+std::string DateiFinden(const char* familie, std::string& datei, int& index) {
+    FcConfig* konfig = FcInitLoadConfigAndFonts();
+    if (!konfig) return "fontconfig cannot be set up";
+    FcPattern* muster = FcNameParse(reinterpret_cast<const FcChar8*>(familie));
+    FcConfigSubstitute(konfig, muster, FcMatchPattern);
+    FcDefaultSubstitute(muster);
+    FcResult ergebnis = FcResultNoMatch;
+    FcPattern* treffer = FcFontMatch(konfig, muster, &ergebnis);
+    std::string fehler;
+    FcChar8* name = nullptr;
+    FcChar8* pfad = nullptr;
+    if (!treffer || FcPatternGetString(treffer, FC_FAMILY, 0, &name) != FcResultMatch ||
+        std::strcmp(reinterpret_cast<const char*>(name), familie) != 0 ||
+        FcPatternGetString(treffer, FC_FILE, 0, &pfad) != FcResultMatch) {
+        fehler = std::string("font \"") + familie + "\" not found (package fonts-dejavu-core)";
+    } else {
+        datei = reinterpret_cast<const char*>(pfad);
+        if (FcPatternGetInteger(treffer, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    if (treffer) FcPatternDestroy(treffer);
+    FcPatternDestroy(muster);
+    FcConfigDestroy(konfig);
+    return fehler;
+}
+
+// The sum of the hinted advances of all printable glyphs at the face's current size.
+long VorschubSumme(FT_Face face) {
+    long summe = 0;
+    for (int c = 0x20; c < 0x7F; ++c)
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) == 0)
+            summe += face->glyph->advance.x >> 6;
+    return summe;
+}
+
+// The largest size up to pixel * skala whose advances are at most skala times those at pixel.
+int GroesseFuerSkala(FT_Face face, int pixel, int skala) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel));
+    long grenze = VorschubSumme(face) * skala;
+    int groesse = pixel * skala;
+    for (; groesse > pixel; --groesse) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(groesse));
+        if (VorschubSumme(face) <= grenze) break;
+    }
+    return groesse;
+}
+
+void GlypheUebernehmen(Schrift& schrift, unsigned zeichen, FT_GlyphSlot slot) {
+    const FT_Bitmap& bild = slot->bitmap;
+    Glyphe& g = schrift.glyphen[zeichen];
+    g.links = static_cast<std::int16_t>(slot->bitmap_left);
+    g.oben = static_cast<std::int16_t>(slot->bitmap_top);
+    g.breite = static_cast<std::uint16_t>(bild.width);
+    g.hoehe = static_cast<std::uint16_t>(bild.rows);
+    g.vorschub = static_cast<std::int16_t>(slot->advance.x >> 6);
+    g.versatz = static_cast<std::uint32_t>(schrift.deckung.size());
+    for (unsigned zeile = 0; zeile < bild.rows; ++zeile) {
+        const unsigned char* quelle = bild.buffer + static_cast<long>(zeile) * bild.pitch;
+        schrift.deckung.insert(schrift.deckung.end(), quelle, quelle + bild.width);
+    }
+}
+
+} // namespace
+
+std::string SchriftLaden(Schrift& schrift, int skala, const char* familie, int pixel) {
+    schrift = Schrift{};
+    int index = 0;
+    std::string fehler = DateiFinden(familie, schrift.datei, index);
+    if (!fehler.empty()) return fehler;
+
+    FT_Library bibliothek = nullptr;
+    if (FT_Init_FreeType(&bibliothek) != 0) return "FreeType cannot be set up";
+    FT_Face face = nullptr;
+    if (FT_New_Face(bibliothek, schrift.datei.c_str(), index, &face) != 0) {
+        FT_Done_FreeType(bibliothek);
+        return "cannot read the font file " + schrift.datei;
+    }
+    schrift.pixel = GroesseFuerSkala(face, pixel, skala);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(schrift.pixel));
+    schrift.aufstieg = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    schrift.abstieg = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    for (unsigned zeichen = 0; zeichen < 256; ++zeichen) {
+        char32_t unicode = Cp437ZuUnicode(static_cast<unsigned char>(zeichen));
+        if (FT_Load_Char(face, unicode, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+        GlypheUebernehmen(schrift, zeichen, face->glyph);
+    }
+    schrift.deckung.shrink_to_fit();
+    FT_Done_Face(face);
+    FT_Done_FreeType(bibliothek);
+    return {};
+}
+
+Textmass TextMessen(const Schrift& schrift, std::string_view text) {
+    Textmass mass;
+    bool tinte = false;
+    for (unsigned char zeichen : text) {
+        const Glyphe& g = schrift.glyphen[zeichen];
+        if (g.breite > 0 && g.hoehe > 0) {
+            int links = mass.zellen + g.links;
+            int rechts = links + g.breite;
+            mass.tinteLinks = tinte ? std::min(mass.tinteLinks, links) : links;
+            mass.tinteRechts = tinte ? std::max(mass.tinteRechts, rechts) : rechts;
+            mass.oben = tinte ? std::max(mass.oben, static_cast<int>(g.oben)) : g.oben;
+            int unten = g.hoehe - g.oben;
+            mass.unten = tinte ? std::max(mass.unten, unten) : unten;
+            tinte = true;
+        }
+        mass.zellen += g.vorschub;
+    }
+    return mass;
+}

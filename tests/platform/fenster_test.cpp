@@ -1,0 +1,334 @@
+// The window system on the headless host: creation, dispatch, the default procedure, the loop,
+// timers, focus and keys, buttons, destruction.
+#include "headless_umgebung.h"
+
+namespace {
+
+constexpr ULONG WM_TEST = 0x1000;
+constexpr ULONG kKnopfStil = WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON;
+
+HWND Knopf(HWND eltern, const char* text, ULONG stil, LONG x, ULONG id) {
+    return WinCreateWindow(eltern, WC_BUTTON, text, stil, x, 12, 140, 30, eltern, HWND_TOP, id,
+                           nullptr, nullptr);
+}
+
+TEST_F(HeadlessTest, ClientReceivesCreateInsideCreationAndPaintWhenShown) {
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, 0x4101, "Aufzeichner", "Titel", 0, 0, 1000,
+                                    &client);
+    ASSERT_NE(frame, 0u);
+    ASSERT_NE(client, 0u);
+    ASSERT_EQ(protokoll.size(), 1u);
+    EXPECT_EQ(protokoll[0].hwnd, client);
+    EXPECT_EQ(protokoll[0].msg, WM_CREATE);
+
+    HeadlessFenster info = HeadlessInfo(frame);
+    EXPECT_EQ(info.text, "Titel");
+    EXPECT_EQ(info.iconId, 1000u);
+    EXPECT_FALSE(info.sichtbar);
+    EXPECT_EQ(HeadlessInfo(client).eltern, frame);
+    EXPECT_EQ(HeadlessInfo(client).id, FID_CLIENT);
+
+    HeadlessPumpen();
+    EXPECT_TRUE(Nachrichten(WM_PAINT).empty()) << "an invisible window is not painted";
+
+    WinSetWindowPos(frame, HWND_TOP, 103, 60, 434, 360, 0x8B);
+    HeadlessPumpen();
+    EXPECT_EQ(Nachrichten(WM_PAINT).size(), 1u);
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(client, &swp));
+    EXPECT_EQ(swp.cx, AnwendungBreite(434));
+    EXPECT_EQ(swp.cy, AnwendungHoehe(360));
+    EXPECT_EQ(swp.x, RAHMEN_RAND);
+    EXPECT_EQ(swp.y, RAHMEN_RAND);
+    EXPECT_EQ(swp.cx, 426);
+    EXPECT_EQ(swp.cy, 332);
+}
+
+MRESULT Zweite(HWND, ULONG msg, MPARAM, MPARAM) { return msg == WM_TEST ? 42 : 0; }
+
+TEST_F(HeadlessTest, MessagesGoToTheProcedureOfTheirWindow) {
+    RahmenZeigen();
+    ASSERT_TRUE(WinRegisterClass(hab, "Zweite", Zweite, 0, 0));
+    HWND andere = WinCreateWindow(anwendung, "Zweite", "", WS_VISIBLE, 0, 0, 10, 10, anwendung,
+                                  HWND_TOP, 7, nullptr, nullptr);
+    ASSERT_NE(andere, 0u);
+    protokoll.clear();
+    EXPECT_EQ(WinSendMsg(andere, WM_TEST, 1, 2), 42u);
+    EXPECT_TRUE(protokoll.empty());
+    WinPostMsg(anwendung, WM_TEST, 3, 4);
+    WinPostMsg(andere, WM_TEST, 5, 6);
+    EXPECT_TRUE(protokoll.empty()) << "posted messages wait for the loop";
+    HeadlessPumpen();
+    ASSERT_EQ(protokoll.size(), 1u);
+    EXPECT_EQ(protokoll[0].hwnd, anwendung);
+    EXPECT_EQ(protokoll[0].mp1, 3u);
+    EXPECT_EQ(WinCreateWindow(anwendung, "Unbekannt", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 1, nullptr,
+                              nullptr),
+              0u);
+}
+
+TEST_F(HeadlessTest, DefaultProcedureAnswersCloseWithQuitAndTheLoopEnds) {
+    RahmenZeigen();
+    WinPostMsg(anwendung, WM_TEST, 1, 0);
+    WinPostMsg(anwendung, WM_CLOSE, 0, 0);
+    WinPostMsg(anwendung, WM_TEST, 2, 0);
+    protokoll.clear();
+    QMSG qmsg{};
+    int runden = 0;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0) && runden++ < 100) WinDispatchMsg(hab, &qmsg);
+    EXPECT_EQ(qmsg.msg, WM_QUIT);
+    ASSERT_EQ(protokoll.size(), 3u) << "quit is queued behind what was posted before it";
+    EXPECT_EQ(protokoll[0].mp1, 1u);
+    EXPECT_EQ(protokoll[1].msg, WM_CLOSE);
+    EXPECT_EQ(protokoll[2].mp1, 2u);
+    EXPECT_EQ(WinDefWindowProc(anwendung, WM_TEST, 0, 0), 0u);
+}
+
+TEST_F(HeadlessTest, LoopWithNothingLeftToHappenEnds) {
+    RahmenZeigen();
+    QMSG qmsg{};
+    EXPECT_FALSE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+    EXPECT_EQ(qmsg.msg, WM_QUIT);
+}
+
+TEST_F(HeadlessTest, TimerTicksCarryTheIdInTheLowWordAtTheirPeriod) {
+    RahmenZeigen();
+    EXPECT_EQ(WinStartTimer(hab, anwendung, 3000, 997), 3000u);
+    HeadlessZeitVorruecken(996);
+    EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "no tick before one is due";
+    HeadlessZeitVorruecken(3600 * 1000 - 996);
+    auto ticks = Nachrichten(WM_TIMER);
+    ASSERT_EQ(ticks.size(), 3600u * 1000 / 997);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(SHORT1FROMMP(ticks[i].mp1), 3000);
+        ASSERT_EQ(ticks[i].zeitMs, static_cast<std::int64_t>(997 * (i + 1)));
+    }
+}
+
+TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
+    RahmenZeigen();
+    // Like the clock's window procedure: every message restarts the timer.
+    verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        WinStartTimer(hab, anwendung, 3000, 997);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    WinStartTimer(hab, anwendung, 3000, 997);
+    for (int i = 0; i < 10; ++i) {
+        HeadlessZeitVorruecken(500);
+        WinPostMsg(anwendung, WM_TEST, 0, 0);
+    }
+    HeadlessZeitVorruecken(996);
+    EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "messages 500 ms apart hold the tick back";
+    HeadlessZeitVorruecken(1);
+    auto ticks = Nachrichten(WM_TIMER);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].zeitMs, 5000 + 997);
+}
+
+TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
+    RahmenZeigen();
+    WinStartTimer(hab, anwendung, 0x12345, 997);
+    QMSG qmsg{};
+    ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+    EXPECT_EQ(qmsg.msg, WM_TIMER);
+    EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 0x2345) << "only the low word is the id's";
+    EXPECT_EQ(HeadlessZeitMs(), 997);
+}
+
+// The clock's WM_CREATE: a close button with the focus, then a help button.
+struct MitKnoepfen : HeadlessTest {
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+            if (msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+            schliessen = Knopf(hwnd, "Fenster schlie\xE1" "en", kKnopfStil, 50, 3001);
+            WinSetFocus(HWND_DESKTOP, schliessen);
+            hilfe = Knopf(hwnd, "\x9A" "ber Zonaklok", kKnopfStil | BS_HELP, 236, 3002);
+            return 0;
+        };
+        RahmenZeigen();
+        protokoll.clear();
+    }
+    HWND schliessen = 0;
+    HWND hilfe = 0;
+};
+
+TEST_F(MitKnoepfen, KeysTheButtonDoesNotUseGoOnToItsOwner) {
+    EXPECT_EQ(HeadlessFokus(), schliessen);
+    HeadlessTasteTippen(VK_NEWLINE, '\r');
+    HeadlessTasteTippen(VK_ENTER, '\r');
+    HeadlessTasteTippen(0, 'x');
+    HeadlessPumpen();
+    auto zeichen = Nachrichten(WM_CHAR);
+    ASSERT_EQ(zeichen.size(), 6u);
+    struct Fall {
+        USHORT flags;
+        USHORT vk;
+        USHORT zeichen;
+    };
+    const Fall erwartet[] = {
+        {KC_VIRTUALKEY | KC_CHAR, VK_NEWLINE, '\r'},
+        {KC_VIRTUALKEY | KC_CHAR | KC_KEYUP, VK_NEWLINE, '\r'},
+        {KC_VIRTUALKEY | KC_CHAR, VK_ENTER, '\r'},
+        {KC_VIRTUALKEY | KC_CHAR | KC_KEYUP, VK_ENTER, '\r'},
+        {KC_CHAR, 0, 'x'},
+        {KC_CHAR | KC_KEYUP, 0, 'x'},
+    };
+    for (std::size_t i = 0; i < zeichen.size(); ++i) {
+        EXPECT_EQ(zeichen[i].hwnd, anwendung);
+        EXPECT_EQ(SHORT1FROMMP(zeichen[i].mp1), erwartet[i].flags) << i;
+        EXPECT_EQ(SHORT2FROMMP(zeichen[i].mp2), erwartet[i].vk) << i;
+        EXPECT_EQ(SHORT1FROMMP(zeichen[i].mp2), erwartet[i].zeichen) << i;
+    }
+}
+
+TEST_F(MitKnoepfen, SpacePressesTheFocusedButton) {
+    HeadlessTaste(VK_SPACE, ' ');
+    HeadlessPumpen();
+    EXPECT_TRUE(HeadlessInfo(schliessen).gedrueckt);
+    EXPECT_TRUE(Nachrichten(WM_COMMAND).empty()) << "a button fires on release";
+    HeadlessTaste(VK_SPACE, ' ', true);
+    HeadlessPumpen();
+    EXPECT_FALSE(HeadlessInfo(schliessen).gedrueckt);
+    auto befehle = Nachrichten(WM_COMMAND);
+    ASSERT_EQ(befehle.size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(befehle[0].mp1), 3001);
+    EXPECT_TRUE(Nachrichten(WM_CHAR).empty()) << "the button used the space bar";
+}
+
+TEST_F(MitKnoepfen, ClicksReportTheButtonIdToTheOwner) {
+    HeadlessKlicken(schliessen);
+    HeadlessKlicken(hilfe);
+    HeadlessPumpen();
+    auto befehle = Nachrichten(WM_COMMAND);
+    auto hilfen = Nachrichten(WM_HELP);
+    ASSERT_EQ(befehle.size(), 1u);
+    ASSERT_EQ(hilfen.size(), 1u);
+    EXPECT_EQ(befehle[0].hwnd, anwendung);
+    EXPECT_EQ(SHORT1FROMMP(befehle[0].mp1), 3001);
+    EXPECT_EQ(hilfen[0].hwnd, anwendung);
+    EXPECT_EQ(SHORT1FROMMP(hilfen[0].mp1), 3002);
+    EXPECT_EQ(HeadlessFokus(), hilfe) << "a click takes the focus";
+}
+
+TEST_F(MitKnoepfen, OnlyAPressAndAReleaseInsideIsAClick) {
+    // The close button lies at x 50..189, y 12..41 of the client.
+    struct Fall {
+        const char* was;
+        POINTL druck, los;
+        bool klick;
+    } faelle[] = {
+        {"inside", {60, 20}, {180, 40}, true},
+        {"released outside", {60, 20}, {200, 20}, false},
+        {"released just past the top", {60, 20}, {60, 42}, false},
+        {"pressed outside", {40, 20}, {60, 20}, false},
+        {"on the far corner", {189, 41}, {189, 41}, true},
+    };
+    for (const Fall& f : faelle) {
+        protokoll.clear();
+        HeadlessMausEreignis(HeadlessMaus::Druecken, f.druck.x, f.druck.y);
+        HeadlessPumpen();
+        HeadlessMausEreignis(HeadlessMaus::Loslassen, f.los.x, f.los.y);
+        HeadlessPumpen();
+        EXPECT_EQ(Nachrichten(WM_COMMAND).size(), f.klick ? 1u : 0u) << f.was;
+        EXPECT_FALSE(HeadlessInfo(schliessen).gedrueckt) << f.was;
+    }
+}
+
+TEST_F(MitKnoepfen, MovingOffAHeldButtonRaisesIt) {
+    HeadlessMausEreignis(HeadlessMaus::Druecken, 60, 20);
+    HeadlessPumpen();
+    EXPECT_TRUE(HeadlessInfo(schliessen).gedrueckt);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, 300, 200);
+    HeadlessPumpen();
+    EXPECT_FALSE(HeadlessInfo(schliessen).gedrueckt);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, 61, 21);
+    HeadlessPumpen();
+    EXPECT_TRUE(HeadlessInfo(schliessen).gedrueckt);
+    EXPECT_TRUE(Nachrichten(WM_MOUSEMOVE).empty()) << "the held button takes the mouse";
+}
+
+TEST_F(MitKnoepfen, ButtonsOverButtonsAreClickedOnTop) {
+    // What a help request does: two more buttons at the same places.
+    HWND neu = Knopf(anwendung, "Fenster schlie\xE1" "en", kKnopfStil, 50, 3001);
+    WinSetFocus(HWND_DESKTOP, neu);
+    HeadlessPumpen();
+    HeadlessMausEreignis(HeadlessMaus::Druecken, 60, 20);
+    HeadlessPumpen();
+    EXPECT_TRUE(HeadlessInfo(neu).gedrueckt);
+    EXPECT_FALSE(HeadlessInfo(schliessen).gedrueckt);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, 60, 20);
+    HeadlessPumpen();
+    EXPECT_EQ(Nachrichten(WM_COMMAND).size(), 1u);
+}
+
+TEST_F(HeadlessTest, DestroyingAFrameDestroysEachDescendantOnce) {
+    verhalten = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_CREATE && HeadlessInfo(hwnd).id == FID_CLIENT) {
+            Knopf(hwnd, "a", kKnopfStil, 0, 1);
+            Knopf(hwnd, "b", kKnopfStil, 150, 2);
+            WinCreateWindow(hwnd, "Aufzeichner", "", WS_VISIBLE, 0, 50, 20, 20, hwnd, HWND_TOP, 3,
+                            nullptr, nullptr);
+        }
+        if (msg == WM_DESTROY) WinDestroyWindow(hwnd); // a second destroy must do nothing
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    RahmenZeigen();
+    std::vector<HWND> kinder = HeadlessKinder(anwendung);
+    ASSERT_EQ(kinder.size(), 3u);
+    WinStartTimer(hab, anwendung, 3000, 997);
+    WinSetFocus(HWND_DESKTOP, kinder[0]);
+
+    EXPECT_TRUE(WinDestroyWindow(rahmen));
+    auto zerstoert = Nachrichten(WM_DESTROY);
+    ASSERT_EQ(zerstoert.size(), 2u);
+    EXPECT_EQ(zerstoert[0].hwnd, anwendung) << "the parent goes first";
+    EXPECT_EQ(zerstoert[1].hwnd, kinder[2]);
+    for (HWND h : {rahmen, anwendung, kinder[0], kinder[1], kinder[2]})
+        EXPECT_FALSE(HeadlessInfo(h).existiert);
+    EXPECT_EQ(HeadlessFokus(), 0u);
+    EXPECT_FALSE(WinDestroyWindow(rahmen));
+    protokoll.clear();
+    HeadlessZeitVorruecken(5000);
+    EXPECT_TRUE(protokoll.empty()) << "the timer went with its window";
+}
+
+TEST_F(HeadlessTest, ScreenSizeIsTheLogicalOne) {
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1280);
+}
+
+struct Skaliert : HeadlessTest {
+    int Skala() const override { return 2; }
+};
+
+TEST_F(Skaliert, ScaleDividesTheScreenAndKeepsWindowsLogical) {
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
+    EXPECT_EQ(PlatformSkala(), 2);
+    RahmenZeigen(200, 100);
+    SWP swp{};
+    WinQueryWindowPos(anwendung, &swp);
+    EXPECT_EQ(swp.cx, 192);
+    EXPECT_EQ(swp.cy, 72);
+}
+
+TEST(HeadlessInstanzen, EachStartsAfresh) {
+    for (int i = 0; i < 2; ++i) {
+        PlatformHostWaehlen(PlatformHost::Headless);
+        HeadlessBildschirm(800, 600, 1);
+        HAB hab = WinInitialize(0);
+        ASSERT_NE(hab, 0u);
+        EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 600);
+        EXPECT_EQ(HeadlessZeitMs(), 0);
+        HWND client = 0;
+        WinRegisterClass(hab, "Aufzeichner", Aufzeichner, 0, 0);
+        ASSERT_NE(WinCreateStdWindow(HWND_DESKTOP, 0, 0, "Aufzeichner", "", 0, 0, 0, &client), 0u);
+        WinStartTimer(hab, client, 1, 100);
+        HeadlessZeitVorruecken(1000);
+        WinTerminate(hab);
+        EXPECT_FALSE(HeadlessInfo(client).existiert);
+    }
+}
+
+} // namespace
