@@ -1,4 +1,4 @@
-// Code page 437, the display's character set: decoding to Unicode and UTF-8.
+// Code page 437, the display's character set: decoding to Unicode and UTF-8, encoding from UTF-8.
 #include "cp437.h"
 
 namespace {
@@ -59,4 +59,71 @@ std::string Cp437ZuUtf8(std::string_view text) {
     std::string ergebnis(text.size() * 3 + 1, '\0');
     ergebnis.resize(Cp437ZuUtf8(text, ergebnis.data(), ergebnis.size()));
     return ergebnis;
+}
+
+unsigned char UnicodeZuCp437(char32_t zeichen) {
+    if (zeichen < 0x80) return static_cast<unsigned char>(zeichen);
+    for (int i = 0; i < 128; ++i)
+        if (obereHaelfte[i] == zeichen) return static_cast<unsigned char>(0x80 + i);
+    return '?';
+}
+
+namespace {
+
+// Decodes one well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates, at most
+// U+10FFFF) and advances i past it; false (i unchanged) if the bytes there are not one.
+bool Utf8Lesen(std::string_view text, std::size_t& i, char32_t& zeichen) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    std::size_t laenge;
+    char32_t wert;
+    char32_t kleinster;
+    if (c < 0x80) {
+        zeichen = c;
+        ++i;
+        return true;
+    } else if ((c & 0xE0) == 0xC0) {
+        laenge = 2, wert = c & 0x1F, kleinster = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        laenge = 3, wert = c & 0x0F, kleinster = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        laenge = 4, wert = c & 0x07, kleinster = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + laenge > text.size()) return false;
+    for (std::size_t k = 1; k < laenge; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return false;
+        wert = (wert << 6) | (byte(i + k) & 0x3F);
+    }
+    if (wert < kleinster || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return false;
+    zeichen = wert;
+    i += laenge;
+    return true;
+}
+
+} // namespace
+
+std::string Utf8ZuCp437(std::string_view text) {
+    std::string ergebnis;
+    ergebnis.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t zeichen;
+        if (Utf8Lesen(text, i, zeichen)) {
+            ergebnis.push_back(static_cast<char>(UnicodeZuCp437(zeichen)));
+        } else {
+            ergebnis.push_back('?');
+            ++i;
+        }
+    }
+    return ergebnis;
+}
+
+bool Utf8Gueltig(std::string_view text) {
+    std::size_t i = 0;
+    char32_t zeichen;
+    while (i < text.size())
+        if (!Utf8Lesen(text, i, zeichen)) return false;
+    return true;
 }

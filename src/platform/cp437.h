@@ -1,4 +1,4 @@
-// Code page 437, the character set of every text the window draws: decoding for fonts and for UTF-8 output.
+// Code page 437, the character set of every text the window draws: decoding and encoding.
 #pragma once
 
 #include <cstddef>
@@ -14,3 +14,14 @@ std::size_t Cp437ZuUtf8(std::string_view text, char* ziel, std::size_t groesse);
 
 // The same, for places outside the clock's refresh where a std::string is convenient.
 std::string Cp437ZuUtf8(std::string_view text);
+
+// The code page 437 byte of a Unicode code point; '?' for a code point the code page lacks.
+// Below 0x80 every code point stands for itself.
+unsigned char UnicodeZuCp437(char32_t zeichen);
+
+// Encodes a UTF-8 text in code page 437, one byte per character. A character the code page lacks,
+// and every byte that is not part of a well-formed UTF-8 sequence, becomes '?'.
+std::string Utf8ZuCp437(std::string_view text);
+
+// True if the text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool Utf8Gueltig(std::string_view text);

@@ -3,6 +3,7 @@
 #include "uhr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -399,6 +400,17 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
 }
 
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen) { Ungueltig(system, rahmen); }
+
+void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte) {
+    Fenster* anwendung = AnwendungVon(system, rahmen);
+    if (!anwendung || schritte == 0) return;
+    const USHORT befehl = schritte > 0 ? SB_LINEUP : SB_LINEDOWN;
+    // A flung wheel may report many notches at once; a few messages show the motion well enough
+    // and leave the queue room for everything else.
+    const int anzahl = std::min(std::abs(schritte), 8);
+    for (int i = 0; i < anzahl; ++i)
+        Posten(system, anwendung->hwnd, WM_VSCROLL, 0, MPFROM2SHORT(0, befehl));
+}
 
 // ---- Connection -------------------------------------------------------------------------------
 

@@ -39,6 +39,8 @@ enum class HeadlessMaus { Bewegen, Druecken, Loslassen };
 void HeadlessMausEreignis(HeadlessMaus art, LONG x, LONG y);
 // Press and release at the centre of a window.
 void HeadlessKlicken(HWND hwnd);
+// The mouse wheel over the first frame: schritte notches, positive away from the user (up).
+void HeadlessRad(int schritte);
 
 // What a test can see of a window.
 struct HeadlessFenster {

@@ -128,6 +128,11 @@ void HeadlessKlicken(HWND hwnd) {
     EingabeMaus(*system, rahmen->hwnd, Mausart::Loslassen, x, y);
 }
 
+void HeadlessRad(int schritte) {
+    if (Fenstersystem* system = SystemFallsGestartet())
+        EingabeRad(*system, ErsterRahmen(*system), schritte);
+}
+
 HeadlessFenster HeadlessInfo(HWND hwnd) {
     HeadlessFenster info;
     Fenstersystem* system = SystemFallsGestartet();

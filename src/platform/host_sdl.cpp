@@ -214,6 +214,11 @@ private:
         case SDL_MOUSEMOTION:
             Maus(system, e.motion.windowID, Mausart::Bewegen, e.motion.x, e.motion.y);
             break;
+        case SDL_MOUSEWHEEL:
+            if (Nativ* n = SuchenNachId(e.wheel.windowID))
+                EingabeRad(system, n->rahmen,
+                           e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -153,6 +153,8 @@ void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgela
 // Logical client coordinates of the frame.
 void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y);
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
+// The wheel turned over the frame: schritte notches, positive away from the user.
+void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte);
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
 
 // The window procedure of WC_BUTTON.

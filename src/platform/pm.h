@@ -128,6 +128,12 @@ inline constexpr ULONG WM_MOUSEMOVE = 0x0070;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 inline constexpr ULONG WM_BUTTON1UP = 0x0072;
 inline constexpr ULONG WM_CHAR = 0x007A;
+inline constexpr ULONG WM_VSCROLL = 0x0031;
+
+// WM_VSCROLL: mp2 = position (low word), command (high word). The mouse wheel sends one
+// SB_LINEUP or SB_LINEDOWN per notch to the client of the frame under the pointer.
+inline constexpr USHORT SB_LINEUP = 1;
+inline constexpr USHORT SB_LINEDOWN = 2;
 
 // WM_COMMAND and WM_HELP: the low word of mp2 tells where the command came from.
 inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;

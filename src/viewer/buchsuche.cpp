@@ -1,0 +1,131 @@
+// Finding a book: next to the viewer, in the data directory, on the BOOKSHELF; reading it whole.
+#include "buchsuche.h"
+
+#include "buch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef ZK_DATEN_RELATIV
+#define ZK_DATEN_RELATIV "../../share/zonaklok"
+#endif
+#ifndef ZK_DATEN_ABSOLUT
+#define ZK_DATEN_ABSOLUT "/usr/local/share/zonaklok"
+#endif
+
+namespace {
+
+std::string Verbinden(const std::string& verzeichnis, std::string_view name) {
+    if (verzeichnis.empty() || verzeichnis.back() == '/') return verzeichnis + std::string(name);
+    return verzeichnis + "/" + std::string(name);
+}
+
+std::string EigenesVerzeichnis() {
+    char pfad[4096];
+    const auto n = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
+    if (n <= 0) return {};
+    const std::string_view voll(pfad, static_cast<std::size_t>(n));
+    const auto schraeg = voll.rfind('/');
+    if (schraeg == std::string_view::npos) return {};
+    return std::string(voll.substr(0, schraeg == 0 ? 1 : schraeg));
+}
+
+} // namespace
+
+Suchorte SuchorteDesProgramms() {
+    const char* bookshelf = std::getenv("BOOKSHELF");
+    return {EigenesVerzeichnis(), ZK_DATEN_RELATIV, ZK_DATEN_ABSOLUT, bookshelf ? bookshelf : ""};
+}
+
+std::string_view NameBereinigen(std::string_view argument) {
+    const auto anfang = argument.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) return {};
+    const auto ende = argument.find_last_not_of(" \t");
+    return argument.substr(anfang, ende - anfang + 1);
+}
+
+std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& orte) {
+    if (name.find('/') != std::string_view::npos) return {std::string(name)};
+    std::vector<std::string> kandidaten;
+    if (!orte.programmVerzeichnis.empty()) {
+        kandidaten.push_back(Verbinden(orte.programmVerzeichnis, name));
+        if (!orte.datenRelativ.empty())
+            kandidaten.push_back(Verbinden(Verbinden(orte.programmVerzeichnis, orte.datenRelativ), name));
+    }
+    if (!orte.datenAbsolut.empty()) kandidaten.push_back(Verbinden(orte.datenAbsolut, name));
+    std::string_view regal = orte.bookshelf;
+    while (!regal.empty()) {
+        const auto ende = std::min(regal.find_first_of(":;"), regal.size());
+        const auto verzeichnis = regal.substr(0, ende);
+        if (!verzeichnis.empty()) kandidaten.push_back(Verbinden(std::string(verzeichnis), name));
+        regal.remove_prefix(std::min(ende + 1, regal.size()));
+    }
+    return kandidaten;
+}
+
+std::string BuchFinden(std::string_view name, const Suchorte& orte) {
+    // A path is taken as given: reading it then tells what is wrong with it.
+    if (name.find('/') != std::string_view::npos) return std::string(name);
+    for (auto& kandidat : BuchKandidaten(name, orte)) {
+        struct stat info;
+        if (stat(kandidat.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return kandidat;
+    }
+    return {};
+}
+
+bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+    inhalt.clear();
+    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fehler = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        fehler = std::strerror(EISDIR);
+        return false;
+    }
+    char puffer[65536];
+    while (inhalt.size() <= kBuchHoechstgroesse) {
+        const auto n = read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fehler = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        inhalt.append(puffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch) {
+    Laden laden;
+    laden.gesucht = BuchKandidaten(name, orte);
+    laden.pfad = BuchFinden(name, orte);
+    if (laden.pfad.empty()) {
+        laden.fehler = "cannot find the book " + std::string(name) + " (looked in:";
+        for (const auto& pfad : laden.gesucht) laden.fehler += " " + pfad;
+        laden.fehler += ")";
+        return laden;
+    }
+    std::string inhalt, grund;
+    if (!DateiLesen(laden.pfad, inhalt, grund)) {
+        laden.fehler = "cannot read " + laden.pfad + ": " + grund;
+        return laden;
+    }
+    if (!BuchLesen(inhalt, buch, grund)) {
+        laden.fehler = laden.pfad + " is not a book: " + grund;
+        return laden;
+    }
+    laden.gelungen = true;
+    return laden;
+}
