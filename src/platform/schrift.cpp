@@ -72,6 +72,33 @@ void GlypheUebernehmen(Schrift& schrift, unsigned zeichen, FT_GlyphSlot slot) {
     }
 }
 
+void Kachel(Schrift& schrift, unsigned zeichen, int oben, int hoehe) {
+    Glyphe& g = schrift.glyphen[zeichen];
+    const int breite = g.vorschub;
+    g = {0, static_cast<std::int16_t>(oben), static_cast<std::uint16_t>(breite),
+         static_cast<std::uint16_t>(hoehe), static_cast<std::int16_t>(breite),
+         static_cast<std::uint32_t>(schrift.deckung.size())};
+    schrift.deckung.insert(schrift.deckung.end(), static_cast<std::size_t>(breite * hoehe), 255);
+}
+
+// The full block and the horizontal line are drawn as exact tiles of their cell, as terminals do:
+// the font's outlines fall between pixels at small sizes, leaving grey fringes and seams.
+void KachelnSetzen(Schrift& schrift) {
+    Kachel(schrift, 0xDB, schrift.aufstieg, schrift.aufstieg + schrift.abstieg);
+    // The line keeps the height and the weight the font gives it.
+    const Glyphe& linie = schrift.glyphen[0xC4];
+    const int spalte = linie.breite / 2;
+    long summe = 0, gewichtet = 0;
+    for (int zeile = 0; zeile < linie.hoehe; ++zeile) {
+        int d = schrift.deckung[linie.versatz + static_cast<std::size_t>(zeile) * linie.breite + spalte];
+        summe += d;
+        gewichtet += d * zeile;
+    }
+    const int dicke = std::max(1, static_cast<int>((summe + 127) / 255));
+    const int mitte = summe > 0 ? static_cast<int>((gewichtet + summe / 2) / summe) : 0;
+    Kachel(schrift, 0xC4, linie.oben - mitte + (dicke - 1) / 2, dicke);
+}
+
 } // namespace
 
 std::string SchriftLaden(Schrift& schrift, int skala, const char* familie, int pixel) {
@@ -96,6 +123,7 @@ std::string SchriftLaden(Schrift& schrift, int skala, const char* familie, int p
         if (FT_Load_Char(face, unicode, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
         GlypheUebernehmen(schrift, zeichen, face->glyph);
     }
+    KachelnSetzen(schrift);
     schrift.deckung.shrink_to_fit();
     FT_Done_Face(face);
     FT_Done_FreeType(bibliothek);
