@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The window system's demo in a real SDL2 window under Xvfb, driven with xdotool: title, place and
+# size, icon, a screenshot showing button and text, the time running on, and the button, the Enter
+# key and the window manager's close request each ending the program with status 0.
+set -u
+programm=$1
+artefakte=$2
+schliessen=$3
+mkdir -p "$artefakte"
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+. "$(dirname "$0")/../desktop/xvfb.sh"
+fehler=0
+melde() { echo "FAIL: $*"; fehler=1; }
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+titel="Zonaklok Fensterdemo"
+
+xvfb_starten 1024 768 || exit 1
+
+# Starts the demo and sets pid and id.
+starten() {
+    "$programm" "$@" &
+    pid=$!
+    id=$(fenster_finden "$titel") || { melde "no window"; kill "$pid"; exit 1; }
+    sleep 0.5
+}
+
+# The frame of 434 x 360 is centred; the window shows its client, inside border and title bar.
+starten
+geometrie=$(fenster_geometrie "$id")
+[ "$geometrie" = "299 228 426 332" ] || melde "client at '$geometrie', expected '299 228 426 332'"
+xprop -id "$id" _NET_WM_ICON | grep -q "Icon (32 x 32)" || melde "no 32x32 icon"
+foto="$artefakte/fensterdemo.png"
+fenster_foto "$id" "$foto"
+[ "$(pixel "$foto" 5 5)" = "srgb(204,204,204)" ] || melde "background is $(pixel "$foto" 5 5)"
+# The button "Fenster schließen" at 50, 12 (140 x 30): black edge, white top-left bevel.
+[ "$(pixel "$foto" 50 319)" = "srgb(0,0,0)" ] || melde "button edge is $(pixel "$foto" 50 319)"
+[ "$(pixel "$foto" 51 291)" = "srgb(255,255,255)" ] || melde "button bevel is $(pixel "$foto" 51 291)"
+# The time "HH:MM:SS" in dark blue at 100, 270: bluish pixels where the background is grey.
+blau=$(convert "$foto" -crop 60x14+100+50 +repage -fx "b-r>0.2" -format "%[fx:mean*w*h]" info:)
+[ "${blau%.*}" -gt 20 ] 2>/dev/null || melde "no dark blue time text ($blau)"
+sleep 2.2
+fenster_foto "$id" "$artefakte/fensterdemo-2.png"
+convert "$foto" -crop 60x14+100+50 +repage "$artefakte/zeit-1.png"
+convert "$artefakte/fensterdemo-2.png" -crop 60x14+100+50 +repage "$artefakte/zeit-2.png"
+[ "$(compare -metric AE "$artefakte/zeit-1.png" "$artefakte/zeit-2.png" null: 2>&1)" != "0" ] ||
+    melde "the time did not advance"
+xdotool mousemove --window "$id" 120 305 click 1
+warten_auf "$pid" || melde "button: exit status $?"
+
+starten
+xdotool windowfocus --sync "$id" >/dev/null 2>&1
+xdotool key KP_Enter
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || melde "the keypad's Enter ended the program"
+xdotool key Return
+warten_auf "$pid" || melde "Enter: exit status $?"
+
+# The window manager's close request (WM_DELETE_WINDOW).
+starten
+"$schliessen" "$id"
+warten_auf "$pid" || melde "close request: exit status $?"
+
+[ $fehler -eq 0 ] && echo "fensterdemo desktop: all checks passed"
+exit $fehler
