@@ -1,8 +1,13 @@
-// Zonaklok: start-up. Reads the command line, then runs the text mode or opens the window.
+// Zonaklok: start-up. Reads the command line, then runs the text mode, renders one screenshot,
+// or opens the window.
 #include <cstdio>
 #include <string>
 
 #include "befehlszeile.h"
+#include "headless.h"
+#include "host.h"
+#include "layout.h"
+#include "programm.h"
 #include "textmodus.h"
 #include "uhr.h"
 
@@ -10,6 +15,50 @@ namespace {
 
 constexpr int exitFehler = 1;
 constexpr int exitAufruf = 2;
+
+// The screen each layout was made for, so the screenshot shows the frame as on that screen.
+void BildschirmFuerLayout(int layout, int skala) {
+    switch (layout) {
+    case 480: HeadlessBildschirm(640, 480, skala); break;
+    case 600: HeadlessBildschirm(800, 600, skala); break;
+    case 768: HeadlessBildschirm(1024, 768, skala); break;
+    default: HeadlessBildschirm(1280, 1024, skala); break;
+    }
+}
+
+int Bildschirmfoto(const Optionen& o) {
+    const int layout = o.layout != 0 ? o.layout : 1024;
+    PlatformHostWaehlen(PlatformHost::Headless);
+    BildschirmFuerLayout(layout, o.skala != 0 ? o.skala : 1);
+    LayoutFestlegen(layout);
+    if (!FensterOeffnen()) {
+        std::fprintf(stderr, "zonaklok: %s\n", PlatformFehler());
+        return exitFehler;
+    }
+    HeadlessPumpen(); // the first paint
+    const bool geschrieben = HeadlessPngSchreiben(hwndRahmen, o.fotoDatei.c_str());
+    FensterSchliessen();
+    if (!geschrieben) {
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s\n", o.fotoDatei.c_str());
+        return exitFehler;
+    }
+    return 0;
+}
+
+int Fenster(const Optionen& o) {
+    PlatformHostWaehlen(PlatformHost::Sdl);
+    PlatformSkalaSetzen(o.skala);
+    LayoutFestlegen(o.layout);
+    if (!FensterOeffnen()) {
+        // Without a display the clock still tells the tariff, as text.
+        std::fprintf(stderr, "zonaklok: no window (%s); printing the text view instead\n", PlatformFehler());
+        TextAusgeben(UhrJetzt(), stdout);
+        return 0;
+    }
+    Nachrichtenschleife();
+    FensterSchliessen();
+    return 0;
+}
 
 } // namespace
 
@@ -35,9 +84,9 @@ int main(int argc, char** argv) {
         JsonAusgeben(UhrJetzt(), stdout);
         return 0;
     case Modus::Bildschirmfoto:
+        return Bildschirmfoto(optionen);
     case Modus::Fenster:
         break;
     }
-    std::fprintf(stderr, "zonaklok: the window is not built yet; use --print or --json\n");
-    return exitFehler;
+    return Fenster(optionen);
 }
