@@ -133,6 +133,17 @@ void WieFrischGemalt(int layout, std::time_t vorher, std::time_t nachher) {
     EXPECT_TRUE(getickt == frisch);
 }
 
+TEST(Uhrfenster, MalenUndZeitgeberZeichnenDasGleiche) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    for (int layout : {480, 1024}) {
+        Uhrfenster f(layout, Lokal(1996, 12, 24, 21, 0)); // virtual time stands still: one moment
+        const std::vector<std::uint32_t> gemalt = Uhrfenster::Pixel();
+        WinPostMsg(hwndAnwendung, WM_TIMER, MPFROMSHORT(ID_ZEITGEBER), 0);
+        ASSERT_TRUE(HeadlessPumpen());
+        EXPECT_TRUE(Uhrfenster::Pixel() == gemalt) << layout;
+    }
+}
+
 TEST(Uhrfenster, KuerzererTextLaesstKeineSpur) {
     ZeitzoneWaechter tz("Europe/Berlin");
     // "Donnerstag" becomes "Freitag", the first day of "Zeit vom 27.12. bis 30.12." follows a
