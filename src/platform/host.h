@@ -29,3 +29,8 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 
 // Why the connection could not be opened ("" if it could): one line for the user.
 const char* PlatformFehler();
+
+// A directory, relative to the running program's, where DosExecPgm also looks for a program
+// given without a directory (after the program's own directory, before PATH): an installed
+// program keeps its helpers in libexec. Call it before the first DosExecPgm.
+void PlatformHelferVerzeichnis(const char* relativ);

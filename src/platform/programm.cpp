@@ -1,4 +1,5 @@
 // Starting programs and threads: DosExecPgm over posix_spawn, _beginthread over POSIX threads.
+#include "host.h"
 #include "pm.h"
 
 #include <atomic>
@@ -52,13 +53,20 @@ std::string EigenesVerzeichnis() {
     return selbst.substr(0, selbst.rfind('/'));
 }
 
+// A further directory for programs, relative to the running program's (see host.h).
+std::string helferVerzeichnis;
+
 // A name with a directory is taken as it is. A bare name is looked for beside the running program,
-// then in the absolute directories of PATH; never in the current directory (an empty or relative
-// PATH entry), where any file could be lying in wait.
+// then in its helper directory, then in the absolute directories of PATH; never in the current
+// directory (an empty or relative PATH entry), where any file could be lying in wait.
 std::string ProgrammSuchen(const char* name) {
     if (std::strchr(name, '/')) return name;
     std::string kandidat = EigenesVerzeichnis() + "/" + name;
     if (Ausfuehrbar(kandidat)) return kandidat;
+    if (!helferVerzeichnis.empty()) {
+        kandidat = EigenesVerzeichnis() + "/" + helferVerzeichnis + "/" + name;
+        if (Ausfuehrbar(kandidat)) return kandidat;
+    }
     const char* path = std::getenv("PATH");
     for (const char* p = path ? path : ""; *p;) {
         const char* ende = std::strchr(p, ':');
@@ -171,3 +179,5 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
 }
 
 void _endthread() { pthread_exit(nullptr); }
+
+void PlatformHelferVerzeichnis(const char* relativ) { helferVerzeichnis = relativ ? relativ : ""; }

@@ -47,6 +47,7 @@ int Bildschirmfoto(const Optionen& o) {
 
 int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Sdl);
+    PlatformHelferVerzeichnis(ZONAKLOK_HELFER); // the help viewer of an installed clock
     PlatformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);
     if (!FensterOeffnen()) {
