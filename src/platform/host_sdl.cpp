@@ -68,6 +68,9 @@ public:
         // the CPU, 100 MB more, extra threads, and a window that is recreated after it appears.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // Ctrl-C and SIGTERM end the program as usual
+        // A clock must not keep the screen saver away; asking D-Bus to would also cost a
+        // connection to the session bus.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("cannot open the display: ") + SDL_GetError();
         gestartet_ = true;
