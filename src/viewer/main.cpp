@@ -6,6 +6,7 @@
 #include "host.h"
 #include "klartext.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,14 +90,16 @@ Buch Fehlerseite(const std::string& name, const Laden& laden) {
     Buch seite;
     seite.titel = name + " - view.exe";
     seite.bloecke.push_back({Blockart::Ueberschrift, "Cannot show the book"});
-    seite.bloecke.push_back({Blockart::Absatz, laden.fehler + "."});
-    if (laden.pfad.empty()) {
-        seite.bloecke.push_back({Blockart::Absatz, "Places looked in, in this order:"});
-        for (const auto& pfad : laden.gesucht) seite.bloecke.push_back({Blockart::Punkt, pfad});
-        seite.bloecke.push_back({Blockart::Absatz,
-                                 "Put the book into one of them, or name a directory that holds it "
-                                 "in the variable BOOKSHELF."});
+    if (!laden.pfad.empty()) {
+        std::string satz = laden.fehler + ".";
+        satz[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(satz[0])));
+        seite.bloecke.push_back({Blockart::Absatz, satz});
+        return seite;
     }
+    seite.bloecke.push_back({Blockart::Absatz, "The book " + name + " is in none of these places:"});
+    for (const auto& pfad : laden.gesucht) seite.bloecke.push_back({Blockart::Punkt, pfad});
+    seite.bloecke.push_back({Blockart::Absatz, "Put it into one of them, or name a directory that "
+                                               "holds it in the variable BOOKSHELF."});
     return seite;
 }
 

@@ -1,0 +1,129 @@
+// Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
+#include "buch.h"
+#include "buchsuche.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Pfade = std::vector<std::string>;
+
+TEST(BuchKandidaten, Reihenfolge) {
+    const Suchorte orte{"/opt/zk/libexec/zonaklok", "../../share/zonaklok", "/usr/share/zonaklok",
+                        "/a:;/b/;:/c d;"};
+    EXPECT_EQ(BuchKandidaten("Zonaklok.INF", orte),
+              (Pfade{"/opt/zk/libexec/zonaklok/Zonaklok.INF",
+                     "/opt/zk/libexec/zonaklok/../../share/zonaklok/Zonaklok.INF",
+                     "/usr/share/zonaklok/Zonaklok.INF", "/a/Zonaklok.INF", "/b/Zonaklok.INF",
+                     "/c d/Zonaklok.INF"}));
+}
+
+TEST(BuchKandidaten, EinPfadIstNurErSelbst) {
+    const Suchorte orte{"/x", "d", "/y", "/z"};
+    EXPECT_EQ(BuchKandidaten("./Zonaklok.INF", orte), (Pfade{"./Zonaklok.INF"}));
+    EXPECT_EQ(BuchKandidaten("/tmp/B.INF", orte), (Pfade{"/tmp/B.INF"}));
+}
+
+TEST(BuchKandidaten, OhneProgrammverzeichnisUndRegal) {
+    EXPECT_EQ(BuchKandidaten("B", Suchorte{"", "../d", "/abs", ""}), (Pfade{"/abs/B"}));
+    EXPECT_EQ(BuchKandidaten("B", Suchorte{"/", "", "", ":;"}), (Pfade{"/B"}));
+}
+
+TEST(NameBereinigen, BlanksUndTabsRingsum) {
+    EXPECT_EQ(NameBereinigen(" Zonaklok.INF "), "Zonaklok.INF");
+    EXPECT_EQ(NameBereinigen("\t a b \t"), "a b");
+    EXPECT_EQ(NameBereinigen("   "), "");
+    EXPECT_EQ(NameBereinigen(""), "");
+}
+
+// A directory tree of its own per test, removed afterwards.
+class Verzeichnisse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string muster = (fs::temp_directory_path() / "buchsuche-XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        wurzel = muster;
+        fs::create_directories(wurzel / "libexec/zonaklok"); // where the viewer lies
+    }
+    void TearDown() override { fs::remove_all(wurzel); }
+
+    std::string Datei(const std::string& relativ, const std::string& inhalt) {
+        const fs::path pfad = wurzel / relativ;
+        fs::create_directories(pfad.parent_path());
+        std::ofstream(pfad, std::ios::binary) << inhalt;
+        return pfad.string();
+    }
+
+    Suchorte Orte() const {
+        return {(wurzel / "libexec/zonaklok").string(), "../../share/zonaklok",
+                (wurzel / "fest").string(), (wurzel / "regal1").string() + ":" + (wurzel / "regal2").string()};
+    }
+
+    fs::path wurzel;
+};
+
+TEST_F(Verzeichnisse, DerErsteOrtMitDemBuchGewinnt) {
+    const std::string regal2 = Datei("regal2/B.INF", "@titel Regal 2\n");
+    EXPECT_EQ(BuchFinden("B.INF", Orte()), regal2);
+    const std::string regal1 = Datei("regal1/B.INF", "@titel Regal 1\n");
+    EXPECT_EQ(BuchFinden("B.INF", Orte()), regal1);
+    const std::string fest = Datei("fest/B.INF", "@titel fest\n");
+    EXPECT_EQ(BuchFinden("B.INF", Orte()), fest);
+    const std::string daten = Datei("share/zonaklok/B.INF", "@titel Daten\n");
+    EXPECT_EQ(fs::canonical(BuchFinden("B.INF", Orte())), fs::canonical(daten));
+    const std::string nebenan = Datei("libexec/zonaklok/B.INF", "@titel nebenan\n");
+    EXPECT_EQ(BuchFinden("B.INF", Orte()), nebenan);
+}
+
+TEST_F(Verzeichnisse, EinVerzeichnisMitDemNamenZaehltNicht) {
+    fs::create_directories(wurzel / "libexec/zonaklok/B.INF");
+    const std::string regal1 = Datei("regal1/B.INF", "@titel Regal 1\n");
+    EXPECT_EQ(BuchFinden("B.INF", Orte()), regal1);
+    EXPECT_EQ(BuchFinden("C.INF", Orte()), "");
+}
+
+TEST_F(Verzeichnisse, LadenSagtWasFehlt) {
+    Buch buch;
+    const Laden fehlt = BuchLaden("C.INF", Orte(), buch);
+    EXPECT_FALSE(fehlt.gelungen);
+    EXPECT_EQ(fehlt.gesucht.size(), 5u);
+    EXPECT_NE(fehlt.fehler.find("cannot find the book C.INF (looked in: " + fehlt.gesucht[0]),
+              std::string::npos)
+        << fehlt.fehler;
+    EXPECT_NE(fehlt.fehler.find((wurzel / "regal2/C.INF").string() + ")"), std::string::npos);
+
+    fs::create_directories(wurzel / "ordner");
+    const Laden ordner = BuchLaden((wurzel / "ordner").string(), Orte(), buch);
+    EXPECT_NE(ordner.fehler.find("cannot read " + (wurzel / "ordner").string() + ": Is a directory"),
+              std::string::npos)
+        << ordner.fehler;
+
+    const std::string binaer = Datei("regal1/C.INF", std::string("\x7F" "ELF\x02\x01\x01\x00", 8));
+    const Laden kaputt = BuchLaden("C.INF", Orte(), buch);
+    EXPECT_EQ(kaputt.pfad, binaer);
+    EXPECT_EQ(kaputt.fehler, binaer + " is not a book: line 1: not UTF-8 text (the file may be binary)");
+
+    Datei("regal1/C.INF", "@titel Gut\nText\n");
+    const Laden gelungen = BuchLaden("C.INF", Orte(), buch);
+    EXPECT_TRUE(gelungen.gelungen) << gelungen.fehler;
+    EXPECT_EQ(buch.titel, "Gut");
+}
+
+TEST_F(Verzeichnisse, GrosseDateiWirdNichtGanzGelesen) {
+    const std::string gross = Datei("gross.INF", std::string(kBuchHoechstgroesse * 3, 'a'));
+    std::string inhalt, fehler;
+    ASSERT_TRUE(DateiLesen(gross, inhalt, fehler));
+    EXPECT_GT(inhalt.size(), kBuchHoechstgroesse);
+    EXPECT_LT(inhalt.size(), kBuchHoechstgroesse * 2);
+    Buch buch;
+    EXPECT_NE(BuchLaden(gross, Orte(), buch).fehler.find("larger than"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# view.exe as a user calls it: where it finds a book, its messages and exit status, an installed copy.
+set -u
+programm=$(realpath "$1")
+hilfebuch=$(realpath "$2")
+bauordner=$(dirname "$programm")
+fehler=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fehlschlag() { echo "FAIL: $*"; fehler=1; }
+
+# pruefe <status> <stdout pattern or leer> <stderr pattern or leer> <view.exe> args...
+pruefe() {
+    local status=$1 aus=$2 err=$3 exe=$4
+    shift 4
+    "$exe" "$@" >"$tmp/out" 2>"$tmp/err"
+    local rc=$?
+    [ "$rc" -eq "$status" ] || fehlschlag "view.exe $* exited $rc, expected $status"
+    if [ "$aus" = leer ]; then [ ! -s "$tmp/out" ] || fehlschlag "view.exe $* wrote to stdout"
+    elif ! grep -q -- "$aus" "$tmp/out"; then fehlschlag "view.exe $*: stdout lacks '$aus'"; fi
+    if [ "$err" = leer ]; then [ ! -s "$tmp/err" ] || { fehlschlag "view.exe $* wrote to stderr"; cat "$tmp/err"; }
+    elif ! grep -q -- "$err" "$tmp/err"; then fehlschlag "view.exe $*: stderr lacks '$err'"; cat "$tmp/err"; fi
+}
+
+# The command line.
+pruefe 0 "Usage: view.exe"  leer                         "$programm" --help
+pruefe 0 "^view.exe (zonaklok) [0-9]" leer               "$programm" --version
+pruefe 2 leer "view.exe: no book given (try --help)"     "$programm"
+pruefe 2 leer "view.exe: no book given"                  "$programm" "   "
+pruefe 2 leer "view.exe: unknown option --farbe"         "$programm" --farbe Zonaklok.INF
+pruefe 2 leer "view.exe: only one book, not also B"      "$programm" A B
+pruefe 2 leer "view.exe: --screenshot needs a file name" "$programm" Zonaklok.INF --screenshot
+
+# The order of the places, with a copy of the viewer where an installation puts it.
+mkdir -p "$tmp/libexec/zonaklok" "$tmp/share/zonaklok" "$tmp/regal" "$tmp/ordner"
+cp "$programm" "$tmp/libexec/zonaklok/view.exe"
+kopie=$tmp/libexec/zonaklok/view.exe
+printf '@titel Nebenan\nText\n' >"$tmp/libexec/zonaklok/Probe.INF"
+printf '@titel Daten\nText\n'   >"$tmp/share/zonaklok/Probe.INF"
+printf '@titel Regal\nText\n'   >"$tmp/regal/Probe.INF"
+export BOOKSHELF="$tmp/nirgends::$tmp/regal"
+cd /
+pruefe 0 "^Nebenan$" leer "$kopie" --print " Probe.INF "
+rm "$tmp/libexec/zonaklok/Probe.INF"
+pruefe 0 "^Daten$"   leer "$kopie" --print Probe.INF
+rm "$tmp/share/zonaklok/Probe.INF"
+pruefe 0 "^Regal$"   leer "$kopie" --print Probe.INF
+BOOKSHELF="$tmp/nirgends;$tmp/regal" pruefe 0 "^Regal$" leer "$kopie" --print Probe.INF
+cd "$tmp/regal"
+pruefe 0 "^Regal$"   leer "$kopie" --print ./Probe.INF
+cd /
+rm "$tmp/regal/Probe.INF"
+unset BOOKSHELF
+
+# Books that cannot be shown: one line on stderr, status 1, nothing on stdout.
+pruefe 1 leer "view.exe: cannot find the book Probe.INF (looked in: $tmp/libexec/zonaklok/Probe.INF " "$kopie" --print Probe.INF
+printf '\177ELF\002\001\001\000\000' >"$tmp/binaer.INF"
+pruefe 1 leer "is not a book: line 1: not UTF-8 text" "$kopie" --print "$tmp/binaer.INF"
+: >"$tmp/leer.INF"
+pruefe 1 leer "$tmp/leer.INF is not a book: the file is empty" "$kopie" --print "$tmp/leer.INF"
+printf 'Text\n' >"$tmp/ohne.INF"
+pruefe 1 leer "is not a book: no title" "$kopie" --print "$tmp/ohne.INF"
+pruefe 1 leer "cannot read $tmp/ordner: Is a directory" "$kopie" --print "$tmp/ordner"
+head -c 3000000 /dev/zero | tr '\0' 'a' >"$tmp/gross.INF"
+pruefe 1 leer "larger than 1024 KiB" "$kopie" --print "$tmp/gross.INF"
+
+# Without a display: the message on stderr, status 1, no crash; the same for a good book.
+ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
+ohne_anzeige "$kopie" Fehlt.INF >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 1 ] || fehlschlag "a missing book without a display exited $rc"
+grep -q "cannot find the book Fehlt.INF" "$tmp/err" || fehlschlag "no message for a missing book without a display"
+ohne_anzeige "$programm" Zonaklok.INF >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 1 ] || fehlschlag "a good book without a display exited $rc"
+grep -q "^view.exe: no window (" "$tmp/err" || { fehlschlag "no message without a display"; cat "$tmp/err"; }
+
+# A book that cannot be found still gets its window: the page that says why.
+pruefe 1 leer "cannot find the book" "$kopie" --screenshot "$tmp/fehlt.png" Fehlt.INF
+[ -s "$tmp/fehlt.png" ] || fehlschlag "no screenshot of the error page"
+pruefe 0 leer leer "$programm" --screenshot "$tmp/buch.png" Zonaklok.INF
+[ -s "$tmp/buch.png" ] || fehlschlag "no screenshot of the help book"
+
+# The build's own viewer finds the build's help book beside itself, from any directory.
+pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print Zonaklok.INF
+cmp -s "$bauordner/Zonaklok.INF" "$hilfebuch" || fehlschlag "the build's Zonaklok.INF differs from res/"
+
+# An installation into a staging directory: the viewer finds the book relative to itself.
+DESTDIR="$tmp/stufe" cmake --install "$bauordner" >/dev/null || fehlschlag "cmake --install failed"
+installiert=$(find "$tmp/stufe" -path '*/libexec/zonaklok/view.exe' | head -n 1)
+if [ -z "$installiert" ]; then
+    fehlschlag "no libexec/zonaklok/view.exe in the installation"
+else
+    pruefe 0 "^Zonaklok - Hilfe$" leer "$installiert" --print Zonaklok.INF
+fi
+
+[ "$fehler" -eq 0 ] && echo "view.exe: all checks passed"
+exit "$fehler"
