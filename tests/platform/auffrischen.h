@@ -1,0 +1,31 @@
+// The drawing of one refresh of the clock's live part, for the allocation test and the drawing
+// benchmark: ten texts, each blanked with its mask and drawn anew, two of them from the catalogue.
+#pragma once
+
+#include "pm.h"
+
+#include <cstring>
+
+inline void MaskeUndText(HPS hps, POINTL p, const char* maske, const char* text) {
+    GpiSetColor(hps, CLR_PALEGRAY);
+    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(maske)), maske);
+    GpiSetColor(hps, CLR_DARKBLUE);
+    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
+}
+
+inline void Auffrischen(HAB hab, HPS hps) {
+    char puffer[64];
+    GpiSetBackMix(hps, BM_OVERPAINT);
+    GpiSetTextAttribut(hps, 2);
+    GpiSetBackColor(hps, CLR_PALEGRAY);
+    MaskeUndText(hps, {86, 310}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "Donnerstag");
+    WinLoadString(hab, 0, 815, 64, puffer);
+    MaskeUndText(hps, {220, 310}, "Zeit vom 27.12. bis 30.12.", puffer);
+    MaskeUndText(hps, {86, 290}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "27.12.1996");
+    MaskeUndText(hps, {86, 270}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "10:30:00");
+    for (ULONG k = 0; k < 6; ++k) {
+        WinLoadString(hab, 0, 2100 + k, 64, puffer);
+        MaskeUndText(hps, {17, 235 - 25 * static_cast<LONG>(k)},
+                     "(05:00:00 bis 08:59:59  sowie  18:00:00 bis 20:59:59)", puffer);
+    }
+}

@@ -1,0 +1,72 @@
+// Shows that the clock's hot path touches no heap on the window system: a timer tick that
+// redraws ten masked texts, and a whole repaint with labels from the text catalogue. Operator new
+// is replaced by a counting one (a program of its own for that reason).
+#include "auffrischen.h"
+#include "headless_umgebung.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+std::atomic<bool> zaehlen{false};
+std::atomic<long> anforderungen{0};
+} // namespace
+
+void* operator new(std::size_t groesse) {
+    if (zaehlen.load(std::memory_order_relaxed)) anforderungen.fetch_add(1);
+    if (void* p = std::malloc(groesse ? groesse : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr ULONG kTakt = 3000;
+
+TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
+    verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        WinStartTimer(hab, hwnd, kTakt, 997);
+        if (msg == WM_TIMER && SHORT1FROMMP(mp1) == kTakt) {
+            HPS hps = WinGetPS(hwnd);
+            Auffrischen(hab, hps);
+            WinReleasePS(hps);
+            return 0;
+        }
+        if (msg == WM_PAINT) {
+            SWP swp;
+            WinQueryWindowPos(hwnd, &swp);
+            HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+            GpiErase(hps);
+            GpiSetColor(hps, CLR_PALEGRAY);
+            POINTL ecke{swp.cx, swp.cy};
+            GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+            char label[64];
+            WinLoadString(hab, 0, 900, 64, label);
+            POINTL p{74, 175};
+            GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(label)), label);
+            Auffrischen(hab, hps);
+            WinEndPaint(hps);
+            return 0;
+        }
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    RahmenZeigen();
+    HeadlessZeitVorruecken(2000); // the timer runs, every buffer has its size
+    protokoll.reserve(1000);
+    protokoll.clear();
+
+    zaehlen = true;
+    HeadlessZeitVorruecken(60 * 997);
+    WinInvalidateRect(anwendung, nullptr, FALSE);
+    HeadlessPumpen();
+    zaehlen = false;
+
+    EXPECT_EQ(anforderungen.load(), 0);
+    EXPECT_EQ(Nachrichten(WM_TIMER).size(), 60u);
+    EXPECT_EQ(Nachrichten(WM_PAINT).size(), 1u);
+}
+
+} // namespace
