@@ -74,6 +74,12 @@ void TarifzeitBestimmen(ZeitStatus& s, double t) {
         if (zeile.bereiche[i].von <= t && t < zeile.bereiche[i].bis) s.tarifzeit = zeile.bereiche[i].tarifzeit;
 }
 
+// strftime leaves its buffer undefined when the text does not fit (a year past 9999): then the
+// text is empty rather than unterminated.
+void Formatieren(char* puffer, std::size_t groesse, const char* format, const std::tm& zeit) {
+    if (std::strftime(puffer, groesse, format, &zeit) == 0) puffer[0] = '\0';
+}
+
 } // namespace
 
 ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
@@ -83,14 +89,14 @@ ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
 
     char stunden[4] = "", minuten[4] = "", sekunden[4] = "", kurz[4] = "", schluessel[6] = "";
     char tagText[3] = "", monatText[3] = "", jahrText[5] = "";
-    std::strftime(stunden, sizeof stunden, "%H", &zeit);
-    std::strftime(minuten, sizeof minuten, "%M", &zeit);
-    std::strftime(sekunden, sizeof sekunden, "%S", &zeit);
-    std::strftime(kurz, sizeof kurz, "%a", &zeit);
-    std::strftime(schluessel, sizeof schluessel, "%d:%m", &zeit);
-    std::strftime(tagText, sizeof tagText, "%d", &zeit);
-    std::strftime(monatText, sizeof monatText, "%m", &zeit);
-    std::strftime(jahrText, sizeof jahrText, "%Y", &zeit);
+    Formatieren(stunden, sizeof stunden, "%H", zeit);
+    Formatieren(minuten, sizeof minuten, "%M", zeit);
+    Formatieren(sekunden, sizeof sekunden, "%S", zeit);
+    Formatieren(kurz, sizeof kurz, "%a", zeit);
+    Formatieren(schluessel, sizeof schluessel, "%d:%m", zeit);
+    Formatieren(tagText, sizeof tagText, "%d", zeit);
+    Formatieren(monatText, sizeof monatText, "%m", zeit);
+    Formatieren(jahrText, sizeof jahrText, "%Y", zeit);
 
     s.tag = static_cast<std::uint8_t>(std::strtol(tagText, nullptr, 10));
     s.monat = static_cast<std::uint8_t>(std::strtol(monatText, nullptr, 10));
@@ -101,8 +107,8 @@ ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
 
     std::memset(s.wotagKurz, 0, sizeof s.wotagKurz);
     std::memset(s.datum, 0, sizeof s.datum);
-    std::strftime(s.wotagKurz, 4, "%a", &zeit);
-    std::strftime(s.datum, 11, "%d.%m.%Y", &zeit);
+    Formatieren(s.wotagKurz, 4, "%a", zeit);
+    Formatieren(s.datum, 11, "%d.%m.%Y", zeit);
 
     std::memset(s.wotag, 0, sizeof s.wotag);
     std::memset(s.wotag, ' ', 10);
