@@ -28,29 +28,17 @@ struct Fenster {
     HWND rahmen = 0, anwendung = 0;
 };
 
-void Auffrischung(benchmark::State& state) {
+// One refresh into a borrowed presentation space, or a whole paint around it.
+void Zeichnen(benchmark::State& state, bool ganz) {
     Fenster fenster(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        HPS hps = WinGetPS(fenster.anwendung);
+        HPS hps = ganz ? MalenBeginnen(fenster.anwendung) : WinGetPS(fenster.anwendung);
         Auffrischen(fenster.hab, hps);
-        WinReleasePS(hps);
+        ganz ? WinEndPaint(hps) : WinReleasePS(hps);
     }
 }
-BENCHMARK(Auffrischung)->Arg(1)->Arg(2);
-
-void GanzesFenster(benchmark::State& state) {
-    Fenster fenster(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        HPS hps = WinBeginPaint(fenster.anwendung, 0, nullptr);
-        GpiErase(hps);
-        GpiSetColor(hps, CLR_PALEGRAY);
-        POINTL ecke{592, 346};
-        GpiBox(hps, DRO_FILL, &ecke, 0, 0);
-        Auffrischen(fenster.hab, hps);
-        WinEndPaint(hps);
-    }
-}
-BENCHMARK(GanzesFenster)->Arg(1)->Arg(2);
+BENCHMARK_CAPTURE(Zeichnen, Auffrischung, false)->Arg(1)->Arg(2);
+BENCHMARK_CAPTURE(Zeichnen, GanzesFenster, true)->Arg(1)->Arg(2);
 
 } // namespace
 

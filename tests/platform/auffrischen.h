@@ -1,10 +1,23 @@
-// The drawing of one refresh of the clock's live part, for the allocation test and the drawing
-// benchmark: ten texts, each blanked with its mask and drawn anew, two of them from the catalogue.
+// Drawing like the clock, for the demo, the allocation test and the drawing benchmark: the start
+// of a paint, and one refresh of the live part (ten texts, each blanked with its mask and drawn
+// anew, two of them from the catalogue).
 #pragma once
 
 #include "pm.h"
 
 #include <cstring>
+
+// Begins a paint: the whole window pale grey, as the clock's face.
+inline HPS MalenBeginnen(HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    GpiErase(hps);
+    GpiSetColor(hps, CLR_PALEGRAY);
+    POINTL ecke{swp.cx, swp.cy};
+    GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+    return hps;
+}
 
 inline void MaskeUndText(HPS hps, POINTL p, const char* maske, const char* text) {
     GpiSetColor(hps, CLR_PALEGRAY);

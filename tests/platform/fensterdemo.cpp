@@ -1,6 +1,7 @@
 // A small program on the window system, shaped like the clock: a titled window with an icon,
 // labels, a live time redrawn every 997 ms under its mask, and a close button. The desktop test
 // drives it under Xvfb; the idle benchmark measures it beside xclock.
+#include "auffrischen.h"
 #include "headless.h"
 #include "host.h"
 #include "pm.h"
@@ -38,13 +39,7 @@ void ZeitZeichnen(HPS hps) {
 }
 
 void Malen(HWND hwnd) {
-    SWP swp{};
-    WinQueryWindowPos(hwnd, &swp);
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    GpiErase(hps);
-    GpiSetColor(hps, CLR_PALEGRAY);
-    POINTL ecke{swp.cx, swp.cy};
-    GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+    HPS hps = MalenBeginnen(hwnd);
     GpiSetBackMix(hps, BM_OVERPAINT);
     GpiSetBackColor(hps, CLR_PALEGRAY);
     Text(hps, CLR_BLACK, {17, 270}, "Uhrzeit");

@@ -36,13 +36,7 @@ TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
             return 0;
         }
         if (msg == WM_PAINT) {
-            SWP swp;
-            WinQueryWindowPos(hwnd, &swp);
-            HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-            GpiErase(hps);
-            GpiSetColor(hps, CLR_PALEGRAY);
-            POINTL ecke{swp.cx, swp.cy};
-            GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+            HPS hps = MalenBeginnen(hwnd);
             char label[64];
             WinLoadString(hab, 0, 900, 64, label);
             POINTL p{74, 175};
