@@ -1,0 +1,102 @@
+// A year of refreshes on the headless window: every second of a few chosen days, every minute of
+// the rest. The heap is not touched, the memory does not grow, and the display always shows what
+// the text mode computes for the same moment, with nothing left of earlier texts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "fenster.h"
+#include "speicherzaehler.h"
+#include "uhrfenster.h"
+
+namespace {
+
+// Resident memory of the process in KiB.
+long RssKib() {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    while (std::getline(status, zeile))
+        if (zeile.rfind("VmRSS:", 0) == 0) return std::stol(zeile.substr(6));
+    return -1;
+}
+
+bool Gleich(const Anzeigetexte& a, const Anzeigetexte& b) {
+    if (std::string_view(a.tagArtText) != b.tagArtText) return false;
+    for (int k = 0; k < 6; ++k)
+        if (std::string_view(a.tarifZeilen[k]) != b.tarifZeilen[k]) return false;
+    return true;
+}
+
+// Days with every second: the spring and the autumn change of the clocks.
+bool Sekundentag(const std::tm& tag) {
+    const int m = tag.tm_mon + 1, d = tag.tm_mday;
+    return (m == 3 && d == 31) || (m == 10 && d == 27);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers make drawing some ten times slower: two weeks with the spring change and Easter.
+constexpr int ersterTag = 31 + 29 + 24;
+constexpr int tage = 14;
+#else
+constexpr int ersterTag = 0;
+constexpr int tage = 366;
+#endif
+
+TEST(Dauerlauf, EinJahrAuffrischungen) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const std::time_t anfang = Lokal(1996, 1, 1 + ersterTag);
+    Uhrfenster fenster(1024, anfang);
+    ASSERT_TRUE(HeadlessZeitVorruecken(ZEITGEBER_MS)); // warm up: zone file, glyphs, catalogue
+    const long rssVorher = RssKib();
+
+    long auffrischungen = 0, neuGemalt = 0, abweichungen = 0, allokationen = 0;
+    std::uint8_t letzteTarifzeit = 0;
+    for (int i = ersterTag; i < ersterTag + tage; ++i) {
+        const std::time_t tagesbeginn = Lokal(1996, 1, 1 + i);
+        const std::time_t tagesende = Lokal(1996, 1, 2 + i);
+        std::tm tag{};
+        localtime_r(&tagesbeginn, &tag);
+        const int schritt = Sekundentag(tag) ? 1 : 60;
+        for (std::time_t t = tagesbeginn; t < tagesende; t += schritt) {
+            UhrStellen(t);
+            SpeicherZaehlen(true);
+            ASSERT_TRUE(HeadlessZeitVorruecken(ZEITGEBER_MS));
+            SpeicherZaehlen(false);
+            allokationen += SpeicherAnforderungen();
+            ++auffrischungen;
+
+            // What the text mode computes for the same moment.
+            const Anzeigetexte angezeigt = anzeigetexte;
+            const ZeitStatus gezeigt = v;
+            Anzeigetexte frisch{};
+            char uhrzeit[9];
+            AnzeigeBerechnen(t, frisch, uhrzeit);
+            if (!Gleich(angezeigt, frisch) || std::string_view(gezeigt.datum) != v.datum ||
+                gezeigt.tarifzeit != v.tarifzeit) {
+                ++abweichungen;
+                ADD_FAILURE() << "display differs at " << t;
+            }
+
+            // Where the period changes (on every second-day, and on every seventh day), a full
+            // repaint at the same moment must draw the same pixels as the refresh did.
+            const bool wechsel = v.tarifzeit != letzteTarifzeit;
+            letzteTarifzeit = v.tarifzeit;
+            if (wechsel && (schritt == 1 || i % 7 == 0)) {
+                const std::vector<std::uint32_t> aufgefrischt = Uhrfenster::Pixel();
+                WinInvalidateRect(hwndAnwendung, nullptr, TRUE);
+                ASSERT_TRUE(HeadlessPumpen());
+                ++neuGemalt;
+                if (Uhrfenster::Pixel() != aufgefrischt) ADD_FAILURE() << "trace left at " << t;
+            }
+        }
+    }
+    const long rssNachher = RssKib();
+    EXPECT_EQ(allokationen, 0);
+    EXPECT_EQ(abweichungen, 0);
+    EXPECT_LT(rssNachher - rssVorher, 1024) << "resident memory grew from " << rssVorher << " KiB";
+    std::printf("%ld refreshes over %d days, %ld full repaints compared; RSS %ld -> %ld KiB\n", auffrischungen,
+                tage, neuGemalt, rssVorher, rssNachher);
+}
+
+} // namespace
