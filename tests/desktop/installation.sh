@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs into a temporary DESTDIR and runs the installed clock from another directory: the
+# files land where they belong, --print works, the desktop entry is valid, the clock's About
+# button opens the installed viewer on the installed book, and the manifest removes it all.
+set -u
+bau=$(cd "$1" && pwd)
+quelle=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$2"; artefakte=$(cd "$2" && pwd)
+mkdir -p "$artefakte"
+. "$quelle/tests/desktop/xvfb.sh"
+fehler=0
+melde() { echo "FAIL: $*"; fehler=1; }
+
+ziel=$(mktemp -d)
+trap 'xvfb_aufraeumen; rm -rf "$ziel"' EXIT
+prefix=/opt/zonaklok-test
+DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.log" || melde "cmake --install"
+wurzel="$ziel$prefix"
+
+for datei in bin/zonaklok libexec/zonaklok/view.exe share/zonaklok/Zonaklok.INF \
+    share/applications/zonaklok.desktop share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1; do
+    [ -f "$wurzel/$datei" ] || melde "$datei not installed"
+done
+[ -x "$wurzel/bin/zonaklok" ] || melde "bin/zonaklok not executable"
+
+cd /
+TZ=Europe/Berlin "$wurzel/bin/zonaklok" --print --at "1996-12-27 10:30" >"$artefakte/print.txt" || melde "--print"
+grep -q "Vor- und Nachmittagstarif" "$artefakte/print.txt" || melde "--print shows the wrong period"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$wurzel/share/applications/zonaklok.desktop" || melde "desktop entry invalid"
+fi
+man -l "$wurzel/share/man/man1/zonaklok.1" >/dev/null 2>&1 || melde "manual page does not format"
+
+# The installed clock finds the installed viewer, which finds the installed book.
+xvfb_starten 1280 1024 || melde "Xvfb"
+"$wurzel/bin/zonaklok" &
+uhr=$!
+if id=$(fenster_finden "Tarifstruktur"); then
+    sleep 0.3
+    # "Über Zonaklok" in the 1024 layout: x 330, y 12, 200 x 30; the client is 346 high.
+    xdotool mousemove --window "$id" 430 $((346 - 12 - 15)) click 1
+    if buch=$(fenster_finden "Zonaklok - Hilfe"); then
+        sleep 0.5
+        fenster_foto "$buch" "$artefakte/installiertes-buch.png"
+        xdotool windowfocus --sync "$buch" >/dev/null 2>&1
+        xdotool key Escape
+    else
+        melde "the installed clock did not open the installed viewer on its book"
+    fi
+    xdotool windowfocus --sync "$id" >/dev/null 2>&1
+    xdotool key Return
+    warten_auf "$uhr" || melde "installed clock did not end on Enter"
+else
+    melde "installed clock opened no window"
+    kill "$uhr"
+fi
+
+# Everything the install wrote is listed in the manifest (without DESTDIR), as make uninstall reads it.
+make -s -C "$quelle" uninstall BUILD="$bau" DESTDIR="$ziel" >/dev/null || melde "make uninstall"
+rest=$(find "$ziel" -type f | head)
+[ -z "$rest" ] || melde "left after removing the manifest's files: $rest"
+
+[ $fehler -eq 0 ] && echo "installation: all checks pass"
+exit $fehler
