@@ -4,10 +4,12 @@
 #include "uhr.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <poll.h>
 
 namespace {
 
@@ -100,6 +102,7 @@ public:
             SDL_Window* fenster = SDL_CreateWindow(titel.c_str(), x, y, b, h, SDL_WINDOW_SHOWN);
             if (!fenster) return;
             IconSetzen(fenster, bild.iconId);
+            if (verbindung_ < 0) verbindung_ = Verbindung(fenster);
             fenster_.push_back({bild.rahmen, fenster, true});
             return;
         }
@@ -114,6 +117,7 @@ public:
         auto it = std::find_if(fenster_.begin(), fenster_.end(),
                                [&](const Nativ& n) { return n.rahmen == bild.rahmen; });
         if (it == fenster_.end()) return;
+        WeckzielLoesen();
         SDL_DestroyWindow(it->fenster);
         fenster_.erase(it);
     }
@@ -151,17 +155,40 @@ public:
         while (SDL_PollEvent(&ereignis)) Behandeln(system, ereignis);
     }
 
+    // Sleeps in poll() on the display connection where there is one. SDL's own waiting wakes
+    // itself with a message sent over a second connection; the server may take that after the
+    // window's destruction and the program then dies of an X error on closing.
     bool Warten(Fenstersystem& system, std::int64_t bisMs) override {
         // One millisecond late rather than early: waking before the deadline costs a second wake.
         const int frist = bisMs < 0 ? -1
                                     : static_cast<int>(std::clamp<std::int64_t>(
                                           bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
         SDL_Event ereignis;
-        if (SDL_WaitEventTimeout(&ereignis, frist)) Behandeln(system, ereignis);
+        if (verbindung_ < 0) {
+            if (SDL_WaitEventTimeout(&ereignis, frist)) Behandeln(system, ereignis);
+            return true;
+        }
+        // Events the display library has read already are not in the socket any more.
+        SDL_PumpEvents();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            pollfd warten{verbindung_, POLLIN, 0};
+            poll(&warten, 1, frist);
+        }
+        Abholen(system);
         return true;
     }
 
 private:
+    // SDL 2.26 may keep the window it woke from its last wait and send its next wake-up there,
+    // through a second display connection, even after that window is destroyed: the X server
+    // answers BadWindow and Xlib's default handler ends the program with status 1. Adding an
+    // event spends that wake-up while the window still exists.
+    static void WeckzielLoesen() {
+        SDL_Event leer{};
+        leer.type = SDL_USEREVENT;
+        if (SDL_PushEvent(&leer) == 1) SDL_FlushEvent(SDL_USEREVENT);
+    }
+
     Nativ* Suchen(HWND rahmen) {
         for (Nativ& n : fenster_)
             if (n.rahmen == rahmen) return &n;
@@ -172,6 +199,14 @@ private:
         for (Nativ& n : fenster_)
             if (SDL_GetWindowID(n.fenster) == id) return &n;
         return nullptr;
+    }
+
+    // The descriptor of the X display connection, -1 on other window systems.
+    static int Verbindung(SDL_Window* fenster) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(fenster, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+        return ConnectionNumber(info.info.x11.display);
     }
 
     static void IconSetzen(SDL_Window* fenster, ULONG iconId) {
@@ -235,6 +270,7 @@ private:
 
     bool gestartet_ = false;
     int bildschirmHoehe_ = 0;
+    int verbindung_ = -1;
     std::vector<Nativ> fenster_;
 };
 
