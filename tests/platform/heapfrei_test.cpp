@@ -1,26 +1,10 @@
 // Shows that the clock's hot path touches no heap on the window system: a timer tick that
-// redraws ten masked texts, and a whole repaint with labels from the text catalogue. Operator new
-// is replaced by a counting one (a program of its own for that reason).
+// redraws ten masked texts, and a whole repaint with labels from the text catalogue. The
+// allocation functions are replaced by counting ones (a program of its own for that reason).
 #include "auffrischen.h"
 #include "headless_umgebung.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-
-namespace {
-std::atomic<bool> zaehlen{false};
-std::atomic<long> anforderungen{0};
-} // namespace
-
-void* operator new(std::size_t groesse) {
-    if (zaehlen.load(std::memory_order_relaxed)) anforderungen.fetch_add(1);
-    if (void* p = std::malloc(groesse ? groesse : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "speicherzaehler.h"
 
 namespace {
 
@@ -52,13 +36,14 @@ TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
     protokoll.reserve(1000);
     protokoll.clear();
 
-    zaehlen = true;
+    SpeicherAnforderungen();
+    SpeicherZaehlen(true);
     HeadlessZeitVorruecken(60 * 997);
     WinInvalidateRect(anwendung, nullptr, FALSE);
     HeadlessPumpen();
-    zaehlen = false;
+    SpeicherZaehlen(false);
 
-    EXPECT_EQ(anforderungen.load(), 0);
+    EXPECT_EQ(SpeicherAnforderungen(), 0);
     EXPECT_EQ(Nachrichten(WM_TIMER).size(), 60u);
     EXPECT_EQ(Nachrichten(WM_PAINT).size(), 1u);
 }
