@@ -73,6 +73,9 @@ public:
         // A clock must not keep the screen saver away; asking D-Bus to would also cost a
         // connection to the session bus.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // X11 first (Wayland through XWayland): the waiting below is built on its connection.
+        // SDL_VIDEODRIVER in the environment still decides.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("cannot open the display: ") + SDL_GetError();
         gestartet_ = true;
@@ -277,3 +280,7 @@ private:
 } // namespace
 
 std::unique_ptr<Host> SdlHostErzeugen() { return std::make_unique<SdlHost>(); }
+
+// Read by LeakSanitizer in sanitizer builds, unused otherwise. SDL starts D-Bus in every
+// SDL_Init, and libdbus keeps an allocation from a session bus it could not reach.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
