@@ -35,12 +35,18 @@ bool Sekundentag(const std::tm& tag) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizers make drawing some ten times slower: two weeks with the spring change and Easter.
+// The sanitizers make drawing some ten times slower: two weeks with the spring change and Easter,
+// every second only in the first hours of the change day. Their allocator keeps freed memory in
+// quarantine, so the resident size says nothing about growth there.
 constexpr int ersterTag = 31 + 29 + 24;
 constexpr int tage = 14;
+constexpr int sekundenStunden = 4;
+constexpr bool rssMessen = false;
 #else
 constexpr int ersterTag = 0;
 constexpr int tage = 366;
+constexpr int sekundenStunden = 24;
+constexpr bool rssMessen = true;
 #endif
 
 TEST(Dauerlauf, EinJahrAuffrischungen) {
@@ -57,8 +63,9 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
         const std::time_t tagesende = Lokal(1996, 1, 2 + i);
         std::tm tag{};
         localtime_r(&tagesbeginn, &tag);
-        const int schritt = Sekundentag(tag) ? 1 : 60;
-        for (std::time_t t = tagesbeginn; t < tagesende; t += schritt) {
+        const std::time_t sekundenEnde = Sekundentag(tag) ? tagesbeginn + sekundenStunden * 3600 : tagesbeginn;
+        for (std::time_t t = tagesbeginn; t < tagesende; t += t < sekundenEnde ? 1 : 60) {
+            const bool sekundenweise = t < sekundenEnde;
             UhrStellen(t);
             SpeicherZaehlen(true);
             ASSERT_TRUE(HeadlessZeitVorruecken(ZEITGEBER_MS));
@@ -82,7 +89,7 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
             // repaint at the same moment must draw the same pixels as the refresh did.
             const bool wechsel = v.tarifzeit != letzteTarifzeit;
             letzteTarifzeit = v.tarifzeit;
-            if (wechsel && (schritt == 1 || i % 7 == 0)) {
+            if (wechsel && (sekundenweise || i % 7 == 0)) {
                 const std::vector<std::uint32_t> aufgefrischt = Uhrfenster::Pixel();
                 WinInvalidateRect(hwndAnwendung, nullptr, TRUE);
                 ASSERT_TRUE(HeadlessPumpen());
@@ -94,7 +101,9 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
     const long rssNachher = RssKib();
     EXPECT_EQ(allokationen, 0);
     EXPECT_EQ(abweichungen, 0);
-    EXPECT_LT(rssNachher - rssVorher, 1024) << "resident memory grew from " << rssVorher << " KiB";
+    if (rssMessen) {
+        EXPECT_LT(rssNachher - rssVorher, 1024) << "resident memory grew from " << rssVorher << " KiB";
+    }
     std::printf("%ld refreshes over %d days, %ld full repaints compared; RSS %ld -> %ld KiB\n", auffrischungen,
                 tage, neuGemalt, rssVorher, rssNachher);
 }
