@@ -36,11 +36,11 @@ xvfb_starten 1280 1024 || melde "Xvfb"
 "$wurzel/bin/zonaklok" &
 uhr=$!
 if id=$(fenster_finden "Tarifstruktur"); then
-    sleep 0.3
+    warten_auf_farbe "$id" 4 4 "srgb(204,204,204)" || melde "installed clock not painted"
     # "Über Zonaklok" in the 1024 layout: x 330, y 12, 200 x 30; the client is 346 high.
     xdotool mousemove --window "$id" 430 $((346 - 12 - 15)) click 1
     if buch=$(fenster_finden "Zonaklok - Hilfe"); then
-        sleep 0.5
+        warten_auf_farbe "$buch" 4 4 "srgb(255,255,255)" || melde "viewer not painted"
         fenster_foto "$buch" "$artefakte/installiertes-buch.png"
         xdotool windowfocus --sync "$buch" >/dev/null 2>&1
         xdotool key Escape

@@ -24,7 +24,7 @@ pruefe_bildschirm() {
     local id
     id=$(fenster_finden "^ *Tarifstruktur .Inland. der Deutschen TELEKOM ab Juli 1996$") || {
         melde "no window on ${breite}x${hoehe}"; kill "$pid"; xvfb_aufraeumen; xvfb_pids=(); return; }
-    sleep 0.5
+    warten_auf_farbe "$id" 4 4 "srgb(204,204,204)" || melde "window not painted on ${breite}x${hoehe}"
     local ccx=$((fcx - 8)) ccy=$((fcy - 28))
     local erwartet="$((fx + 4)) $((hoehe - fy - 4 - ccy)) $ccx $ccy"
     local geometrie
@@ -77,7 +77,7 @@ xvfb_starten 1024 768 || melde "Xvfb for the comparison"
 "$programm" --at "1996-12-27 10:30:00" &
 pid=$!
 if id=$(fenster_finden "Tarifstruktur"); then
-    sleep 0.5
+    warten_auf_farbe "$id" 4 4 "srgb(204,204,204)" || melde "window not painted for the comparison"
     fenster_foto "$id" "$artefakte/fenster-768.png"
     xdotool windowfocus --sync "$id" >/dev/null 2>&1
     xdotool key Return

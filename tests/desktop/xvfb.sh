@@ -9,27 +9,21 @@ xvfb_aufraeumen() {
 }
 trap xvfb_aufraeumen EXIT
 
-# Starts Xvfb on a free display with a screen of the given size and exports DISPLAY.
+# Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
+# so tests running side by side never share one, and exports DISPLAY.
 xvfb_starten() {
-    local breite=$1 hoehe=$2 nummer
-    for nummer in $(seq 90 190); do
-        [ -e "/tmp/.X11-unix/X$nummer" ] || [ -e "/tmp/.X$nummer-lock" ] && continue
-        Xvfb ":$nummer" -screen 0 "${breite}x${hoehe}x24" -nolisten tcp >/dev/null 2>&1 &
-        local pid=$!
-        local i
-        for i in $(seq 1 50); do
-            if DISPLAY=":$nummer" xdpyinfo >/dev/null 2>&1; then
-                xvfb_pids+=("$pid")
-                export DISPLAY=":$nummer"
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
+    local nummer_datei i nummer
+    nummer_datei=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$nummer_datei" >/dev/null 2>&1 &
+    xvfb_pids+=("$!")
+    for i in $(seq 1 100); do
+        [ -s "$nummer_datei" ] && break
+        sleep 0.1
     done
-    echo "cannot start Xvfb" >&2
-    return 1
+    nummer=$(head -n 1 "$nummer_datei")
+    rm -f "$nummer_datei"
+    [ -n "$nummer" ] || { echo "cannot start Xvfb" >&2; return 1; }
+    export DISPLAY=":$nummer"
 }
 
 # Waits up to 10 s for a window whose title contains the text; prints its id.
@@ -65,4 +59,16 @@ warten_auf() {
         sleep 0.1
     done
     return 124
+}
+
+# Waits up to 10 s until the window's pixel (x, y) has the colour (as ImageMagick names it, e.g.
+# srgb(204,204,204)): the first paint has arrived. A busy machine may take a while.
+warten_auf_farbe() {
+    local id=$1 x=$2 y=$3 farbe=$4 i
+    for i in $(seq 1 50); do
+        [ "$(import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)" = "$farbe" ] &&
+            return 0
+        sleep 0.2
+    done
+    return 1
 }
