@@ -120,7 +120,6 @@ public:
         auto it = std::find_if(fenster_.begin(), fenster_.end(),
                                [&](const Nativ& n) { return n.rahmen == bild.rahmen; });
         if (it == fenster_.end()) return;
-        WeckzielLoesen();
         SDL_DestroyWindow(it->fenster);
         fenster_.erase(it);
     }
@@ -182,16 +181,6 @@ public:
     }
 
 private:
-    // SDL 2.26 may keep the window it woke from its last wait and send its next wake-up there,
-    // through a second display connection, even after that window is destroyed: the X server
-    // answers BadWindow and Xlib's default handler ends the program with status 1. Adding an
-    // event spends that wake-up while the window still exists.
-    static void WeckzielLoesen() {
-        SDL_Event leer{};
-        leer.type = SDL_USEREVENT;
-        if (SDL_PushEvent(&leer) == 1) SDL_FlushEvent(SDL_USEREVENT);
-    }
-
     Nativ* Suchen(HWND rahmen) {
         for (Nativ& n : fenster_)
             if (n.rahmen == rahmen) return &n;
