@@ -10,8 +10,7 @@ shift || true
 if [ $# -gt 0 ]; then programm=("$@"); else programm=(build/tests/platform/zk_fensterdemo); fi
 [ -x "${programm[0]}" ] || { echo "leerlauf: build ${programm[0]} first (make build)" >&2; exit 1; }
 . tests/desktop/xvfb.sh
-. tests/platform/xvfb_frei.sh
-xvfb_frei_starten 1024 768
+xvfb_starten 1024 768
 
 "${programm[@]}" >/dev/null 2>&1 &
 pid_programm=$!

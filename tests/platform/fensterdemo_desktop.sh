@@ -9,13 +9,12 @@ schliessen=$3
 mkdir -p "$artefakte"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 . "$(dirname "$0")/../desktop/xvfb.sh"
-. "$(dirname "$0")/xvfb_frei.sh"
 fehler=0
 melde() { echo "FAIL: $*"; fehler=1; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 titel="Zonaklok Fensterdemo"
 
-xvfb_frei_starten 1024 768 || exit 1
+xvfb_starten 1024 768 || exit 1
 
 # Starts the demo and sets pid and id.
 starten() {
