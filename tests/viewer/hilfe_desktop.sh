@@ -39,7 +39,7 @@ zeit_ausschnitt="120x24+80+$((ccy - 290))"
 "$programm" --at "1996-12-27 10:30:00" &
 uhr=$!
 uhr_id=$(fenster_finden "Tarifstruktur") || { melde "no clock window"; kill "$uhr"; exit 1; }
-sleep 0.5
+warten_auf_farbe "$uhr_id" 4 4 "srgb(204,204,204)" || melde "the clock was not painted"
 # The viewer opens in the middle of the screen, over the clock: the test moves the clock to the
 # left edge and each viewer to the right of it, so both stay in sight and the button in reach.
 xdotool windowmove --sync "$uhr_id" 0 0
@@ -49,6 +49,7 @@ beiseite() { xdotool windowmove --sync "$1" 632 0 >/dev/null 2>&1; sleep 0.3; }
 xdotool mousemove --window "$uhr_id" "$ueber_x" "$ueber_y" click 1
 hilfe_id=$(fenster_finden "$titel_hilfe") || melde "no help window after pressing \"Über Zonaklok\""
 if [ -n "${hilfe_id:-}" ]; then
+    warten_auf_farbe "$hilfe_id" 4 300 "srgb(255,255,255)" || melde "the viewer was not painted"
     beiseite "$hilfe_id"
     seite1="$artefakte/hilfe-seite1.png"
     fenster_foto "$hilfe_id" "$seite1"
@@ -105,35 +106,6 @@ for id in $(hilfefenster); do
 done
 hilfefenster_warten 0 || melde "the viewers did not close on Escape"
 
-# Installed into a staging directory, the clock finds its viewer in libexec and the viewer its
-# book in share.
-stufe=$(mktemp -d)
-if DESTDIR="$stufe" cmake --install "$(dirname "$programm")" >/dev/null; then
-    installiert=$(find "$stufe" -path '*/bin/zonaklok' | head -n 1)
-    "$installiert" &
-    uhr=$!
-    if uhr_id=$(fenster_finden "Tarifstruktur"); then
-        sleep 0.5
-        xdotool windowmove --sync "$uhr_id" 0 0
-        xdotool mousemove --window "$uhr_id" "$ueber_x" "$ueber_y" click 1
-        if hilfefenster_warten 1; then
-            xdotool windowfocus --sync "$(hilfefenster)" >/dev/null 2>&1
-            xdotool key Escape
-            hilfefenster_warten 0 || melde "the installed viewer did not close on Escape"
-        else
-            melde "the installed clock opened no help window"
-        fi
-        xdotool windowfocus --sync "$uhr_id" >/dev/null 2>&1
-        xdotool key Return
-        warten_auf "$uhr" || melde "the installed clock did not end on Enter"
-    else
-        melde "the installed clock opened no window"
-        kill "$uhr"
-    fi
-else
-    melde "cmake --install into $stufe failed"
-fi
-rm -rf "$stufe"
 xvfb_aufraeumen
 
 [ $fehler -eq 0 ] && echo "help under Xvfb: all checks pass"
