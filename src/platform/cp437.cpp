@@ -61,14 +61,15 @@ std::string Cp437ZuUtf8(std::string_view text) {
     return ergebnis;
 }
 
+namespace {
+
+// The code page 437 byte of a code point; '?' for one the code page lacks.
 unsigned char UnicodeZuCp437(char32_t zeichen) {
     if (zeichen < 0x80) return static_cast<unsigned char>(zeichen);
     for (int i = 0; i < 128; ++i)
         if (obereHaelfte[i] == zeichen) return static_cast<unsigned char>(0x80 + i);
     return '?';
 }
-
-namespace {
 
 // Decodes one well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates, at most
 // U+10FFFF) and advances i past it; false (i unchanged) if the bytes there are not one.

@@ -15,10 +15,6 @@ std::size_t Cp437ZuUtf8(std::string_view text, char* ziel, std::size_t groesse);
 // The same, for places outside the clock's refresh where a std::string is convenient.
 std::string Cp437ZuUtf8(std::string_view text);
 
-// The code page 437 byte of a Unicode code point; '?' for a code point the code page lacks.
-// Below 0x80 every code point stands for itself.
-unsigned char UnicodeZuCp437(char32_t zeichen);
-
 // Encodes a UTF-8 text in code page 437, one byte per character. A character the code page lacks,
 // and every byte that is not part of a well-formed UTF-8 sequence, becomes '?'.
 std::string Utf8ZuCp437(std::string_view text);

@@ -1,6 +1,7 @@
 // Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
 #include "buch.h"
 #include "buchsuche.h"
+#include "temp_verzeichnis.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,8 @@ TEST(NameBereinigen, BlanksUndTabsRingsum) {
 class Verzeichnisse : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string muster = (fs::temp_directory_path() / "buchsuche-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        wurzel = muster;
+        wurzel = NeuesVerzeichnis("buchsuche");
+        ASSERT_FALSE(wurzel.empty());
         fs::create_directories(wurzel / "libexec/zonaklok"); // where the viewer lies
     }
     void TearDown() override { fs::remove_all(wurzel); }

@@ -8,6 +8,7 @@
 #include "host.h"
 #include "layout.h"
 #include "programm.h"
+#include "temp_verzeichnis.h"
 #include "uhr.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,8 @@ struct Aufnahme {
 class HilfeStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string muster = (fs::temp_directory_path() / "hilfe-start-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        ort = muster;
+        ort = NeuesVerzeichnis("hilfe-start");
+        ASSERT_FALSE(ort.empty());
         fs::create_directories(ort / "aufnahme");
         setenv("ZK_AUFNAHME", (ort / "aufnahme").c_str(), 1);
     }
