@@ -94,6 +94,8 @@ protected:
     fs::path ort;
 };
 
+// argv[0] is the program name from the argument block, as a runtime hands it over; the one
+// argument is the book's name, split from its blanks.
 TEST_F(HilfeStart, BetrachterBekommtGenauDenBuchnamenUndDieUmgebung) {
     setenv("ZK_PROBE", "mit Blank = und \xC3\xBC", 1);
     ASSERT_GT(_beginthread(Start, nullptr, HILFE_STAPEL, nullptr), 0);
