@@ -11,16 +11,6 @@ Anzeigetexte anzeigetexte;
 
 namespace {
 
-// The masks: as wide as the widest text of each item (full blocks, 0xDB, where the item is
-// digits and names).
-constexpr const char* maskeTag = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
-constexpr const char* maskeTagArt = "Zeit vom 27.12. bis 30.12.";
-constexpr const char* maskeDatum = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
-constexpr const char* maskeUhrzeit = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
-constexpr const char* maskeTarifName = "27.12. bis 30.12. \xC4\xC4> Vor- und Nachmittagstarif";
-constexpr const char* maskeTarifStunden = "(05:00:00 bis 08:59:59  sowie  18:00:00 bis 20:59:59)";
-constexpr const char* maskeZone = ":  22,5 sek/TE;  0,96 DM/(3 min); 14,40 DM/h";
-
 void Zeichnen(HPS hps, const POINTL& punkt, const char* text) {
     POINTL p = punkt;
     GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);

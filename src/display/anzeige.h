@@ -4,6 +4,16 @@
 #include "pm.h"
 #include "textwahl.h"
 
+// The masks that blank each item before it is drawn anew: as wide as the widest text of the
+// item (full blocks, 0xDB, where the item is digits and names).
+inline constexpr const char* maskeTag = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
+inline constexpr const char* maskeTagArt = "Zeit vom 27.12. bis 30.12.";
+inline constexpr const char* maskeDatum = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
+inline constexpr const char* maskeUhrzeit = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
+inline constexpr const char* maskeTarifName = "27.12. bis 30.12. \xC4\xC4> Vor- und Nachmittagstarif";
+inline constexpr const char* maskeTarifStunden = "(05:00:00 bis 08:59:59  sowie  18:00:00 bis 20:59:59)";
+inline constexpr const char* maskeZone = ":  22,5 sek/TE;  0,96 DM/(3 min); 14,40 DM/h";
+
 // The texts that last from one refresh to the next (empty at start).
 extern Anzeigetexte anzeigetexte;
 
