@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <poll.h>
@@ -57,6 +58,11 @@ Flaeche Uebertragen(const Bildpuffer& puffer, SDL_Surface& ziel, Flaeche f) {
     return geaendert;
 }
 
+bool UmgebungGesetzt(const char* name) {
+    const char* wert = std::getenv(name);
+    return wert && *wert;
+}
+
 class SdlHost final : public Host {
 public:
     ~SdlHost() override {
@@ -76,6 +82,9 @@ public:
         // X11 first (Wayland through XWayland): the waiting below is built on its connection.
         // SDL_VIDEODRIVER in the environment still decides.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        // Without any display named, the Wayland probe would only print its own complaint.
+        if (!UmgebungGesetzt("DISPLAY") && !UmgebungGesetzt("WAYLAND_DISPLAY") && !UmgebungGesetzt("SDL_VIDEODRIVER"))
+            return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return std::string("cannot open the display: ") + SDL_GetError();
         gestartet_ = true;

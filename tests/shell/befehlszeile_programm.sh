@@ -44,5 +44,13 @@ for erwartet in "Freitag" "Zeit vom 27.12. bis 30.12." "27.12.1996" "10:30:00" \
 done
 [ "$(grep -cF ":    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h" "$tmp/out")" -eq 3 ] || { echo "FAIL: zone lines"; fehler=1; }
 
+# Without a display the window falls back to the text view, with one line saying so.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$programm" --at "1996-12-27 10:30" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 0 ] || { echo "FAIL: without a display: exit $rc"; fehler=1; }
+grep -q "Vor- und Nachmittagstarif" "$tmp/out" || { echo "FAIL: without a display: no text view"; fehler=1; }
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^zonaklok: no window" "$tmp/err" ||
+    { echo "FAIL: without a display: stderr is not one note"; cat "$tmp/err"; fehler=1; }
+
 [ $fehler -eq 0 ] && echo "all command-line cases pass"
 exit $fehler
