@@ -41,6 +41,8 @@ install: build
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' -n 1 dirname | sort -u | \
+	  grep '/zonaklok$$' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -11,16 +11,11 @@ Anzeigetexte anzeigetexte;
 
 namespace {
 
-void Zeichnen(HPS hps, const POINTL& punkt, const char* text) {
-    POINTL p = punkt;
-    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
-}
-
 void Posten(HPS hps, const POINTL& punkt, const char* maske, const char* text) {
     GpiSetColor(hps, CLR_PALEGRAY);
-    Zeichnen(hps, punkt, maske);
+    TextAn(hps, punkt, maske);
     GpiSetColor(hps, CLR_DARKBLUE);
-    Zeichnen(hps, punkt, text);
+    TextAn(hps, punkt, text);
 }
 
 } // namespace
@@ -43,6 +38,11 @@ void UpdateAnz(HWND, HPS hps) {
     Posten(hps, Layout.ptRegion50Wert, maskeZone, z[3]);
     Posten(hps, Layout.ptRegion200Wert, maskeZone, z[4]);
     Posten(hps, Layout.ptFernWert, maskeZone, z[5]);
+}
+
+void TextAn(HPS hps, const POINTL& punkt, const char* text) {
+    POINTL p = punkt;
+    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
 }
 
 void AnzeigeZuruecksetzen() { anzeigetexte = Anzeigetexte{}; }

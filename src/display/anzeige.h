@@ -21,5 +21,8 @@ extern Anzeigetexte anzeigetexte;
 // day type, date, time, tariff name and hours and the four zone lines at their layout points.
 void UpdateAnz(HWND hwnd, HPS hps);
 
+// Draws a NUL-ended text with its base line starting at punkt.
+void TextAn(HPS hps, const POINTL& punkt, const char* text);
+
 // Forgets the lasting texts, as at program start (for a second window in the same process).
 void AnzeigeZuruecksetzen();

@@ -162,7 +162,8 @@ void RahmenAnpassen(Fenstersystem& system, Fenster& rahmen) {
         bild.puffer.Anlegen(cx * system.skala, cy * system.skala, FarbeRgb(CLR_WHITE));
         bild.schmutz.anzahl = 0;
     }
-    system.host->RahmenAktualisieren(system, bild);
+    const std::string fehler = system.host->RahmenAktualisieren(system, bild);
+    if (!fehler.empty()) VorgabenHolen().fehler = fehler; // the caller finds it in PlatformFehler
     if (bild.sichtbar) Ungueltig(system, rahmen.hwnd);
 }
 
@@ -212,7 +213,10 @@ bool Zeitnachricht(Fenstersystem& system, QMSG& nachricht) {
         if (z.aktiv && z.faellig <= jetzt && (!naechster || z.faellig < naechster->faellig))
             naechster = &z;
     if (!naechster) return false;
-    naechster->faellig = jetzt + naechster->periode;
+    // The next tick keeps the rhythm of the first: taken late, a tick does not push the ones
+    // after it back (a clock would skip a second); ticks missed entirely are not made up.
+    naechster->faellig += naechster->periode;
+    if (naechster->faellig <= jetzt) naechster->faellig = jetzt + naechster->periode;
     nachricht = {naechster->hwnd, WM_TIMER, naechster->id, 0, static_cast<ULONG>(jetzt), {0, 0}};
     return true;
 }

@@ -27,7 +27,8 @@ int PlatformSkala();
 // FCF_ICON and idResources = id shows it; call it before WinCreateStdWindow.
 void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe);
 
-// Why the connection could not be opened ("" if it could): one line for the user.
+// Why the connection could not be opened, or the last frame window could not be shown ("" if
+// all went well): one line for the user.
 const char* PlatformFehler();
 
 // A directory, relative to the running program's, where DosExecPgm also looks for a program

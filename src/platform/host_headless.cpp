@@ -31,7 +31,7 @@ public:
         return {};
     }
 
-    void RahmenAktualisieren(Fenstersystem&, Rahmenbild&) override {}
+    std::string RahmenAktualisieren(Fenstersystem&, Rahmenbild&) override { return {}; }
     void RahmenEntfernen(Rahmenbild&) override {}
     void Darstellen(Rahmenbild&) override {}
     void Abholen(Fenstersystem&) override {}

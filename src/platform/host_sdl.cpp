@@ -18,7 +18,25 @@ struct Nativ {
     HWND rahmen = 0;
     SDL_Window* fenster = nullptr;
     bool ganz = true; // the screen lost what it showed: present everything once
+    // The frame's pixels as an SDL surface, for window surfaces of another pixel format; made
+    // once per framebuffer, not at every tick.
+    SDL_Surface* quelle = nullptr;
 };
+
+void QuelleFreigeben(Nativ& n) {
+    if (n.quelle) SDL_FreeSurface(n.quelle);
+    n.quelle = nullptr;
+}
+
+SDL_Surface* Quelle(Nativ& n, Bildpuffer& puffer) {
+    if (n.quelle && (n.quelle->pixels != puffer.pixel.data() || n.quelle->w != puffer.breite ||
+                     n.quelle->h != puffer.hoehe))
+        QuelleFreigeben(n);
+    if (!n.quelle)
+        n.quelle = SDL_CreateRGBSurfaceWithFormatFrom(puffer.pixel.data(), puffer.breite, puffer.hoehe, 32,
+                                                      puffer.breite * 4, SDL_PIXELFORMAT_RGB888);
+    return n.quelle;
+}
 
 struct Tastenbelegung {
     SDL_Keycode taste;
@@ -66,8 +84,10 @@ bool UmgebungGesetzt(const char* name) {
 class SdlHost final : public Host {
 public:
     ~SdlHost() override {
-        for (Nativ& n : fenster_)
+        for (Nativ& n : fenster_) {
+            QuelleFreigeben(n);
             if (n.fenster) SDL_DestroyWindow(n.fenster);
+        }
         if (gestartet_) SDL_Quit();
     }
 
@@ -99,11 +119,11 @@ public:
         return {};
     }
 
-    void RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) override {
+    std::string RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) override {
         Nativ* n = Suchen(bild.rahmen);
         if (!bild.sichtbar) {
             if (n) SDL_HideWindow(n->fenster);
-            return;
+            return {};
         }
         const int s = system.skala;
         const int x = bild.x * s, y = bildschirmHoehe_ - (bild.y + bild.cy) * s;
@@ -112,23 +132,25 @@ public:
         if (!n) {
             // The position is given at creation: one set afterwards can be lost.
             SDL_Window* fenster = SDL_CreateWindow(titel.c_str(), x, y, b, h, SDL_WINDOW_SHOWN);
-            if (!fenster) return;
+            if (!fenster) return std::string("cannot create the window: ") + SDL_GetError();
             IconSetzen(fenster, bild.iconId);
             if (verbindung_ < 0) verbindung_ = Verbindung(fenster);
             fenster_.push_back({bild.rahmen, fenster, true});
-            return;
+            return {};
         }
         SDL_SetWindowTitle(n->fenster, titel.c_str());
         SDL_SetWindowSize(n->fenster, b, h);
         SDL_SetWindowPosition(n->fenster, x, y);
         SDL_ShowWindow(n->fenster);
         n->ganz = true;
+        return {};
     }
 
     void RahmenEntfernen(Rahmenbild& bild) override {
         auto it = std::find_if(fenster_.begin(), fenster_.end(),
                                [&](const Nativ& n) { return n.rahmen == bild.rahmen; });
         if (it == fenster_.end()) return;
+        QuelleFreigeben(*it);
         SDL_DestroyWindow(it->fenster);
         fenster_.erase(it);
     }
@@ -140,14 +162,12 @@ public:
         const Flaeche alles = Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe},
                                       {0, 0, ziel->w, ziel->h});
         const bool vergleichbar = ziel->format->format == SDL_PIXELFORMAT_RGB888;
-        if (n->ganz || !vergleichbar) {
+        SDL_Surface* quelle = vergleichbar ? nullptr : Quelle(*n, bild.puffer);
+        if (!vergleichbar && !quelle) return;
+        if (n->ganz) {
             // Shown whole, through SDL's conversion where the surface has another format.
-            SDL_Surface* quelle = SDL_CreateRGBSurfaceWithFormatFrom(
-                bild.puffer.pixel.data(), bild.puffer.breite, bild.puffer.hoehe, 32,
-                bild.puffer.breite * 4, SDL_PIXELFORMAT_RGB888);
-            if (!quelle) return;
-            SDL_BlitSurface(quelle, nullptr, ziel, nullptr);
-            SDL_FreeSurface(quelle);
+            if (vergleichbar) Uebertragen(bild.puffer, *ziel, alles);
+            else SDL_BlitSurface(quelle, nullptr, ziel, nullptr);
             SDL_UpdateWindowSurface(n->fenster);
             n->ganz = false;
             return;
@@ -155,8 +175,17 @@ public:
         SDL_Rect rechtecke[kSchmutzKapazitaet];
         int anzahl = 0;
         for (int i = 0; i < bild.schmutz.anzahl; ++i) {
-            Flaeche f = Uebertragen(bild.puffer, *ziel, Schnitt(bild.schmutz.flaechen[i], alles));
-            if (!f.Leer()) rechtecke[anzahl++] = {f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0};
+            const Flaeche schmutz = Schnitt(bild.schmutz.flaechen[i], alles);
+            if (schmutz.Leer()) continue;
+            if (vergleichbar) {
+                const Flaeche f = Uebertragen(bild.puffer, *ziel, schmutz);
+                if (!f.Leer()) rechtecke[anzahl++] = {f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0};
+            } else {
+                SDL_Rect r{schmutz.x0, schmutz.y0, schmutz.x1 - schmutz.x0, schmutz.y1 - schmutz.y0};
+                SDL_Rect z = r;
+                SDL_BlitSurface(quelle, &r, ziel, &z);
+                rechtecke[anzahl++] = r;
+            }
         }
         if (anzahl > 0) SDL_UpdateWindowSurfaceRects(n->fenster, rechtecke, anzahl);
     }

@@ -87,8 +87,8 @@ public:
     virtual ~Host() = default;
     // Opens the host: the screen size in physical pixels and the default scale. Error or "".
     virtual std::string Starten(LONG& cx, LONG& cy, int& standardSkala) = 0;
-    // The frame was shown, hidden, moved, resized or retitled.
-    virtual void RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) = 0;
+    // The frame was shown, hidden, moved, resized or retitled. Error (no native window) or "".
+    virtual std::string RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) = 0;
     virtual void RahmenEntfernen(Rahmenbild& bild) = 0;
     // Shows the dirty areas of the frame's buffer.
     virtual void Darstellen(Rahmenbild& bild) = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
@@ -53,19 +54,25 @@ std::string EigenesVerzeichnis() {
     return selbst.substr(0, selbst.rfind('/'));
 }
 
-// A further directory for programs, relative to the running program's (see host.h).
-std::string helferVerzeichnis;
+// A further directory for programs, relative to the running program's (see host.h). A plain
+// array: help threads may still read it while the program's statics are being destroyed.
+char helferVerzeichnis[256];
 
 // A name with a directory is taken as it is. A bare name is looked for beside the running program,
 // then in its helper directory, then in the absolute directories of PATH; never in the current
 // directory (an empty or relative PATH entry), where any file could be lying in wait.
 std::string ProgrammSuchen(const char* name) {
     if (std::strchr(name, '/')) return name;
-    std::string kandidat = EigenesVerzeichnis() + "/" + name;
-    if (Ausfuehrbar(kandidat)) return kandidat;
-    if (!helferVerzeichnis.empty()) {
-        kandidat = EigenesVerzeichnis() + "/" + helferVerzeichnis + "/" + name;
+    const std::string eigenes = EigenesVerzeichnis();
+    std::string kandidat;
+    // Without its own directory (no /proc) the program looks only in PATH.
+    if (!eigenes.empty()) {
+        kandidat = eigenes + "/" + name;
         if (Ausfuehrbar(kandidat)) return kandidat;
+        if (helferVerzeichnis[0] != '\0') {
+            kandidat = eigenes + "/" + helferVerzeichnis + "/" + name;
+            if (Ausfuehrbar(kandidat)) return kandidat;
+        }
     }
     const char* path = std::getenv("PATH");
     for (const char* p = path ? path : ""; *p;) {
@@ -180,4 +187,6 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
 
 void _endthread() { pthread_exit(nullptr); }
 
-void PlatformHelferVerzeichnis(const char* relativ) { helferVerzeichnis = relativ ? relativ : ""; }
+void PlatformHelferVerzeichnis(const char* relativ) {
+    std::snprintf(helferVerzeichnis, sizeof helferVerzeichnis, "%s", relativ ? relativ : "");
+}

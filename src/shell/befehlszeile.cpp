@@ -61,6 +61,12 @@ bool GanzzahlLesen(const char* text, int& wert) {
     return true;
 }
 
+// "--print=x" without its value.
+std::string OptionsName(const char* wort) {
+    const char* gleich = std::strchr(wort, '=');
+    return gleich ? std::string(wort, gleich) : std::string(wort);
+}
+
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     if (o.modus != Modus::Fenster && o.modus != m) {
         fehler = std::string("choose only one of --print, --json and --screenshot (") + name + ")";
@@ -179,10 +185,11 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             fehler = std::string("option ") + argv[optind - 1] + " needs a value";
             return false;
         default:
-            if (optopt != 0 && optopt < AT)
+            // A known option with a value it does not take (--print=x) comes back with its code.
+            if (optopt >= AT)
+                fehler = std::string("option ") + OptionsName(argv[optind - 1]) + " takes no value";
+            else if (optopt != 0)
                 fehler = std::string("unknown option -") + static_cast<char>(optopt);
-            else if (optopt >= AT)
-                fehler = std::string("option ") + argv[optind - 1] + " needs a value";
             else
                 fehler = std::string("unknown option ") + argv[optind - 1];
             return false;

@@ -1,8 +1,6 @@
 // The clock's window procedure: one switch from message to handler.
 #include "fenster.h"
 
-#include <cstring>
-
 #include "anzeige.h"
 #include "layout.h"
 #include "rahmen.h"
@@ -22,11 +20,6 @@ void Knoepfe(HWND hwnd) {
     const Rechteck& u = Innenlayout.knopfUeber;
     WinCreateWindow(hwnd, WC_BUTTON, "\x9A" "ber Zonaklok", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, u.x,
                     u.y, u.cx, u.cy, hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
-}
-
-void Text(HPS hps, const POINTL& punkt, const char* text) {
-    POINTL p = punkt;
-    GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
 }
 
 void Malen(HWND hwnd) {
@@ -49,19 +42,19 @@ void Malen(HWND hwnd) {
     for (ULONG k = 0; k < 10; ++k) WinLoadString(hab, 0, 900 + k, 64, beschriftungen[k]);
     const auto b = [](ULONG id) { return beschriftungen[id - 900]; };
     GpiSetColor(hps, CLR_BLACK);
-    Text(hps, Layout.ptTagText, b(901));
-    Text(hps, Layout.ptTagDp, b(904));
-    Text(hps, Layout.ptPfeil, b(905));
-    Text(hps, Layout.ptDatumText, b(902));
-    Text(hps, Layout.ptDatumDp, b(904));
-    Text(hps, Layout.ptUhrzeitText, b(903));
-    Text(hps, Layout.ptUhrzeitDp, b(904));
-    Text(hps, Layout.ptCityText, b(906));
-    Text(hps, Layout.ptRegion50Text, b(907));
-    Text(hps, Layout.ptRegion200Text, b(908));
-    Text(hps, Layout.ptFernText, b(909));
+    TextAn(hps, Layout.ptTagText, b(901));
+    TextAn(hps, Layout.ptTagDp, b(904));
+    TextAn(hps, Layout.ptPfeil, b(905));
+    TextAn(hps, Layout.ptDatumText, b(902));
+    TextAn(hps, Layout.ptDatumDp, b(904));
+    TextAn(hps, Layout.ptUhrzeitText, b(903));
+    TextAn(hps, Layout.ptUhrzeitDp, b(904));
+    TextAn(hps, Layout.ptCityText, b(906));
+    TextAn(hps, Layout.ptRegion50Text, b(907));
+    TextAn(hps, Layout.ptRegion200Text, b(908));
+    TextAn(hps, Layout.ptFernText, b(909));
     GpiSetColor(hps, CLR_BLUE);
-    Text(hps, Layout.ptLegende, b(900));
+    TextAn(hps, Layout.ptLegende, b(900));
 
     UpdateAnz(hwnd, hps);
     WinEndPaint(hps);

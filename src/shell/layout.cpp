@@ -87,6 +87,7 @@ LONG Zentriert(LONG bildschirm, LONG fenster) { return bildschirm > fenster ? (b
 void LayoutFestlegen(LONG hoehe) { festgelegteHoehe = hoehe; }
 
 void LayoutWaehlen() {
+    innenGesetzt = false; // a new window starts from its own placement
     cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     const Bereich& b = BereichFuer(cyScreen);
     std::strcpy(titel, b.titel);

@@ -46,6 +46,12 @@ bool FensterOeffnen() {
                                     ID_ICON, &hwndAnwendung);
     WinSetWindowPos(hwndRahmen, HWND_TOP, Layout.fensterX, Layout.fensterY, Layout.fensterCX, Layout.fensterCY,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    // The connection is open, but the screen may still refuse the window: a clock nobody sees
+    // must not run on.
+    if (*PlatformFehler() != '\0') {
+        FensterSchliessen();
+        return false;
+    }
     return true;
 }
 

@@ -12,7 +12,16 @@ fehler=0
 melde() { echo "FAIL: $*"; fehler=1; }
 
 ziel=$(mktemp -d)
-trap 'xvfb_aufraeumen; rm -rf "$ziel"' EXIT
+# The build's own install manifest (what `make uninstall` reads) is kept aside and put back.
+manifest="$bau/install_manifest.txt"
+[ -f "$manifest" ] && cp "$manifest" "$ziel.manifest"
+aufraeumen() {
+    xvfb_aufraeumen
+    rm -f "$manifest"
+    [ -f "$ziel.manifest" ] && mv "$ziel.manifest" "$manifest"
+    rm -rf "$ziel"
+}
+trap aufraeumen EXIT
 prefix=/opt/zonaklok-test
 DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.log" || melde "cmake --install"
 wurzel="$ziel$prefix"
@@ -58,7 +67,10 @@ fi
 # Everything the install wrote is listed in the manifest (without DESTDIR), as make uninstall reads it.
 make -s -C "$quelle" uninstall BUILD="$bau" DESTDIR="$ziel" >/dev/null || melde "make uninstall"
 rest=$(find "$ziel" -type f | head)
-[ -z "$rest" ] || melde "left after removing the manifest's files: $rest"
+[ -z "$rest" ] || melde "left after make uninstall: $rest"
+for verzeichnis in libexec/zonaklok share/zonaklok; do
+    [ ! -d "$wurzel/$verzeichnis" ] || melde "make uninstall left the directory $verzeichnis"
+done
 
 [ $fehler -eq 0 ] && echo "installation: all checks pass"
 exit $fehler

@@ -112,6 +112,8 @@ TEST(Befehlszeile, FehlerSindEineZeileMitDemGrund) {
         {{"--bunt"}, "unknown option --bunt"},
         {{"-x"}, "unknown option -x"},
         {{"--at"}, "--at needs a value"},
+        {{"--print=ja"}, "option --print takes no value"},
+        {{"--json=1"}, "option --json takes no value"},
         {{"--print", "--json"}, "only one of"},
         {{"--screenshot", "a.png", "--print"}, "only one of"},
         {{"--screenshot", ""}, "file name is empty"},

@@ -13,6 +13,8 @@ struct Geometrie {
     const char* titel;
 };
 
+void PrintTo(const Geometrie& g, std::ostream* os) { *os << "layout " << g.layout; }
+
 class LayoutTest : public ::testing::TestWithParam<Geometrie> {};
 
 TEST_P(LayoutTest, RahmenTitelUndKnoepfe) {
@@ -203,6 +205,8 @@ TEST(Uhrfenster, SchliesstAufJedesKommandoUndDieEingabetaste) {
 
 TEST(Uhrfenster, HilfeFuegtZweiKnoepfeHinzuUndSetztDenFokus) {
     ZeitzoneWaechter tz("UTC");
+    // The help threads must find no viewer: none lies beside the test, and PATH leads nowhere.
+    setenv("PATH", "/nonexistent", 1);
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
     for (int druecke = 1; druecke <= 2; ++druecke) {
         HeadlessKlicken(HeadlessKinder(hwndAnwendung).back()); // the newest "Über Zonaklok"
