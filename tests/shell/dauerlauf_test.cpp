@@ -1,6 +1,6 @@
 // A year of refreshes on the headless window: every second of a few chosen days, every minute of
-// the rest. The heap is not touched, the memory does not grow, and the display always shows what
-// the text mode computes for the same moment, with nothing left of earlier texts.
+// the rest. The heap is not touched, the memory does not grow, the display always shows what the
+// independent oracle expects for the moment, and a full repaint leaves the same pixels.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,8 @@
 
 #include "fenster.h"
 #include "speicherzaehler.h"
+#include "tariforakel.h"
+#include "textkatalog.h"
 #include "uhrfenster.h"
 
 namespace {
@@ -21,10 +23,14 @@ long RssKib() {
     return -1;
 }
 
-bool Gleich(const Anzeigetexte& a, const Anzeigetexte& b) {
-    if (std::string_view(a.tagArtText) != b.tagArtText) return false;
-    for (int k = 0; k < 6; ++k)
-        if (std::string_view(a.tarifZeilen[k]) != b.tarifZeilen[k]) return false;
+// Whether the display's record and texts are those the oracle expects.
+bool WieErwartet(const orakel::Berlin::Erwartung& e) {
+    if (v.tagart != e.tag->tagart || v.tarifzeit != e.tarifzeit) return false;
+    if (std::string_view(v.datum) != e.tag->datum || std::string_view(v.wotag) != e.tag->wotag) return false;
+    if (std::string_view(anzeigetexte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId)) return false;
+    for (std::uint32_t k = 0; k < 6; ++k)
+        if (std::string_view(anzeigetexte.tarifZeilen[k]) != KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
+            return false;
     return true;
 }
 
@@ -56,6 +62,7 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
     ASSERT_TRUE(HeadlessZeitVorruecken(ZEITGEBER_MS)); // warm up: zone file, glyphs, catalogue
     const long rssVorher = RssKib();
 
+    orakel::Berlin berlin;
     long auffrischungen = 0, neuGemalt = 0, abweichungen = 0, allokationen = 0;
     std::uint8_t letzteTarifzeit = 0;
     for (int i = ersterTag; i < ersterTag + tage; ++i) {
@@ -73,16 +80,9 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
             allokationen += SpeicherAnforderungen();
             ++auffrischungen;
 
-            // What the text mode computes for the same moment.
-            const Anzeigetexte angezeigt = anzeigetexte;
-            const ZeitStatus gezeigt = v;
-            Anzeigetexte frisch{};
-            char uhrzeit[9];
-            AnzeigeBerechnen(t, frisch, uhrzeit);
-            if (!Gleich(angezeigt, frisch) || std::string_view(gezeigt.datum) != v.datum ||
-                gezeigt.tarifzeit != v.tarifzeit) {
+            if (!WieErwartet(berlin.Fuer(std::chrono::sys_seconds{std::chrono::seconds{t}}))) {
                 ++abweichungen;
-                ADD_FAILURE() << "display differs at " << t;
+                ADD_FAILURE() << "display differs from the oracle at " << t;
             }
 
             // Where the period changes (on every second-day, and on every seventh day), a full
