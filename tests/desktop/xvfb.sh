@@ -72,3 +72,18 @@ warten_auf_farbe() {
     done
     return 1
 }
+
+# Waits up to 10 s until a screenshot of the window differs from (anders) or equals (gleich) a
+# reference picture, and leaves the last screenshot in the output file. For checks after a key
+# or a click: the program answers when it answers, not after a fixed pause.
+warten_auf_bild() {
+    local art=$1 id=$2 referenz=$3 ausgabe=$4 i unterschied
+    for i in $(seq 1 50); do
+        fenster_foto "$id" "$ausgabe"
+        unterschied=$(compare -metric AE "$referenz" "$ausgabe" null: 2>&1)
+        if [ "$art" = anders ] && [ "$unterschied" != 0 ]; then return 0; fi
+        if [ "$art" = gleich ] && [ "$unterschied" = 0 ]; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}

@@ -21,7 +21,7 @@ starten() {
     "$programm" "$@" &
     pid=$!
     id=$(fenster_finden "$titel") || { melde "no window"; kill "$pid"; exit 1; }
-    sleep 0.5
+    warten_auf_farbe "$id" 5 5 "srgb(204,204,204)" || melde "window not painted"
 }
 
 # The frame of 434 x 360 is centred; the window shows its client, inside border and title bar.

@@ -70,17 +70,13 @@ if [ -n "${hilfe_id:-}" ]; then
     # Page Down, the wheel and Home: the page moves and comes back.
     xdotool windowfocus --sync "$hilfe_id" >/dev/null 2>&1
     xdotool key Next
-    sleep 0.3
-    fenster_foto "$hilfe_id" "$artefakte/hilfe-seite2.png"
-    gleich "$seite1" "$artefakte/hilfe-seite2.png" && melde "Page Down did not scroll"
+    warten_auf_bild anders "$hilfe_id" "$seite1" "$artefakte/hilfe-seite2.png" || melde "Page Down did not scroll"
     xdotool mousemove --window "$hilfe_id" 300 300 click 5 click 5
-    sleep 0.3
-    fenster_foto "$hilfe_id" "$artefakte/hilfe-rad.png"
-    gleich "$artefakte/hilfe-seite2.png" "$artefakte/hilfe-rad.png" && melde "the wheel did not scroll"
+    warten_auf_bild anders "$hilfe_id" "$artefakte/hilfe-seite2.png" "$artefakte/hilfe-rad.png" ||
+        melde "the wheel did not scroll"
     xdotool key Home
-    sleep 0.3
-    fenster_foto "$hilfe_id" "$artefakte/hilfe-anfang.png"
-    gleich "$seite1" "$artefakte/hilfe-anfang.png" || melde "Home did not return to the first page"
+    warten_auf_bild gleich "$hilfe_id" "$seite1" "$artefakte/hilfe-anfang.png" ||
+        melde "Home did not return to the first page"
 
     # Escape closes the viewer; the clock stays.
     xdotool key Escape
