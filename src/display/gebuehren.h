@@ -1,0 +1,57 @@
+// What a call costs under the tariffs the clock shows: the four zones, the figures of their zone
+// lines, and the units (TE of 0,12 DM) of a call from its start and length.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+enum class Zone : std::uint8_t { City = 0, Region50 = 1, Region200 = 2, Fern = 3 };
+inline constexpr int kZonenAnzahl = 4;
+inline constexpr std::int64_t kPfennigProTE = 12;
+
+// The key on the command line ("city", "region50", "region200", "fern") and the name the window
+// shows ("City", "Region 50", "Region 200", "Fern").
+const char* ZonenSchluessel(Zone zone);
+const char* ZonenName(Zone zone);
+// Reads a key; false for anything else.
+bool ZoneLesen(const char* text, Zone& zone);
+
+// The figures of one zone line of a tariff period, as the catalogue stores them. Unit lengths
+// are whole half-seconds (22,5 s is 45), prices whole pfennigs (02,88 DM is 288).
+struct Zonenzahlen {
+    std::int32_t halbeSekundenProTE;
+    std::int32_t pfennigPro3Min;
+    std::int32_t pfennigProStunde;
+};
+
+// The figures of the zone line of tariff period tarifzeit (1 to 13). Read from the catalogue
+// once; allocates nothing after that.
+const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone);
+
+// A run of units that begin in the same tariff period.
+struct Abschnitt {
+    std::uint8_t tarifzeit;
+    std::int64_t beginnHalbe; // when its first unit begins, in half-seconds after the call began
+    std::int32_t halbeSekundenProTE;
+    std::int64_t einheiten;
+};
+
+// Enough for a week of calls across every holiday: a day has at most seven period changes.
+inline constexpr int kAbschnitteMax = 128;
+inline constexpr std::int64_t kAnrufHoechstdauer = 7 * 24 * 3600;
+
+struct Anruf {
+    Zone zone = Zone::City;
+    std::time_t beginn = 0;
+    std::int64_t dauer = 0;     // real elapsed seconds
+    std::int64_t einheiten = 0; // every unit that begins at or before the end
+    std::int64_t pfennig = 0;   // einheiten * 12
+    std::array<Abschnitt, kAbschnitteMax> abschnitte{};
+    int abschnittAnzahl = 0;
+};
+
+// The call of dauer seconds (0 to kAnrufHoechstdauer) in zone that begins at beginn, classified
+// in the local time of TZ exactly as the window classifies a moment. A call of 0 seconds has
+// its first unit. Allocates nothing.
+Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone);
