@@ -29,6 +29,17 @@ struct Zonenzahlen {
 // once; allocates nothing after that.
 const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone);
 
+// The same figures as written, for output: sekProTEAnzeige as the window shows it ("22,5",
+// "90,0", "150"); the others as JSON numbers with the catalogue's digits, a decimal point and no
+// leading zeros ("22.5", "90.0", "0.24", "2.88", "4.80").
+struct Zonentexte {
+    char sekProTE[8];
+    char dmPro3Min[8];
+    char dmProStunde[8];
+    char sekProTEAnzeige[8];
+};
+const Zonentexte& ZonenTexte(std::uint8_t tarifzeit, Zone zone);
+
 // A run of units that begin in the same tariff period.
 struct Abschnitt {
     std::uint8_t tarifzeit;

@@ -10,7 +10,7 @@ namespace {
 
 // What is chosen before the system starts; it outlasts WinTerminate.
 struct Vorgaben {
-    PlatformHost host = PlatformHost::Sdl;
+    PlatformHost host = PlatformHost::Desktop;
     int skala = 0;
     LONG headlessCx = 1280, headlessCy = 1024;
     int headlessSkala = 1;
@@ -41,13 +41,16 @@ MRESULT RahmenProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     auto system = std::make_unique<Fenstersystem>();
     const int hs = std::max(1, vorgaben.headlessSkala);
-    system->host = vorgaben.host == PlatformHost::Sdl
-                       ? SdlHostErzeugen()
-                       : HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs);
     LONG cx = 0, cy = 0;
     int standardSkala = hs;
-    vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
-    if (!vorgaben.fehler.empty()) return nullptr;
+    if (vorgaben.host == PlatformHost::Desktop) {
+        system->host = DesktopHostStarten(cx, cy, standardSkala, vorgaben.fehler);
+        if (!system->host) return nullptr;
+    } else {
+        system->host = HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs);
+        vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
+        if (!vorgaben.fehler.empty()) return nullptr;
+    }
     system->skala = std::clamp(vorgaben.skala > 0 ? vorgaben.skala : standardSkala, 1, 4);
     system->bildschirmCx = cx / system->skala;
     system->bildschirmCy = cy / system->skala;

@@ -1,4 +1,5 @@
-// Choosing and setting up the host of the window system: a real SDL2 window or the headless host.
+// Choosing and setting up the host of the window system: a real window on the desktop or the
+// headless host.
 #pragma once
 
 #include "pm.h"
@@ -6,17 +7,17 @@
 #include <cstdint>
 
 enum class PlatformHost {
-    Sdl,      // a real window on the desktop
+    Desktop,  // a real window: X11 or Wayland, loaded when the system starts (see kern.h)
     Headless, // windows in memory, input and time given by the caller (see headless.h)
 };
 
 // Chooses the host; call it before the first window-system call (WinQuerySysValue included).
-// The choice lasts until WinTerminate. The default is Sdl.
+// The choice lasts until WinTerminate. The default is Desktop.
 void PlatformHostWaehlen(PlatformHost host);
 
 // Sets the integer scale factor (1 to 4) that multiplies every coordinate and the font size;
-// 0 chooses the default (SDL: the screen's height in pixels / 1024, at least 1). Call it before
-// the first window-system call.
+// 0 chooses the default (the desktop's scale setting, else the screen's height in pixels / 1024,
+// at least 1). Call it before the first window-system call.
 void PlatformSkalaSetzen(int skala);
 
 // The scale factor in use (after the connection is opened), else the one that was set.

@@ -306,7 +306,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Host> SdlHostErzeugen() { return std::make_unique<SdlHost>(); }
+extern "C" Host* ZkHostErzeugen() { return new SdlHost(); }
 
 // Read by LeakSanitizer in sanitizer builds, unused otherwise. SDL starts D-Bus in every
 // SDL_Init, and libdbus keeps an allocation from a session bus it could not reach.

@@ -107,7 +107,26 @@ struct Icon {
 };
 const Icon* IconSuchen(ULONG id);
 
-std::unique_ptr<Host> SdlHostErzeugen();
+// ---- Host modules ---------------------------------------------------------------------------
+// The desktop hosts live in shared modules, so that a program which opens no window loads no
+// window-system library. A module is a CMake MODULE library named zk_host_NAME (the file
+// zk_host_NAME.so, NAME x11 or wayland) that includes this header, links its window-system
+// libraries and not zk_platform, and exports
+//
+//     extern "C" Host* ZkHostErzeugen();   // a new, not yet started host; the caller owns it
+//
+// Everything else it calls (the Eingabe functions, FensterSuchen, IconSuchen, UhrMonotonMs,
+// Cp437ZuUtf8, the painter ...) it finds in the running program, which exports the platform's
+// symbols. The module is looked for beside the running program, then in its helper directory
+// (PlatformHelferVerzeichnis), never in the current directory, and stays loaded to the end.
+// The host is chosen when the first window opens: ZONAKLOK_HOST=x11|wayland decides; otherwise
+// WAYLAND_DISPLAY set means Wayland (X11 through DISPLAY if Wayland cannot be reached), else
+// DISPLAY set means X11, else there is no display.
+inline constexpr const char* kHostFabrik = "ZkHostErzeugen";
+
+// Chooses, loads and starts the desktop host (Host::Starten's results in cx, cy, standardSkala).
+// nullptr with the reason in fehler when there is none.
+std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler);
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy);
 
 struct Fenstersystem {
@@ -120,6 +139,11 @@ struct Fenstersystem {
     HWND naechsterHandle = 0x10000;
     HWND fokus = 0;
     HWND erfasst = 0; // the window that holds the mouse
+// The directory of the running program ("" without /proc), and the helper directory relative to
+// it that PlatformHelferVerzeichnis set ("" if none).
+std::string EigenesVerzeichnis();
+const char* HelferVerzeichnis();
+
     int ungueltige = 0; // windows with a WM_PAINT due
     std::array<QMSG, kSchlangeKapazitaet> schlange{};
     int schlangeAnfang = 0, schlangeAnzahl = 0;

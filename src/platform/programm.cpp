@@ -1,5 +1,6 @@
 // Starting programs and threads: DosExecPgm over posix_spawn, _beginthread over POSIX threads.
 #include "host.h"
+#include "kern.h"
 #include "pm.h"
 
 #include <atomic>
@@ -44,14 +45,6 @@ bool Ausfuehrbar(const std::string& pfad) {
     struct stat info{};
     return stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            access(pfad.c_str(), X_OK) == 0;
-}
-
-std::string EigenesVerzeichnis() {
-    char pfad[PATH_MAX];
-    ssize_t laenge = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
-    if (laenge <= 0) return {};
-    std::string selbst(pfad, static_cast<std::size_t>(laenge));
-    return selbst.substr(0, selbst.rfind('/'));
 }
 
 // A further directory for programs, relative to the running program's (see host.h). A plain
@@ -186,6 +179,16 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
 }
 
 void _endthread() { pthread_exit(nullptr); }
+
+std::string EigenesVerzeichnis() {
+    char pfad[PATH_MAX];
+    ssize_t laenge = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
+    if (laenge <= 0) return {};
+    std::string selbst(pfad, static_cast<std::size_t>(laenge));
+    return selbst.substr(0, selbst.rfind('/'));
+}
+
+const char* HelferVerzeichnis() { return helferVerzeichnis; }
 
 void PlatformHelferVerzeichnis(const char* relativ) {
     std::snprintf(helferVerzeichnis, sizeof helferVerzeichnis, "%s", relativ ? relativ : "");

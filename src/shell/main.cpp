@@ -46,7 +46,7 @@ int Bildschirmfoto(const Optionen& o) {
 }
 
 int Fenster(const Optionen& o) {
-    PlatformHostWaehlen(PlatformHost::Sdl);
+    PlatformHostWaehlen(PlatformHost::Desktop);
     PlatformHelferVerzeichnis(ZONAKLOK_HELFER); // the help viewer of an installed clock
     PlatformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);

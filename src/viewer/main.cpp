@@ -104,7 +104,7 @@ Buch Fehlerseite(const std::string& name, const Laden& laden) {
 }
 
 int Fenster(const Buch& buch, bool gelungen) {
-    PlatformHostWaehlen(PlatformHost::Sdl);
+    PlatformHostWaehlen(PlatformHost::Desktop);
     const HWND rahmen = BetrachterOeffnen(buch);
     if (!rahmen) {
         std::fprintf(stderr, "view.exe: no window (%s)\n", PlatformFehler());

@@ -147,7 +147,12 @@ public:
     Berlin() : plan_(StundenplanBauen()) {}
 
     Erwartung Fuer(sys_seconds utc) {
-        // At the first moments of a year the rule of the year before serves: winter time both.
+        // The change-over moments are UTC moments, so the UTC year picks the rule, also at the
+        // first call and in the first hours of a local year.
+        if (const int j = int{year_month_day{floor<days>(utc)}.year()}; j != sommerJahr_) {
+            sommerJahr_ = j;
+            sommerzeit_ = SommerzeitDesJahres(j);
+        }
         const bool sommer = utc >= sommerzeit_.beginn && utc < sommerzeit_.ende;
         const sys_seconds ortszeit = utc + hours{sommer ? 2 : 1}; // wall clock, counted like UTC
         const sys_days tag = floor<days>(ortszeit);
@@ -155,7 +160,6 @@ public:
         if (tag != erwartungstag_) {
             if (const int j = int{year_month_day{tag}.year()}; j != jahr_) {
                 jahr_ = j;
-                sommerzeit_ = SommerzeitDesJahres(jahr_);
                 feiertage_ = FeiertageDesJahres(jahr_);
             }
             tag_ = TagErwarten(erwartungstag_ = tag, feiertage_);
@@ -168,6 +172,7 @@ public:
 private:
     Stundenplan plan_;
     int jahr_ = 0;
+    int sommerJahr_ = 0;
     std::array<Feiertag, 13> feiertage_{};
     Sommerzeit sommerzeit_{};
     sys_days erwartungstag_{};

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "gebuehren.h"
 #include "speicherzaehler.h"
 #include "textwahl.h"
 #include "zeitwotag.h"
@@ -34,6 +35,19 @@ TEST(OhneHeap, KlassifikationUndTextwahlEinesJahres) {
     }
     SpeicherZaehlen(false);
     EXPECT_EQ(SpeicherAnforderungen(), 0);
+}
+
+TEST(OhneHeap, KostenEinesAnrufs) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    // The first call reads the zone lines from the catalogue, once per process.
+    AnrufBerechnen(Lokal(1996, 12, 20), 60, Zone::City);
+    SpeicherZaehlen(true);
+    std::int64_t einheiten = 0;
+    for (Zone zone : {Zone::City, Zone::Region50, Zone::Region200, Zone::Fern})
+        einheiten += AnrufBerechnen(Lokal(1996, 12, 20, 17, 59, 59), kAnrufHoechstdauer, zone).einheiten;
+    SpeicherZaehlen(false);
+    EXPECT_EQ(SpeicherAnforderungen(), 0);
+    EXPECT_GT(einheiten, 4 * 7 * 24 * 15);
 }
 
 } // namespace

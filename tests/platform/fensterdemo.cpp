@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
             foto = argv[++i];
     }
     if (foto) PlatformHostWaehlen(PlatformHost::Headless);
+    PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS);
     hab = WinInitialize(0);
     if (!hab) {
         std::fprintf(stderr, "zk_fensterdemo: %s\n", PlatformFehler());

@@ -1,0 +1,154 @@
+// The cost of a call: the zone lines of the catalogue read as numbers, and the units of a call
+// counted stretch by stretch between the changes of tariff period.
+#include "gebuehren.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <string_view>
+
+#include "textkatalog.h"
+#include "wechsel.h"
+#include "zeitwotag.h"
+
+namespace {
+
+constexpr const char* schluessel[kZonenAnzahl] = {"city", "region50", "region200", "fern"};
+constexpr const char* namen[kZonenAnzahl] = {"City", "Region 50", "Region 200", "Fern"};
+constexpr int kTarifzeiten = 13;
+
+// One figure of a zone line: its value in units of 1/teiler and its two written forms.
+struct Zahl {
+    std::int32_t wert = 0;
+    char geschrieben[8] = ""; // as stored, blanks trimmed
+    char json[8] = "";        // decimal point, no leading zeros
+};
+
+// Reads the next figure at or after p: digits, optionally a comma or point and more digits.
+// The catalogue is part of the program, so a line that breaks the form is a broken build.
+Zahl ZahlLesen(std::string_view zeile, std::size_t& p, std::int32_t teiler) {
+    assert(p < zeile.size() && "a zone line cut short");
+    while (p < zeile.size() && (zeile[p] < '0' || zeile[p] > '9')) ++p;
+    const std::size_t anfang = p;
+    std::int32_t ganz = 0, bruch = 0, bruchTeiler = 1;
+    for (; p < zeile.size() && zeile[p] >= '0' && zeile[p] <= '9'; ++p) ganz = ganz * 10 + (zeile[p] - '0');
+    if (p < zeile.size() && (zeile[p] == ',' || zeile[p] == '.') && p + 1 < zeile.size() &&
+        zeile[p + 1] >= '0' && zeile[p + 1] <= '9') {
+        for (++p; p < zeile.size() && zeile[p] >= '0' && zeile[p] <= '9'; ++p) {
+            bruch = bruch * 10 + (zeile[p] - '0');
+            bruchTeiler *= 10;
+        }
+    }
+    assert(p > anfang && p - anfang < sizeof Zahl::geschrieben && "a zone line without its figure");
+    assert(bruch * teiler % bruchTeiler == 0 && "a zone figure finer than its unit");
+    Zahl z;
+    z.wert = ganz * teiler + bruch * teiler / bruchTeiler;
+    std::memcpy(z.geschrieben, zeile.data() + anfang, p - anfang);
+    // The JSON form: the same digits, the integer part without leading zeros, a decimal point.
+    std::size_t q = anfang, n = 0;
+    while (q + 1 < p && zeile[q] == '0' && zeile[q + 1] >= '0' && zeile[q + 1] <= '9') ++q;
+    for (; q < p; ++q) z.json[n++] = zeile[q] == ',' ? '.' : zeile[q];
+    return z;
+}
+
+struct Zonenzeile {
+    Zonenzahlen zahlen;
+    Zonentexte texte;
+};
+
+struct Zonentabelle {
+    Zonenzeile zeilen[kTarifzeiten + 1][kZonenAnzahl];
+};
+
+Zonentabelle TabelleLesen() {
+    Zonentabelle t{};
+    for (int tarifzeit = 1; tarifzeit <= kTarifzeiten; ++tarifzeit) {
+        for (int zone = 0; zone < kZonenAnzahl; ++zone) {
+            const std::string_view zeile = KatalogTextSicht(static_cast<std::uint32_t>(1002 + 100 * tarifzeit + zone));
+            // The three figures follow the colon and the two semicolons ("(3 min)" is no figure).
+            std::size_t p = 0;
+            const Zahl sek = ZahlLesen(zeile, p, 2);
+            p = zeile.find(';', p);
+            const Zahl dreiMin = ZahlLesen(zeile, p, 100);
+            p = zeile.find(';', p);
+            const Zahl stunde = ZahlLesen(zeile, p, 100);
+            assert(sek.wert > 0 && "a unit of no length");
+            Zonenzeile& z = t.zeilen[tarifzeit][zone];
+            z.zahlen = {sek.wert, dreiMin.wert, stunde.wert};
+            std::memcpy(z.texte.sekProTE, sek.json, sizeof sek.json);
+            std::memcpy(z.texte.dmPro3Min, dreiMin.json, sizeof dreiMin.json);
+            std::memcpy(z.texte.dmProStunde, stunde.json, sizeof stunde.json);
+            std::memcpy(z.texte.sekProTEAnzeige, sek.geschrieben, sizeof sek.geschrieben);
+        }
+    }
+    return t;
+}
+
+const Zonenzeile& Zeile(std::uint8_t tarifzeit, Zone zone) {
+    static const Zonentabelle tabelle = TabelleLesen();
+    assert(tarifzeit >= 1 && tarifzeit <= kTarifzeiten && "no such tariff period");
+    return tabelle.zeilen[tarifzeit][static_cast<int>(zone)];
+}
+
+std::uint8_t TarifzeitVon(std::time_t moment) {
+    ZeitStatus s{};
+    return Klassifizieren(moment, s).tarifzeit;
+}
+
+void Hinzufuegen(Anruf& a, std::uint8_t tarifzeit, std::int64_t beginnHalbe, std::int32_t laenge,
+                 std::int64_t einheiten) {
+    if (a.abschnittAnzahl > 0) {
+        Abschnitt& letzter = a.abschnitte[a.abschnittAnzahl - 1];
+        if (letzter.tarifzeit == tarifzeit && letzter.halbeSekundenProTE == laenge) {
+            letzter.einheiten += einheiten;
+            return;
+        }
+    }
+    assert(a.abschnittAnzahl < kAbschnitteMax && "more tariff stretches than a week can have");
+    a.abschnitte[a.abschnittAnzahl++] = {tarifzeit, beginnHalbe, laenge, einheiten};
+}
+
+} // namespace
+
+const char* ZonenSchluessel(Zone zone) { return schluessel[static_cast<int>(zone)]; }
+const char* ZonenName(Zone zone) { return namen[static_cast<int>(zone)]; }
+
+bool ZoneLesen(const char* text, Zone& zone) {
+    for (int i = 0; i < kZonenAnzahl; ++i) {
+        if (std::strcmp(text, schluessel[i]) == 0) {
+            zone = static_cast<Zone>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).zahlen; }
+const Zonentexte& ZonenTexte(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).texte; }
+
+// Units begin at 0, L1, L1 + L2, ... half-seconds; a unit's length is that of the period in
+// force in the second it begins. Within one period the starts are evenly spaced, so each stretch
+// up to the next change of period is counted with one division.
+Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone) {
+    Anruf a;
+    a.zone = zone;
+    a.beginn = beginn;
+    a.dauer = dauer;
+    const std::int64_t ende = 2 * dauer; // the last half-second at which a unit may begin
+    std::int64_t naechste = 0;            // the start of the next unit
+    while (naechste <= ende) {
+        const std::time_t sekunde = beginn + static_cast<std::time_t>(naechste / 2);
+        const std::uint8_t tarifzeit = TarifzeitVon(sekunde);
+        const Wechsel wechsel = NaechsterWechsel(sekunde);
+        // The last half-second that still belongs to this period (none found: to the end).
+        std::int64_t letzte = ende;
+        if (wechsel.wann > sekunde) letzte = std::min(ende, 2 * static_cast<std::int64_t>(wechsel.wann - beginn) - 1);
+        const std::int32_t laenge = Zeile(tarifzeit, zone).zahlen.halbeSekundenProTE;
+        const std::int64_t einheiten = (letzte - naechste) / laenge + 1;
+        Hinzufuegen(a, tarifzeit, naechste, laenge, einheiten);
+        a.einheiten += einheiten;
+        naechste += einheiten * laenge;
+    }
+    a.pfennig = a.einheiten * kPfennigProTE;
+    return a;
+}
