@@ -388,16 +388,26 @@ void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y
     LONG zx = x, zy = y;
     HWND ziel = Treffer(system, anwendung->hwnd, zx, zy);
     if (system.erfasst) {
-        // The window holding the mouse gets it, in its own coordinates even outside it.
+        // The window holding the mouse gets it, in its own coordinates even outside it. Input
+        // from another frame is outside it wherever the frames lie on the screen.
         ziel = system.erfasst;
         zx = x, zy = y;
-        for (Fenster* f = FensterSuchen(system, ziel); f && f != anwendung;
-             f = FensterSuchen(system, f->eltern))
-            zx -= f->x, zy -= f->y;
+        if (RahmenVon(system, ziel) != RahmenVon(system, rahmen)) {
+            zx = zy = -0x7FFF;
+        } else {
+            for (Fenster* f = FensterSuchen(system, ziel); f && f != anwendung;
+                 f = FensterSuchen(system, f->eltern))
+                zx -= f->x, zy -= f->y;
+        }
     }
-    ULONG msg = art == Mausart::Bewegen    ? WM_MOUSEMOVE
-                : art == Mausart::Druecken ? WM_BUTTON1DOWN
-                                           : WM_BUTTON1UP;
+    ULONG msg = WM_MOUSEMOVE;
+    switch (art) {
+    case Mausart::Bewegen: msg = WM_MOUSEMOVE; break;
+    case Mausart::Druecken: msg = WM_BUTTON1DOWN; break;
+    case Mausart::Loslassen: msg = WM_BUTTON1UP; break;
+    case Mausart::RechtsDruecken: msg = WM_BUTTON2DOWN; break;
+    case Mausart::RechtsLoslassen: msg = WM_BUTTON2UP; break;
+    }
     Posten(system, ziel, msg, MPFROM2SHORT(static_cast<USHORT>(zx), static_cast<USHORT>(zy)), 0);
 }
 

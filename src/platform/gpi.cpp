@@ -39,7 +39,67 @@ template <class Malen> LONG Zeichnen(HPS hps, Malen malen) {
     if (!g.ps) return GPI_ERROR;
     Flaeche geaendert = malen(*g.ps, ZielVon(*g.system, g.ps->hwnd), g.system->schrift);
     if (Fenster* rahmen = RahmenVon(*g.system, g.ps->hwnd)) rahmen->bild->schmutz.Hinzu(geaendert);
+    g.ps->gezeichnet = Vereinigung(g.ps->gezeichnet, geaendert);
     return GPI_OK;
+}
+
+std::uint32_t Farbwert(const Praesentation& ps, LONG farbe) {
+    return ps.rgb && farbe >= 0 ? static_cast<std::uint32_t>(farbe) & 0xFFFFFF : FarbeRgb(farbe);
+}
+
+// The position of a window among its siblings, 0 at the bottom.
+std::size_t Rang(const Fenstersystem& system, const Fenster& fenster) {
+    std::size_t rang = 0;
+    for (const auto& f : system.fenster) {
+        if (f.get() == &fenster) break;
+        if (f->eltern == fenster.eltern) ++rang;
+    }
+    return rang;
+}
+
+int Tiefe(Fenstersystem& system, const Fenster* f) {
+    int tiefe = 0;
+    for (; f; f = FensterSuchen(system, f->eltern)) ++tiefe;
+    return tiefe;
+}
+
+// Whether oben lies over unten: it is a descendant of unten, or the branch that holds it comes
+// later among the siblings than the branch that holds unten.
+bool Darueber(Fenstersystem& system, Fenster* oben, Fenster* unten) {
+    int to = Tiefe(system, oben), tu = Tiefe(system, unten);
+    Fenster* o = oben;
+    Fenster* u = unten;
+    for (; to > tu; --to) {
+        Fenster* eltern = FensterSuchen(system, o->eltern);
+        if (eltern == unten) return true;
+        o = eltern;
+    }
+    for (; tu > to; --tu) u = FensterSuchen(system, u->eltern);
+    if (o == u) return false; // oben is unten or one of its ancestors
+    while (o && u && o->eltern != u->eltern) {
+        o = FensterSuchen(system, o->eltern);
+        u = FensterSuchen(system, u->eltern);
+    }
+    return o && u && Rang(system, *o) > Rang(system, *u);
+}
+
+// Drawing into a window may reach windows that lie over it (a button, a popup menu over the
+// live texts); they paint themselves again before anything is shown, so what is on top stays
+// on top.
+void UeberdeckteNeuMalen(Fenstersystem& system, HWND hwnd, const Flaeche& gezeichnet) {
+    Fenster* fenster = FensterSuchen(system, hwnd);
+    Fenster* rahmen = RahmenVon(system, hwnd);
+    if (!fenster || !rahmen) return;
+    for (std::size_t i = 0; i < system.fenster.size(); ++i) {
+        Fenster* f = system.fenster[i].get();
+        if (f == fenster || f->bild || !Sichtbar(system, *f) || RahmenVon(system, f->hwnd) != rahmen)
+            continue;
+        const Zeichenziel z = ZielVon(system, f->hwnd);
+        const int s = z.skala, h = z.puffer->hoehe;
+        const Flaeche bereich{z.x * s, h - (z.y + z.cy) * s, (z.x + z.cx) * s, h - z.y * s};
+        if (!Schnitt(bereich, gezeichnet).Leer() && Darueber(system, f, fenster))
+            Ungueltig(system, f->hwnd);
+    }
 }
 
 template <class Setzen> BOOL Attribut(HPS hps, Setzen setzen) {
@@ -62,7 +122,17 @@ BOOL WinEndPaint(HPS hps) { return WinReleasePS(hps); }
 HPS WinGetPS(HWND hwnd) { return PsLeihen(hwnd); }
 
 BOOL WinReleasePS(HPS hps) {
-    return Attribut(hps, [](Praesentation& ps) { ps.belegt = false; });
+    Gelieh g = PsSuchen(hps);
+    if (!g.ps) return FALSE;
+    const HWND hwnd = g.ps->hwnd;
+    const Flaeche gezeichnet = g.ps->gezeichnet;
+    g.ps->belegt = false;
+    if (!gezeichnet.Leer()) UeberdeckteNeuMalen(*g.system, hwnd, gezeichnet);
+    return TRUE;
+}
+
+BOOL GpiCreateLogColorTable(HPS hps, ULONG, LONG lFormat, LONG, LONG, const LONG*) {
+    return Attribut(hps, [=](Praesentation& ps) { ps.rgb = lFormat == LCOLF_RGB; });
 }
 
 LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, char* pchBuffer) {
@@ -99,7 +169,7 @@ BOOL GpiMove(HPS hps, const POINTL* pptlPoint) {
 LONG GpiLine(HPS hps, const POINTL* pptlEndPoint) {
     if (!pptlEndPoint) return GPI_ERROR;
     return Zeichnen(hps, [=](Praesentation& ps, const Zeichenziel& ziel, const Schrift&) {
-        Flaeche f = LinieZiehen(ziel, ps.position, *pptlEndPoint, FarbeRgb(ps.farbe));
+        Flaeche f = LinieZiehen(ziel, ps.position, *pptlEndPoint, Farbwert(ps, ps.farbe));
         ps.position = *pptlEndPoint;
         return f;
     });
@@ -108,7 +178,7 @@ LONG GpiLine(HPS hps, const POINTL* pptlEndPoint) {
 LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG) {
     if (!pptlPoint) return GPI_ERROR;
     return Zeichnen(hps, [=](Praesentation& ps, const Zeichenziel& ziel, const Schrift&) {
-        const std::uint32_t farbe = FarbeRgb(ps.farbe);
+        const std::uint32_t farbe = Farbwert(ps, ps.farbe);
         const POINTL a = ps.position, b = *pptlPoint;
         if (lControl & DRO_FILL) return BoxFuellen(ziel, a, b, farbe);
         Flaeche f = LinieZiehen(ziel, a, {b.x, a.y}, farbe);
@@ -122,8 +192,8 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, const char* 
     if (!pptlPoint || !pchString || lCount < 0) return GPI_ERROR;
     const std::string_view text(pchString, static_cast<std::size_t>(lCount));
     return Zeichnen(hps, [=](Praesentation& ps, const Zeichenziel& ziel, const Schrift& schrift) {
-        const std::uint32_t hinten = FarbeRgb(ps.hinterFarbe);
-        Flaeche f = TextZeichnen(ziel, schrift, *pptlPoint, text, FarbeRgb(ps.farbe),
+        const std::uint32_t hinten = Farbwert(ps, ps.hinterFarbe);
+        Flaeche f = TextZeichnen(ziel, schrift, *pptlPoint, text, Farbwert(ps, ps.farbe),
                                  ps.mix == BM_OVERPAINT ? &hinten : nullptr);
         ps.position = {pptlPoint->x + TextBreite(schrift, ziel.skala, text), pptlPoint->y};
         return f;

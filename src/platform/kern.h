@@ -36,6 +36,11 @@ struct Rahmenbild {
     Schmutz schmutz;
 };
 
+// The state a control keeps beside its window (a menu's lines, a radio button's check).
+struct Steuerdaten {
+    virtual ~Steuerdaten() = default;
+};
+
 struct Fenster {
     HWND hwnd = 0;
     HWND eltern = 0; // HWND_DESKTOP for a frame
@@ -50,6 +55,7 @@ struct Fenster {
     bool zerstoert = false; // WM_DESTROY has been sent
     bool gedrueckt = false; // a button drawn pressed
     std::unique_ptr<Rahmenbild> bild; // frames only
+    std::unique_ptr<Steuerdaten> daten; // controls that keep more than the above
 };
 
 struct Klasse {
@@ -69,6 +75,8 @@ struct Zeitgeber {
 struct Praesentation {
     bool belegt = false;
     HWND hwnd = 0;
+    bool rgb = false; // colours are 0xRRGGBB (GpiCreateLogColorTable)
+    Flaeche gezeichnet; // what this presentation space changed so far
     LONG farbe = CLR_BLACK;
     LONG hinterFarbe = CLR_BACKGROUND;
     LONG mix = BM_LEAVEALONE;
@@ -76,7 +84,9 @@ struct Praesentation {
     POINTL position{0, 0};
 };
 
-enum class Mausart { Bewegen, Druecken, Loslassen };
+// Druecken and Loslassen are the left (first) button, RechtsDruecken and RechtsLoslassen the
+// right one, which opens context menus.
+enum class Mausart { Bewegen, Druecken, Loslassen, RechtsDruecken, RechtsLoslassen };
 
 struct Fenstersystem;
 
@@ -183,3 +193,5 @@ void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
 
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The same for the buttons of style BS_AUTORADIOBUTTON; KnopfProzedur hands them over.
+MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -92,6 +92,7 @@ MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* knopf = system ? FensterSuchen(*system, hwnd) : nullptr;
     if (!knopf) return 0;
+    if ((knopf->stil & BS_TYP) == BS_AUTORADIOBUTTON) return RadioknopfProzedur(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_PAINT: Malen(*system, *knopf); return 0;
     case WM_BUTTON1DOWN:

@@ -107,10 +107,14 @@ inline constexpr ULONG SWP_HIDE = 0x0010;
 inline constexpr ULONG SWP_ACTIVATE = 0x0080;
 
 inline constexpr ULONG WS_VISIBLE = 0x80000000;
+inline constexpr ULONG WS_DISABLED = 0x40000000; // takes no input; controls draw themselves grey
 inline constexpr ULONG WS_SYNCPAINT = 0x02000000;
+inline constexpr ULONG WS_GROUP = 0x00010000; // the first radio button of a group
 
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
+inline constexpr ULONG BS_AUTORADIOBUTTON = 0x0004; // checked by a click, its group unchecked
 inline constexpr ULONG BS_HELP = 0x0100;
+inline constexpr ULONG BS_TYP = 0x000F; // the bits that tell the kind of button
 
 // The window id of the client inside its frame.
 inline constexpr ULONG FID_CLIENT = 0x8008;
@@ -119,6 +123,7 @@ inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
 inline constexpr ULONG WM_COMMAND = 0x0020;
+inline constexpr ULONG WM_CONTROL = 0x0030;
 inline constexpr ULONG WM_HELP = 0x0022;
 inline constexpr ULONG WM_PAINT = 0x0023;
 inline constexpr ULONG WM_TIMER = 0x0024;
@@ -127,6 +132,8 @@ inline constexpr ULONG WM_QUIT = 0x002A;
 inline constexpr ULONG WM_MOUSEMOVE = 0x0070;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x0071;
 inline constexpr ULONG WM_BUTTON1UP = 0x0072;
+inline constexpr ULONG WM_BUTTON2DOWN = 0x0074; // the right button
+inline constexpr ULONG WM_BUTTON2UP = 0x0075;
 inline constexpr ULONG WM_CHAR = 0x007A;
 inline constexpr ULONG WM_VSCROLL = 0x0031;
 
@@ -137,6 +144,15 @@ inline constexpr USHORT SB_LINEDOWN = 2;
 
 // WM_COMMAND and WM_HELP: the low word of mp2 tells where the command came from.
 inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_MENU = 2;
+inline constexpr USHORT CMDSRC_ACCELERATOR = 3; // a key
+
+// WM_CONTROL: mp1 = the control's id (low word), notification code (high word); mp2 = its handle.
+inline constexpr USHORT BN_CLICKED = 1;
+
+// Button messages: BM_SETCHECK mp1 = 1 checks, 0 unchecks; BM_QUERYCHECK answers 1 or 0.
+inline constexpr ULONG BM_QUERYCHECK = 0x0124;
+inline constexpr ULONG BM_SETCHECK = 0x0125;
 
 // WM_CHAR: mp1 = flags (low word), repeat count (bits 16-23), scan code (bits 24-31);
 // mp2 = character (low word), virtual key (high word).
@@ -166,6 +182,8 @@ inline constexpr USHORT VK_DELETE = 0x1B;
 inline constexpr USHORT VK_ENTER = 0x1E; // the Enter key of the numeric keypad
 inline constexpr USHORT VK_F1 = 0x20;
 
+inline constexpr USHORT VK_F2 = 0x21;
+inline constexpr USHORT VK_F3 = 0x22;
 inline constexpr LONG CLR_BACKGROUND = 0;
 inline constexpr LONG CLR_WHITE = -2;
 inline constexpr LONG CLR_BLACK = -1;
@@ -179,6 +197,11 @@ inline constexpr LONG BM_LEAVEALONE = 5; // only the glyphs are drawn (the defau
 
 inline constexpr LONG DRO_FILL = 1;
 inline constexpr LONG DRO_OUTLINE = 2;
+// GpiCreateLogColorTable with LCOLF_RGB: from then on a colour of 0 or more is 0xRRGGBB; the
+// negative ones (CLR_WHITE, CLR_BLACK) keep their meaning.
+inline constexpr LONG LCOLF_DEFAULT = 0;
+inline constexpr LONG LCOLF_RGB = 3;
+
 
 inline constexpr ULONG EXEC_SYNC = 0;
 inline constexpr ULONG EXEC_ASYNC = 1;
@@ -195,10 +218,12 @@ inline constexpr APIRET ERROR_BAD_ENVIRONMENT = 10;
 inline constexpr LONG GPI_OK = 1;
 inline constexpr LONG GPI_ERROR = 0;
 
-// The class of push buttons for WinCreateWindow.
+// The class of push buttons (and, with BS_AUTORADIOBUTTON, radio buttons) for WinCreateWindow.
 inline constexpr const char* WC_BUTTON = "#3";
 
 // A frame window is its client plus a fixed dialog border on every side and a title bar on top.
+// The class of popup menus; WinPopupMenu creates them.
+inline constexpr const char* WC_MENU = "#4";
 // The client's lower left corner lies at (RAHMEN_RAND, RAHMEN_RAND) inside the frame.
 inline constexpr LONG RAHMEN_RAND = 4;
 inline constexpr LONG RAHMEN_TITEL = 20;
@@ -263,6 +288,33 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 // A presentation space for painting: current position (0, 0), colour CLR_BLACK, background colour
 // CLR_BACKGROUND, background mix BM_LEAVEALONE. hps must be 0; prclPaint, if given, receives the
 // whole window.
+// Sets or clears WS_DISABLED and has the window drawn anew. A disabled control takes no input.
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+
+// Replaces a window's text (a button's label, a frame's title) and has it drawn anew.
+BOOL WinSetWindowText(HWND hwnd, const char* pszText);
+
+// ---- Popup menus ----------------------------------------------------------------------------
+
+// One line of a popup menu. A separator has no text; MIA_HELP sends WM_HELP instead of
+// WM_COMMAND.
+struct MENUITEM {
+    const char* text; // code page 437; nullptr for a separator
+    USHORT id;
+    USHORT afAttribute;
+};
+inline constexpr USHORT MIA_HELP = 0x0001;
+
+// Opens a popup menu as the topmost child of hwndParent with its upper left corner at (x, y),
+// moved as far as needed to lie wholly inside the parent. It takes the keyboard focus and the
+// mouse: the arrow keys, Home and End move the highlight; Enter or Space, or a click on a line,
+// choose it; Escape or a click outside close the menu. A choice is posted to hwndOwner as
+// WM_COMMAND (WM_HELP for MIA_HELP) with the line's id and CMDSRC_MENU; either way the menu then
+// destroys itself and gives the focus back. The lines are copied. Returns the menu's handle.
+HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items,
+                  ULONG count);
+
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
 HPS WinGetPS(HWND hwnd);
@@ -293,6 +345,11 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, const char* 
 BOOL GpiSetTextAttribut(HPS hps, LONG lWert);
 
 // ---- Programs and threads -------------------------------------------------------------------
+// With LCOLF_RGB colours are RGB values from now on; LCOLF_DEFAULT returns to the CLR_ indices.
+// The other arguments are accepted and not used.
+BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount,
+                            const LONG* alTable);
+
 
 // Starts a program. pArg: the program name, a NUL, the argument string, a NUL, a NUL; the
 // argument string is split at blanks like a program's runtime does. pEnv: 0 to inherit the

@@ -1,0 +1,202 @@
+// The radio button (WC_BUTTON with BS_AUTORADIOBUTTON): a sunken round mark and its label. A
+// click, the space bar or an arrow key checks it and unchecks the rest of its group; the owner
+// hears of it through WM_CONTROL with BN_CLICKED.
+#include "kern.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr LONG kMarke = 13;      // the round mark's width and height
+constexpr LONG kTextAbstand = 6; // from the mark to the label
+
+struct Radio final : Steuerdaten {
+    bool markiert = false;
+};
+
+Radio& DatenVon(Fenster& knopf) {
+    if (!knopf.daten) knopf.daten = std::make_unique<Radio>();
+    return static_cast<Radio&>(*knopf.daten);
+}
+
+bool IstRadio(const Fenster& f) {
+    return f.klasse == WC_BUTTON && (f.stil & BS_TYP) == BS_AUTORADIOBUTTON;
+}
+
+bool Gesperrt(const Fenster& f) { return (f.stil & WS_DISABLED) != 0; }
+
+// The radio buttons of knopf's group in their order: the run of radio siblings that begins with
+// the last one marked WS_GROUP at or before knopf and ends before the next one so marked.
+std::vector<Fenster*> Gruppe(Fenstersystem& system, const Fenster& knopf) {
+    std::vector<Fenster*> gruppe;
+    bool gefunden = false;
+    for (auto& f : system.fenster) {
+        if (f->eltern != knopf.eltern || !IstRadio(*f)) continue;
+        if (f->stil & WS_GROUP) {
+            if (gefunden) break;
+            gruppe.clear();
+        }
+        gruppe.push_back(f.get());
+        if (f.get() == &knopf) gefunden = true;
+    }
+    return gruppe;
+}
+
+void Setzen(Fenstersystem& system, Fenster& knopf, bool markiert) {
+    Radio& r = DatenVon(knopf);
+    if (r.markiert == markiert) return;
+    r.markiert = markiert;
+    Ungueltig(system, knopf.hwnd);
+}
+
+// Checks knopf alone in its group.
+void Allein(Fenstersystem& system, Fenster& knopf) {
+    for (Fenster* f : Gruppe(system, knopf))
+        if (f != &knopf) Setzen(system, *f, false);
+    Setzen(system, knopf, true);
+}
+
+void Waehlen(Fenstersystem& system, Fenster& knopf) {
+    Allein(system, knopf);
+    if (knopf.besitzer)
+        WinPostMsg(knopf.besitzer, WM_CONTROL, MPFROM2SHORT(static_cast<USHORT>(knopf.id), BN_CLICKED),
+                   knopf.hwnd);
+}
+
+// The arrow keys walk the group, skipping disabled buttons, and check where they land.
+void Weiter(Fenstersystem& system, Fenster& knopf, int schritt) {
+    const std::vector<Fenster*> gruppe = Gruppe(system, knopf);
+    const int n = static_cast<int>(gruppe.size());
+    int i = 0;
+    while (i < n && gruppe[static_cast<std::size_t>(i)] != &knopf) ++i;
+    for (int k = 1; k < n; ++k) {
+        Fenster* f = gruppe[static_cast<std::size_t>((i + k * schritt + n * n) % n)];
+        if (Gesperrt(*f)) continue;
+        WinSetFocus(HWND_DESKTOP, f->hwnd);
+        Waehlen(system, *f);
+        return;
+    }
+}
+
+void Box(HPS hps, LONG farbe, POINTL a, POINTL b) {
+    GpiSetColor(hps, farbe);
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_FILL, &b, 0, 0);
+}
+
+// The colour of a pixel of the round mark (row 0 at the top), or 0 for none: a ring dark above
+// and to the left, white below and to the right, as if pressed into the panel.
+LONG MarkenFarbe(int spalte, int zeile, bool markiert, bool gesperrt, bool gedrueckt) {
+    const int dx = 2 * spalte - (kMarke - 1), dy = 2 * zeile - (kMarke - 1); // doubled offsets
+    const int d2 = dx * dx + dy * dy;
+    const int r = kMarke; // the doubled radius plus a half for the ring's outer edge
+    if (d2 >= r * r) return 0;
+    if (d2 >= (r - 2) * (r - 2)) return dx + dy < 0 ? CLR_DARKGRAY : CLR_WHITE;
+    if (markiert && d2 <= 5 * 5) return gesperrt ? CLR_DARKGRAY : CLR_BLACK;
+    return gesperrt || gedrueckt ? CLR_PALEGRAY : CLR_WHITE;
+}
+
+void Punktiert(HPS hps, POINTL a, POINTL b) {
+    for (LONG x = a.x; x <= b.x; x += 2)
+        for (LONG y : {a.y, b.y}) Box(hps, CLR_BLACK, {x, y}, {x, y});
+    for (LONG y = a.y; y <= b.y; y += 2)
+        for (LONG x : {a.x, b.x}) Box(hps, CLR_BLACK, {x, y}, {x, y});
+}
+
+void Malen(Fenstersystem& system, Fenster& knopf) {
+    const bool markiert = DatenVon(knopf).markiert, gesperrt = Gesperrt(knopf);
+    HPS hps = WinBeginPaint(knopf.hwnd, 0, nullptr);
+    Box(hps, CLR_PALEGRAY, {0, 0}, {knopf.cx - 1, knopf.cy - 1});
+    const LONG unten = (knopf.cy - kMarke) / 2;
+    for (int zeile = 0; zeile < kMarke; ++zeile) {
+        const LONG y = unten + kMarke - 1 - zeile;
+        // Runs of one colour, drawn as one box each.
+        for (int spalte = 0; spalte < kMarke;) {
+            const LONG farbe = MarkenFarbe(spalte, zeile, markiert, gesperrt, knopf.gedrueckt);
+            int ende = spalte + 1;
+            while (ende < kMarke && MarkenFarbe(ende, zeile, markiert, gesperrt, knopf.gedrueckt) == farbe) ++ende;
+            if (farbe != 0) Box(hps, farbe, {spalte, y}, {ende - 1, y});
+            spalte = ende;
+        }
+    }
+    const Schrift& schrift = system.schrift;
+    const int s = system.skala;
+    const LONG aufstieg = (schrift.aufstieg + s - 1) / s, abstieg = (schrift.abstieg + s - 1) / s;
+    POINTL p{kMarke + kTextAbstand, (knopf.cy - aufstieg - abstieg) / 2 + abstieg};
+    GpiSetColor(hps, gesperrt ? CLR_DARKGRAY : CLR_BLACK);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    GpiCharStringAt(hps, &p, static_cast<LONG>(knopf.text.size()), knopf.text.c_str());
+    if (system.fokus == knopf.hwnd) {
+        const LONG breite = TextBreite(schrift, s, knopf.text);
+        Punktiert(hps, {p.x - 2, p.y - abstieg - 1}, {std::min(p.x + breite + 1, knopf.cx - 1), p.y + aufstieg});
+    }
+    WinEndPaint(hps);
+}
+
+void Druck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
+    if (knopf.gedrueckt == gedrueckt) return;
+    knopf.gedrueckt = gedrueckt;
+    Ungueltig(system, knopf.hwnd);
+}
+
+bool Innen(const Fenster& knopf, MPARAM mp1) {
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
+}
+
+MRESULT Taste(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+    const bool los = (flags & KC_KEYUP) != 0;
+    if (!(flags & KC_VIRTUALKEY) || Gesperrt(knopf)) return WinDefWindowProc(knopf.hwnd, msg, mp1, mp2);
+    switch (vk) {
+    case VK_SPACE:
+        if (!los) {
+            Druck(system, knopf, true);
+        } else if (knopf.gedrueckt) {
+            Druck(system, knopf, false);
+            Waehlen(system, knopf);
+        }
+        return TRUE;
+    // Up and down walk the group; left and right stay with the owner (a window may step through
+    // something else with them).
+    case VK_UP:
+    case VK_DOWN:
+        if (!los) Weiter(system, knopf, vk == VK_DOWN ? 1 : -1);
+        return TRUE;
+    default: return WinDefWindowProc(knopf.hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace
+
+MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* knopf = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!knopf) return 0;
+    switch (msg) {
+    case WM_PAINT: Malen(*system, *knopf); return 0;
+    case WM_BUTTON1DOWN:
+        if (Gesperrt(*knopf)) return TRUE;
+        system->erfasst = hwnd;
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        Druck(*system, *knopf, true);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        if (system->erfasst == hwnd) Druck(*system, *knopf, Innen(*knopf, mp1));
+        return TRUE;
+    case WM_BUTTON1UP:
+        if (system->erfasst != hwnd) return TRUE;
+        system->erfasst = 0;
+        Druck(*system, *knopf, false);
+        if (Innen(*knopf, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
+        return TRUE;
+    case WM_CHAR: return Taste(*system, *knopf, msg, mp1, mp2);
+    case BM_QUERYCHECK: return DatenVon(*knopf).markiert ? 1 : 0;
+    case BM_SETCHECK:
+        if (SHORT1FROMMP(mp1)) Allein(*system, *knopf);
+        else Setzen(*system, *knopf, false);
+        return TRUE;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
