@@ -139,6 +139,11 @@ inline constexpr const char* kHostFabrik = "ZkHostErzeugen";
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler);
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy);
 
+// The directory of the running program ("" without /proc), and the helper directory relative to
+// it that PlatformHelferVerzeichnis set ("" if none).
+std::string EigenesVerzeichnis();
+const char* HelferVerzeichnis();
+
 struct Fenstersystem {
     std::unique_ptr<Host> host;
     int skala = 1;
@@ -149,11 +154,6 @@ struct Fenstersystem {
     HWND naechsterHandle = 0x10000;
     HWND fokus = 0;
     HWND erfasst = 0; // the window that holds the mouse
-// The directory of the running program ("" without /proc), and the helper directory relative to
-// it that PlatformHelferVerzeichnis set ("" if none).
-std::string EigenesVerzeichnis();
-const char* HelferVerzeichnis();
-
     int ungueltige = 0; // windows with a WM_PAINT due
     std::array<QMSG, kSchlangeKapazitaet> schlange{};
     int schlangeAnfang = 0, schlangeAnzahl = 0;

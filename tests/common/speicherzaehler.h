@@ -17,13 +17,15 @@ void Zaehlen() {
 }
 } // namespace
 
-void* operator new(std::size_t groesse) {
+// Not inlined: where GCC sees free() applied to what operator new returned, it warns of a
+// mismatch (-Wmismatched-new-delete) though the pair is this malloc and free.
+[[gnu::noinline]] void* operator new(std::size_t groesse) {
     Zaehlen();
     if (void* p = std::malloc(groesse ? groesse : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // The C library's allocator, for calls from the C library itself (time zone files, locales).
 // Under AddressSanitizer its runtime owns malloc, and only operator new is counted.
