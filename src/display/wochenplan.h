@@ -1,0 +1,51 @@
+// The week overview's data: for each day from Monday to Sunday, the stretches of local time
+// between tariff period changes; and the price levels that colour them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "gebuehren.h"
+#include "zeitwotag.h"
+
+// A stretch of one period within a day: [von, bis).
+struct Tagesstrecke {
+    std::time_t von;
+    std::time_t bis;
+    std::uint8_t tarifzeit;
+};
+
+// A day has at most seven period changes (a working day: 0, 2, 5, 9, 12, 18, 21 o'clock).
+inline constexpr int kStreckenMax = 8;
+
+struct Plantag {
+    ZeitStatus status;     // the day as the clock classifies it (date, weekday, day type)
+    char tagArtText[64];   // the clock's day-type text for it ("normaler Werktag", "Karfreitag")
+    std::time_t beginn;    // the day's first local second
+    std::time_t ende;      // the next day's first local second
+    Tagesstrecke strecken[kStreckenMax];
+    int streckenAnzahl;
+};
+
+struct Wochenplan {
+    Plantag tage[7]; // Monday to Sunday
+};
+
+// The week from Monday to Sunday that holds the local date of moment, moved by wochen weeks, in
+// the local time of TZ. Allocates nothing.
+Wochenplan WochenplanBerechnen(std::time_t moment, int wochen = 0);
+
+// A local moment as "HH:MM"; the end of a day as "24:00" (ziel holds 6 bytes).
+void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel);
+
+// The price levels of a zone: its distinct unit lengths over all periods, cheapest first.
+struct Preisstufen {
+    std::int32_t halbeProTE[13];
+    int anzahl;
+};
+Preisstufen PreisstufenVon(Zone zone);
+// The level (0 = cheapest) of a period in a zone.
+int PreisstufeVon(Zone zone, std::uint8_t tarifzeit);
+
+// What a minute costs at a unit length, in tenths of a pfennig (0,12 DM per unit), rounded.
+std::int32_t ZehntelpfennigProMinute(std::int32_t halbeProTE);

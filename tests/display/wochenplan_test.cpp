@@ -1,0 +1,151 @@
+// The week overview's plan against the independent tariff oracle: every day's stretches cover
+// it from midnight to midnight, change exactly where the oracle's period changes, and name the
+// day as the oracle does; in weeks with Easter, Christmas, New Year and both daylight-saving
+// changes, and in a sweep over years.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tariforakel.h"
+#include "textkatalog.h"
+#include "wochenplan.h"
+#include "zeitzone.h"
+
+namespace {
+
+using namespace std::chrono;
+
+std::string Name(const Plantag& tag) { return tag.status.datum; }
+
+// Checks a week against the oracle minute by minute; returns "" or the first disagreement.
+std::string Pruefen(const Wochenplan& plan, sys_days montag) {
+    orakel::Berlin berlin;
+    for (int i = 0; i < 7; ++i) {
+        const Plantag& tag = plan.tage[i];
+        const sys_days datum = montag + days{i};
+        const year_month_day ymd{datum};
+        if (tag.status.tag != unsigned{ymd.day()} || tag.status.monat != unsigned{ymd.month()} ||
+            tag.status.jahr != int{ymd.year()})
+            return "day " + std::to_string(i) + " is " + Name(tag);
+        const orakel::Berlin::Erwartung anfang = berlin.Fuer(sys_seconds{seconds{tag.beginn}});
+        const orakel::Tageserwartung erwartet = *anfang.tag; // the oracle reuses its record
+        if (anfang.stunde != 0 || std::string(erwartet.datum) != tag.status.datum)
+            return Name(tag) + ": does not begin at midnight";
+        if (std::string(tag.tagArtText) != KatalogTextSicht(erwartet.tagArtTextId))
+            return Name(tag) + ": named " + tag.tagArtText;
+        if (berlin.Fuer(sys_seconds{seconds{tag.beginn - 1}}).tag->datum == std::string(tag.status.datum))
+            return Name(tag) + ": begins after midnight";
+        if (i < 6 && tag.ende != plan.tage[i + 1].beginn) return Name(tag) + ": gap to the next day";
+        if (tag.streckenAnzahl < 1 || tag.strecken[0].von != tag.beginn ||
+            tag.strecken[tag.streckenAnzahl - 1].bis != tag.ende)
+            return Name(tag) + ": stretches do not span the day";
+        for (int k = 0; k < tag.streckenAnzahl; ++k) {
+            const Tagesstrecke& s = tag.strecken[k];
+            if (s.von >= s.bis) return Name(tag) + ": empty stretch";
+            if (k > 0 && (s.von != tag.strecken[k - 1].bis || s.tarifzeit == tag.strecken[k - 1].tarifzeit))
+                return Name(tag) + ": stretch " + std::to_string(k) + " does not follow a change";
+            for (std::time_t t = s.von; t < s.bis; t += 60) {
+                if (berlin.Fuer(sys_seconds{seconds{t}}).tarifzeit != s.tarifzeit)
+                    return Name(tag) + ": period " + std::to_string(s.tarifzeit) + " at " + std::to_string(t - s.von) +
+                           " s into stretch " + std::to_string(k);
+            }
+        }
+    }
+    return "";
+}
+
+sys_days Montag(int jahr, int monat, int tag) {
+    const sys_days d{year{jahr} / monat / tag};
+    return d - (weekday{d} - Monday);
+}
+
+TEST(Wochenplan, WeeksWithHolidaysAndDaylightSavingChangesAgreeWithTheOracle) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const struct {
+        int jahr, monat, tag;
+        const char* was;
+    } wochen[] = {
+        {1996, 4, 3, "Good Friday"},         {1996, 4, 10, "Easter Monday"},
+        {1996, 3, 27, "summer time begins"}, {1996, 10, 23, "summer time ends"},
+        {1996, 12, 25, "24.-29.12."},        {1996, 12, 31, "30.12.-5.1."},
+        {2008, 4, 30, "Ascension on 1 May"}, {2000, 4, 19, "Easter in April"},
+        {2021, 3, 28, "summer time, Sunday"}, {2025, 12, 24, "Christmas on a Wednesday"},
+    };
+    for (const auto& w : wochen) {
+        const sys_days montag = Montag(w.jahr, w.monat, w.tag);
+        const Wochenplan plan = WochenplanBerechnen(Lokal(w.jahr, w.monat, w.tag, 13));
+        EXPECT_EQ(Pruefen(plan, montag), "") << w.was;
+    }
+}
+
+TEST(Wochenplan, EveryWeekOfSomeYearsAgreesWithTheOracle) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    for (int jahr : {1996, 1997, 2011, 2038}) {
+        for (sys_days montag = Montag(jahr, 1, 1); montag < sys_days{year{jahr + 1} / 1 / 1}; montag += weeks{1}) {
+            // Looked up from a Sunday evening, a week later by stepping back, too.
+            const std::time_t sonntag = sys_seconds{montag + days{6}}.time_since_epoch().count() + 20 * 3600;
+            const Wochenplan plan = WochenplanBerechnen(sonntag);
+            ASSERT_EQ(Pruefen(plan, montag), "") << montag.time_since_epoch().count();
+            const Wochenplan zurueck = WochenplanBerechnen(sonntag + 7 * 86400, -1);
+            ASSERT_EQ(zurueck.tage[0].beginn, plan.tage[0].beginn);
+        }
+    }
+}
+
+TEST(Wochenplan, TheDaylightSavingDaysReadInLocalTimeUpTo2400) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    for (const int tag : {31, 27}) {
+        const int monat = tag == 31 ? 3 : 10;
+        const Wochenplan plan = WochenplanBerechnen(Lokal(1996, monat, tag, 12));
+        const Plantag& sonntag = plan.tage[6];
+        ASSERT_EQ(sonntag.status.tag, tag);
+        EXPECT_EQ(sonntag.ende - sonntag.beginn, monat == 3 ? 23 * 3600 : 25 * 3600);
+        std::string zeiten;
+        for (int k = 0; k < sonntag.streckenAnzahl; ++k) {
+            char von[6], bis[6];
+            UhrzeitText(sonntag.strecken[k].von, sonntag, von);
+            UhrzeitText(sonntag.strecken[k].bis, sonntag, bis);
+            zeiten += std::string(von) + "-" + bis + " ";
+        }
+        EXPECT_EQ(zeiten, "00:00-05:00 05:00-21:00 21:00-24:00 ");
+        EXPECT_EQ(sonntag.strecken[0].bis - sonntag.strecken[0].von, monat == 3 ? 4 * 3600 : 6 * 3600);
+    }
+}
+
+TEST(Wochenplan, AZoneThatSkipsMidnightBeginsItsDayAtTheFirstSecondThereIs) {
+    // Sao Paulo began summer time at midnight: 4.11.2018 began at 01:00.
+    ZeitzoneWaechter tz("America/Sao_Paulo");
+    const Wochenplan plan = WochenplanBerechnen(Lokal(2018, 11, 4, 12));
+    const Plantag& sonntag = plan.tage[6];
+    ASSERT_EQ(sonntag.status.tag, 4);
+    char von[6];
+    UhrzeitText(sonntag.beginn, sonntag, von);
+    EXPECT_STREQ(von, "01:00");
+    EXPECT_EQ(plan.tage[5].ende, sonntag.beginn);
+    EXPECT_EQ(sonntag.ende - sonntag.beginn, 23 * 3600);
+}
+
+TEST(Wochenplan, PriceLevelsRunFromTheCheapestMinute) {
+    const struct {
+        Zone zone;
+        std::vector<std::int32_t> halbe;
+    } faelle[] = {
+        {Zone::City, {480, 300, 180}},
+        {Zone::Region50, {240, 120, 90, 72, 60, 52}},
+        {Zone::Region200, {240, 72, 45, 28, 26}},
+        {Zone::Fern, {240, 72, 60, 43, 27, 24}},
+    };
+    for (const auto& f : faelle) {
+        const Preisstufen p = PreisstufenVon(f.zone);
+        EXPECT_EQ(std::vector<std::int32_t>(p.halbeProTE, p.halbeProTE + p.anzahl), f.halbe) << ZonenName(f.zone);
+        for (std::uint8_t tz = 1; tz <= 13; ++tz)
+            EXPECT_EQ(p.halbeProTE[PreisstufeVon(f.zone, tz)], ZonenZahlen(tz, f.zone).halbeSekundenProTE);
+    }
+    // 0,12 DM per unit: 240 s is 0,030 DM a minute, 21,5 s 0,335 (0,3349 rounded), 12 s 0,600.
+    EXPECT_EQ(ZehntelpfennigProMinute(480), 30);
+    EXPECT_EQ(ZehntelpfennigProMinute(43), 335);
+    EXPECT_EQ(ZehntelpfennigProMinute(24), 600);
+    EXPECT_EQ(ZehntelpfennigProMinute(52), 277);
+}
+
+} // namespace
