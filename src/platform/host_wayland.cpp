@@ -1,0 +1,927 @@
+// The Wayland host: each frame is a toplevel surface, decorated by libdecor where the compositor
+// draws no title bar, shown from two wl_shm buffers; keys through xkbcommon, the pointer and its
+// wheel; one poll() on the display connection. The compositor places the windows: a Wayland
+// client cannot, so the frame's position is not used.
+#include "host_wayland.h"
+
+#include "cp437.h"
+#include "kern.h"
+#include "uhr.h"
+
+#include "xdg-output-unstable-v1-client-protocol.h"
+
+#include <libdecor.h>
+#include <linux/input-event-codes.h>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+// ---- Translations -------------------------------------------------------------------------------
+
+namespace {
+
+struct Belegung {
+    std::uint32_t keysym;
+    USHORT vk;
+    USHORT zeichen;
+};
+
+constexpr USHORT kVkF2 = VK_F1 + 1;
+constexpr USHORT kVkF3 = VK_F1 + 2;
+
+// The keypad's navigation keys (NumLock off) act as their main keyboard twins; only the keypad's
+// Enter stays apart, as the program tells the two Enter keys apart.
+constexpr Belegung kBelegung[] = {
+    {XKB_KEY_Return, VK_NEWLINE, '\r'},   {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
+    {XKB_KEY_space, VK_SPACE, ' '},       {XKB_KEY_KP_Space, VK_SPACE, ' '},
+    {XKB_KEY_Escape, VK_ESC, 0x1B},       {XKB_KEY_Tab, VK_TAB, '\t'},
+    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'}, {XKB_KEY_BackSpace, VK_BACKSPACE, 0x08},
+    {XKB_KEY_Prior, VK_PAGEUP, 0},        {XKB_KEY_KP_Prior, VK_PAGEUP, 0},
+    {XKB_KEY_Next, VK_PAGEDOWN, 0},       {XKB_KEY_KP_Next, VK_PAGEDOWN, 0},
+    {XKB_KEY_End, VK_END, 0},             {XKB_KEY_KP_End, VK_END, 0},
+    {XKB_KEY_Home, VK_HOME, 0},           {XKB_KEY_KP_Home, VK_HOME, 0},
+    {XKB_KEY_Left, VK_LEFT, 0},           {XKB_KEY_KP_Left, VK_LEFT, 0},
+    {XKB_KEY_Up, VK_UP, 0},               {XKB_KEY_KP_Up, VK_UP, 0},
+    {XKB_KEY_Right, VK_RIGHT, 0},         {XKB_KEY_KP_Right, VK_RIGHT, 0},
+    {XKB_KEY_Down, VK_DOWN, 0},           {XKB_KEY_KP_Down, VK_DOWN, 0},
+    {XKB_KEY_Insert, VK_INSERT, 0},       {XKB_KEY_KP_Insert, VK_INSERT, 0},
+    {XKB_KEY_Delete, VK_DELETE, 0x7F},    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_F1, VK_F1, 0},               {XKB_KEY_F2, kVkF2, 0},
+    {XKB_KEY_F3, kVkF3, 0},
+};
+
+constexpr std::uint32_t kFarbe = 0xFFFFFF;
+constexpr std::uint32_t kDeckend = 0xFF000000;
+
+// One wheel notch in the continuous units of wl_pointer.axis.
+constexpr double kEinheitenJeRaste = 10.0;
+
+} // namespace
+
+WaylandTaste WaylandTasteUebersetzen(std::uint32_t keysym, char32_t unicode) {
+    for (const Belegung& b : kBelegung)
+        if (b.keysym == keysym) return {b.vk, b.zeichen};
+    if (unicode < 0x20 || unicode == 0x7F) return {};
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        if (Cp437ZuUnicode(static_cast<unsigned char>(byte)) == unicode)
+            return {0, static_cast<USHORT>(byte)};
+    return {}; // a character the code page lacks
+}
+
+POINTL WaylandMausPunkt(double x, double y, int pufferSkala, int skala, LONG cy) {
+    const double faktor = static_cast<double>(pufferSkala) / skala;
+    return {static_cast<LONG>(std::floor(x * faktor)), cy - 1 - static_cast<LONG>(std::floor(y * faktor))};
+}
+
+int WaylandRadSchritte(WaylandRad& rad) {
+    int schritte = 0;
+    if (rad.gezaehlt) {
+        schritte = rad.notches;
+        rad.bewegung = 0;
+    } else {
+        schritte = static_cast<int>(std::trunc(rad.bewegung / kEinheitenJeRaste));
+        rad.bewegung -= schritte * kEinheitenJeRaste;
+    }
+    rad.notches = 0;
+    rad.gezaehlt = false;
+    return -schritte; // the compositor counts toward the user
+}
+
+USHORT WaylandUmschalter(bool shift, bool ctrl, bool alt) {
+    return static_cast<USHORT>((shift ? KC_SHIFT : 0) | (ctrl ? KC_CTRL : 0) | (alt ? KC_ALT : 0));
+}
+
+int WaylandPufferSkala(int skala, int ausgabeSkala) { return skala == ausgabeSkala ? skala : 1; }
+
+Flaeche WaylandGeaendert(const Bildpuffer& bild, const std::uint32_t* alt, Flaeche f) {
+    f = Schnitt(f, {0, 0, bild.breite, bild.hoehe});
+    Flaeche g{f.x1, f.y1, f.x0, f.y0};
+    for (int zeile = f.y0; zeile < f.y1; ++zeile) {
+        const std::size_t anfang = static_cast<std::size_t>(zeile) * bild.breite;
+        const std::uint32_t* neu = &bild.pixel[anfang];
+        const std::uint32_t* vorher = alt + anfang;
+        int links = f.x0;
+        while (links < f.x1 && neu[links] == (vorher[links] & kFarbe)) ++links;
+        if (links == f.x1) continue;
+        int rechts = f.x1;
+        while (neu[rechts - 1] == (vorher[rechts - 1] & kFarbe)) --rechts;
+        g = {std::min(g.x0, links), std::min(g.y0, zeile), std::max(g.x1, rechts), std::max(g.y1, zeile + 1)};
+    }
+    return g.Leer() ? Flaeche{} : g;
+}
+
+namespace {
+
+bool Platz(const Fenstersystem& system) {
+    return kSchlangeKapazitaet - system.schlangeAnzahl >= WaylandRueckstau::kReserve;
+}
+
+void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
+    switch (e.art) {
+    case WaylandEingabe::Art::Taste: EingabeTaste(system, e.vk, e.zeichen, e.losgelassen, e.umschalter); break;
+    case WaylandEingabe::Art::Maus: EingabeMaus(system, e.rahmen, e.maus, e.x, e.y); break;
+    case WaylandEingabe::Art::Rad: EingabeRad(system, e.rahmen, e.schritte); break;
+    case WaylandEingabe::Art::Schliessen: EingabeSchliessen(system, e.rahmen); break;
+    }
+}
+
+} // namespace
+
+void WaylandRueckstau::Liefern(Fenstersystem& system, const WaylandEingabe& eingabe) {
+    Nachliefern(system);
+    if (anzahl_ == 0 && Platz(system)) return Zustellen(system, eingabe);
+    if (anzahl_ == kKapazitaet) return; // more than a read can bring: not reached
+    eingaben_[static_cast<std::size_t>((anfang_ + anzahl_) % kKapazitaet)] = eingabe;
+    ++anzahl_;
+}
+
+void WaylandRueckstau::Nachliefern(Fenstersystem& system) {
+    while (anzahl_ > 0 && Platz(system)) {
+        Zustellen(system, eingaben_[static_cast<std::size_t>(anfang_)]);
+        anfang_ = (anfang_ + 1) % kKapazitaet;
+        --anzahl_;
+    }
+}
+
+// ---- The host -----------------------------------------------------------------------------------
+
+namespace {
+
+class WaylandHost;
+struct Nativ;
+
+struct Puffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* pixel = nullptr;
+    bool belegt = false; // the compositor holds it
+    Schmutz fehlt;       // areas where it lags behind the frame's picture
+    Nativ* nativ = nullptr;
+};
+
+struct Nativ {
+    WaylandHost* host = nullptr;
+    HWND rahmen = 0;
+    Rahmenbild* bild = nullptr;
+    wl_surface* flaeche = nullptr;
+    libdecor_frame* deko = nullptr;
+    std::string titel; // UTF-8, as given to the compositor
+    int breite = 0, hoehe = 0; // buffer pixels
+    int pufferSkala = 1;
+    void* speicher = nullptr;
+    std::size_t speicherGroesse = 0;
+    Puffer puffer[2];
+    int gezeigt = -1; // the buffer the compositor shows
+    bool konfiguriert = false;
+    Schmutz ausstehend; // changed areas not yet shown
+};
+
+struct Ausgabe {
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdg = nullptr;
+    int skala = 1;
+    int modusBreite = 0, modusHoehe = 0;
+    int logischBreite = 0, logischHoehe = 0;
+    bool gedreht = false;
+};
+
+struct Wiederholung {
+    bool aktiv = false;
+    std::uint32_t taste = 0;
+    WaylandTaste was;
+    std::int64_t faellig = 0;
+};
+
+// libwayland and xkbcommon would print their own complaints; the host says in one line what
+// went wrong.
+void Stumm(const char*, va_list) {}
+void XkbStumm(xkb_context*, xkb_log_level, const char*, va_list) {}
+
+// What libdecor reported; its error event names no frame and no host.
+std::string dekoFehler;
+
+[[noreturn]] void Verloren() {
+    std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
+    std::_Exit(1);
+}
+
+void DekoFehler(libdecor*, libdecor_error, const char* text) { dekoFehler = text ? text : "libdecor failed"; }
+
+libdecor_interface kDeko = {DekoFehler, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+
+class WaylandHost final : public Host {
+public:
+    ~WaylandHost() override {
+        while (!fenster_.empty()) Entfernen(*fenster_.back());
+        if (deko_) libdecor_unref(deko_);
+        if (tastatur_) wl_keyboard_destroy(tastatur_);
+        if (zeiger_) wl_pointer_destroy(zeiger_);
+        if (zeigerFlaeche_) wl_surface_destroy(zeigerFlaeche_);
+        if (zeigerThema_) wl_cursor_theme_destroy(zeigerThema_);
+        if (sitz_) wl_seat_destroy(sitz_);
+        for (auto& a : ausgaben_) {
+            if (a->xdg) zxdg_output_v1_destroy(a->xdg);
+            wl_output_destroy(a->output);
+        }
+        if (xdgAusgaben_) zxdg_output_manager_v1_destroy(xdgAusgaben_);
+        if (shm_) wl_shm_destroy(shm_);
+        if (compositor_) wl_compositor_destroy(compositor_);
+        if (registry_) wl_registry_destroy(registry_);
+        if (xkbZustand_) xkb_state_unref(xkbZustand_);
+        if (xkbBelegung_) xkb_keymap_unref(xkbBelegung_);
+        if (xkb_) xkb_context_unref(xkb_);
+        if (anzeige_) {
+            wl_display_flush(anzeige_);
+            wl_display_disconnect(anzeige_);
+        }
+    }
+
+    std::string Starten(LONG& cx, LONG& cy, int& standardSkala) override {
+        wl_log_set_handler_client(Stumm);
+        anzeige_ = wl_display_connect(nullptr);
+        if (!anzeige_) return VerbindungsFehler(errno);
+        registry_ = wl_display_get_registry(anzeige_);
+        wl_registry_add_listener(registry_, &kRegistry, this);
+        if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
+        if (!compositor_ || !shm_) return "the Wayland display offers no windows in shared memory";
+        if (xdgAusgaben_)
+            for (auto& a : ausgaben_) {
+                a->xdg = zxdg_output_manager_v1_get_xdg_output(xdgAusgaben_, a->output);
+                zxdg_output_v1_add_listener(a->xdg, &kXdgAusgabe, a.get());
+            }
+        xkb_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                               XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+        if (xkb_) xkb_context_set_log_fn(xkb_, XkbStumm);
+        dekoFehler.clear();
+        deko_ = libdecor_new(anzeige_, &kDeko);
+        if (!deko_) return "cannot start libdecor";
+        // The outputs' sizes and scales, and libdecor's own start.
+        if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
+        if (!dekoFehler.empty()) return "the Wayland display cannot show windows: " + dekoFehler;
+
+        // The first output tells the screen; a client does not learn where its window will go.
+        int logischBreite = 1024, logischHoehe = 768;
+        ausgabeSkala_ = 1;
+        if (!ausgaben_.empty()) {
+            const Ausgabe& a = *ausgaben_.front();
+            ausgabeSkala_ = std::max(1, a.skala);
+            logischBreite = a.logischBreite > 0 ? a.logischBreite
+                                                : (a.gedreht ? a.modusHoehe : a.modusBreite) / ausgabeSkala_;
+            logischHoehe = a.logischHoehe > 0 ? a.logischHoehe
+                                              : (a.gedreht ? a.modusBreite : a.modusHoehe) / ausgabeSkala_;
+        }
+        cx = logischBreite * ausgabeSkala_;
+        cy = logischHoehe * ausgabeSkala_;
+        standardSkala = ausgabeSkala_;
+        return {};
+    }
+
+    std::string RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) override {
+        system_ = &system;
+        Nativ* n = Suchen(bild.rahmen);
+        if (!bild.sichtbar || bild.puffer.breite <= 0 || bild.puffer.hoehe <= 0) {
+            // A hidden toplevel is gone; showing it again makes a new one.
+            if (n) Entfernen(*n);
+            return {};
+        }
+        const bool neu = !n;
+        if (neu && !(n = Anlegen(bild.rahmen, WaylandPufferSkala(system.skala, ausgabeSkala_))))
+            return "cannot create the window";
+        n->bild = &bild;
+        const std::string titel = Cp437ZuUtf8(bild.titel);
+        if (titel != n->titel) {
+            libdecor_frame_set_title(n->deko, titel.c_str());
+            n->titel = titel;
+        }
+        if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
+            if (!PufferAnlegen(*n, bild.puffer.breite, bild.puffer.hoehe)) {
+                const std::string fehler = std::string("cannot make the window's buffers: ") + std::strerror(errno);
+                Entfernen(*n);
+                return fehler;
+            }
+            GroesseSetzen(*n);
+        }
+        n->ausstehend.Hinzu({0, 0, n->breite, n->hoehe});
+        if (neu) libdecor_frame_map(n->deko);
+        Zeigen(*n);
+        return {};
+    }
+
+    void RahmenEntfernen(Rahmenbild& bild) override {
+        if (Nativ* n = Suchen(bild.rahmen)) Entfernen(*n);
+    }
+
+    void Darstellen(Rahmenbild& bild) override {
+        Nativ* n = Suchen(bild.rahmen);
+        if (!n) return;
+        n->bild = &bild;
+        for (int i = 0; i < bild.schmutz.anzahl; ++i) n->ausstehend.Hinzu(bild.schmutz.flaechen[i]);
+        Zeigen(*n);
+    }
+
+    void Abholen(Fenstersystem& system) override {
+        system_ = &system;
+        rueckstau_.Nachliefern(system);
+        Wiederholen();
+        if (rueckstau_.Leer()) Lesen(0);
+    }
+
+    bool Warten(Fenstersystem& system, std::int64_t bisMs) override {
+        system_ = &system;
+        rueckstau_.Nachliefern(system);
+        if (!rueckstau_.Leer() || system.schlangeAnzahl > 0) return true;
+        std::int64_t bis = bisMs;
+        if (wiederholung_.aktiv) bis = bis < 0 ? wiederholung_.faellig : std::min(bis, wiederholung_.faellig);
+        // One millisecond late rather than early: waking before the deadline costs a second wake.
+        const int frist = bis < 0 ? -1
+                                  : static_cast<int>(std::clamp<std::int64_t>(bis - UhrMonotonMs() + 1, 0, INT_MAX));
+        Lesen(frist);
+        Wiederholen();
+        return true;
+    }
+
+private:
+    // ---- Connection ----
+
+    static std::string VerbindungsFehler(int fehler) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        if (!name || !*name) name = "wayland-0";
+        const char* laufzeit = std::getenv("XDG_RUNTIME_DIR");
+        if (name[0] != '/' && (!laufzeit || !*laufzeit))
+            return std::string("cannot reach the Wayland display ") + name + ": XDG_RUNTIME_DIR is not set";
+        return std::string("cannot reach the Wayland display ") + name + ": " + std::strerror(fehler);
+    }
+
+    // Waits up to frist milliseconds (-1: no limit) for the display, reads what came and handles it.
+    void Lesen(int frist) {
+        if (wl_display_prepare_read(anzeige_) != 0) {
+            // Events read earlier wait in the queue: they come first.
+            Verteilen();
+            return;
+        }
+        bool schreiben = false;
+        if (wl_display_flush(anzeige_) < 0) {
+            if (errno != EAGAIN) {
+                wl_display_cancel_read(anzeige_);
+                Verloren();
+            }
+            schreiben = true; // the socket is full: wait until it takes the rest
+        }
+        pollfd warten{wl_display_get_fd(anzeige_), static_cast<short>(POLLIN | (schreiben ? POLLOUT : 0)), 0};
+        const int bereit = poll(&warten, 1, frist);
+        if (bereit > 0 && (warten.revents & (POLLIN | POLLERR | POLLHUP))) {
+            if (wl_display_read_events(anzeige_) < 0) Verloren();
+        } else {
+            wl_display_cancel_read(anzeige_);
+        }
+        Verteilen();
+    }
+
+    void Verteilen() {
+        if (wl_display_dispatch_pending(anzeige_) < 0) Verloren();
+    }
+
+    // ---- Frames ----
+
+    Nativ* Suchen(HWND rahmen) {
+        for (auto& n : fenster_)
+            if (n->rahmen == rahmen) return n.get();
+        return nullptr;
+    }
+
+    Nativ* SuchenFlaeche(wl_surface* flaeche) {
+        if (!flaeche) return nullptr;
+        for (auto& n : fenster_)
+            if (n->flaeche == flaeche) return n.get();
+        return nullptr;
+    }
+
+    Nativ* Anlegen(HWND rahmen, int pufferSkala) {
+        auto n = std::make_unique<Nativ>();
+        n->host = this;
+        n->rahmen = rahmen;
+        n->pufferSkala = pufferSkala;
+        n->flaeche = wl_compositor_create_surface(compositor_);
+        if (!n->flaeche) return nullptr;
+        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(n->flaeche, pufferSkala);
+        n->deko = libdecor_decorate(deko_, n->flaeche, &kRahmen, n.get());
+        if (!n->deko) {
+            wl_surface_destroy(n->flaeche);
+            return nullptr;
+        }
+        libdecor_frame_set_app_id(n->deko, program_invocation_short_name);
+        libdecor_frame_unset_capabilities(
+            n->deko, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
+        fenster_.push_back(std::move(n));
+        return fenster_.back().get();
+    }
+
+    void Entfernen(Nativ& n) {
+        PufferFreigeben(n);
+        libdecor_frame_unref(n.deko); // the toplevel goes before its surface
+        wl_surface_destroy(n.flaeche);
+        if (zeigerUeber_ == &n) zeigerUeber_ = nullptr;
+        std::erase_if(fenster_, [&](const auto& f) { return f.get() == &n; });
+    }
+
+    // The frame's size in the compositor's units, fixed: the least and the most it may take.
+    void GroesseSetzen(Nativ& n) {
+        const int breite = n.breite / n.pufferSkala, hoehe = n.hoehe / n.pufferSkala;
+        libdecor_frame_set_min_content_size(n.deko, breite, hoehe);
+        libdecor_frame_set_max_content_size(n.deko, breite, hoehe);
+        if (!n.konfiguriert) return; // the first configuration brings it
+        libdecor_state* zustand = libdecor_state_new(breite, hoehe);
+        libdecor_frame_commit(n.deko, zustand, nullptr);
+        libdecor_state_free(zustand);
+    }
+
+    bool PufferAnlegen(Nativ& n, int breite, int hoehe) {
+        PufferFreigeben(n);
+        const std::size_t groesse = static_cast<std::size_t>(breite) * hoehe * 4;
+        if (2 * groesse > INT32_MAX) {
+            errno = EFBIG;
+            return false;
+        }
+        const int fd = memfd_create("zonaklok-fenster", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* speicher = MAP_FAILED;
+        if (ftruncate(fd, static_cast<off_t>(2 * groesse)) == 0)
+            speicher = mmap(nullptr, 2 * groesse, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (speicher == MAP_FAILED) {
+            const int fehler = errno;
+            close(fd);
+            errno = fehler;
+            return false;
+        }
+        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(2 * groesse));
+        for (int i = 0; i < 2; ++i) {
+            Puffer& p = n.puffer[i];
+            p = {};
+            p.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * groesse), breite, hoehe,
+                                                 breite * 4, WL_SHM_FORMAT_XRGB8888);
+            wl_buffer_add_listener(p.buffer, &kPuffer, &p);
+            p.pixel = reinterpret_cast<std::uint32_t*>(static_cast<char*>(speicher) + i * groesse);
+            p.nativ = &n;
+            p.fehlt.Hinzu({0, 0, breite, hoehe});
+        }
+        wl_shm_pool_destroy(pool);
+        close(fd);
+        n.speicher = speicher;
+        n.speicherGroesse = 2 * groesse;
+        n.breite = breite;
+        n.hoehe = hoehe;
+        n.gezeigt = -1;
+        return true;
+    }
+
+    static void PufferFreigeben(Nativ& n) {
+        for (Puffer& p : n.puffer) {
+            if (p.buffer) wl_buffer_destroy(p.buffer);
+            p = {};
+        }
+        if (n.speicher) munmap(n.speicher, n.speicherGroesse);
+        n.speicher = nullptr;
+        n.breite = n.hoehe = 0;
+        n.gezeigt = -1;
+    }
+
+    // The unused byte is set: a compositor may copy it into a picture that has alpha there
+    // (screenshots would be transparent).
+    static void Kopieren(const Bildpuffer& quelle, Puffer& p, Flaeche f) {
+        for (int zeile = f.y0; zeile < f.y1; ++zeile) {
+            const std::size_t anfang = static_cast<std::size_t>(zeile) * quelle.breite;
+            for (int x = f.x0; x < f.x1; ++x) p.pixel[anfang + x] = quelle.pixel[anfang + x] | kDeckend;
+        }
+    }
+
+    // Shows what changed through a buffer the compositor does not hold: no round trip, only the
+    // changed pixels damaged. With both buffers held, the release of one shows it. True if the
+    // surface was committed.
+    bool Zeigen(Nativ& n) {
+        if (!n.konfiguriert || n.ausstehend.anzahl == 0 || !n.bild || n.breite == 0) return false;
+        const Bildpuffer& quelle = n.bild->puffer;
+        if (quelle.breite != n.breite || quelle.hoehe != n.hoehe) return false;
+        int frei = -1;
+        for (int i : {n.gezeigt == 0 ? 1 : 0, n.gezeigt == 0 ? 0 : 1})
+            if (frei < 0 && !n.puffer[i].belegt) frei = i;
+        if (frei < 0) return false;
+        Puffer& p = n.puffer[frei];
+        const Flaeche alles{0, 0, n.breite, n.hoehe};
+        // What differs from the picture on the screen, measured before the buffer is written.
+        Flaeche schaden[kSchmutzKapazitaet];
+        int anzahl = 0;
+        const std::uint32_t* gezeigt = n.gezeigt >= 0 ? n.puffer[n.gezeigt].pixel : nullptr;
+        for (int i = 0; i < n.ausstehend.anzahl; ++i) {
+            const Flaeche f = Schnitt(n.ausstehend.flaechen[i], alles);
+            const Flaeche g = gezeigt ? WaylandGeaendert(quelle, gezeigt, f) : f;
+            if (!g.Leer()) schaden[anzahl++] = g;
+        }
+        if (anzahl == 0) {
+            // Painted over with the same pixels: nothing to show.
+            for (int i = 0; i < 2; ++i)
+                if (i != n.gezeigt)
+                    for (int k = 0; k < n.ausstehend.anzahl; ++k) n.puffer[i].fehlt.Hinzu(n.ausstehend.flaechen[k]);
+            n.ausstehend.anzahl = 0;
+            return false;
+        }
+        for (int i = 0; i < p.fehlt.anzahl; ++i) Kopieren(quelle, p, Schnitt(p.fehlt.flaechen[i], alles));
+        for (int i = 0; i < n.ausstehend.anzahl; ++i) Kopieren(quelle, p, Schnitt(n.ausstehend.flaechen[i], alles));
+        p.fehlt.anzahl = 0;
+        Puffer& andere = n.puffer[1 - frei];
+        for (int i = 0; i < n.ausstehend.anzahl; ++i) andere.fehlt.Hinzu(n.ausstehend.flaechen[i]);
+        n.ausstehend.anzahl = 0;
+
+        wl_surface_attach(n.flaeche, p.buffer, 0, 0);
+        for (int i = 0; i < anzahl; ++i) {
+            const Flaeche& f = schaden[i];
+            if (compositorVersion_ >= 4) {
+                wl_surface_damage_buffer(n.flaeche, f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0);
+            } else {
+                const int s = n.pufferSkala;
+                wl_surface_damage(n.flaeche, f.x0 / s, f.y0 / s, (f.x1 + s - 1) / s - f.x0 / s,
+                                  (f.y1 + s - 1) / s - f.y0 / s);
+            }
+        }
+        wl_surface_commit(n.flaeche);
+        p.belegt = true;
+        n.gezeigt = frei;
+        return true;
+    }
+
+    static void Konfigurieren(libdecor_frame* deko, libdecor_configuration* konfiguration, void* daten) {
+        Nativ& n = *static_cast<Nativ*>(daten);
+        // The size stays what the program gave, whatever the compositor suggests.
+        libdecor_state* zustand = libdecor_state_new(n.breite / n.pufferSkala, n.hoehe / n.pufferSkala);
+        libdecor_frame_commit(deko, zustand, konfiguration);
+        libdecor_state_free(zustand);
+        if (!n.konfiguriert) {
+            n.konfiguriert = true;
+            n.ausstehend.Hinzu({0, 0, n.breite, n.hoehe});
+        }
+        if (!n.host->Zeigen(n)) wl_surface_commit(n.flaeche);
+    }
+
+    static void Schliessen(libdecor_frame*, void* daten) {
+        Nativ& n = *static_cast<Nativ*>(daten);
+        if (n.host->system_) {
+            WaylandEingabe e;
+            e.art = WaylandEingabe::Art::Schliessen;
+            e.rahmen = n.rahmen;
+            n.host->rueckstau_.Liefern(*n.host->system_, e);
+        }
+    }
+
+    static void Uebernehmen(libdecor_frame*, void* daten) { wl_surface_commit(static_cast<Nativ*>(daten)->flaeche); }
+    static void PopupSchliessen(libdecor_frame*, const char*, void*) {}
+
+    static void Freigegeben(void* daten, wl_buffer*) {
+        Puffer& p = *static_cast<Puffer*>(daten);
+        p.belegt = false;
+        if (p.nativ->ausstehend.anzahl > 0) p.nativ->host->Zeigen(*p.nativ);
+    }
+
+    // ---- Globals ----
+
+    static void Global(void* daten, wl_registry* registry, std::uint32_t name, const char* schnittstelle,
+                       std::uint32_t version) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        const auto binden = [&](const wl_interface* i, std::uint32_t hoechstens) {
+            return wl_registry_bind(registry, name, i, std::min(version, hoechstens));
+        };
+        if (std::strcmp(schnittstelle, wl_compositor_interface.name) == 0 && !h.compositor_) {
+            h.compositorVersion_ = static_cast<int>(std::min<std::uint32_t>(version, 4));
+            h.compositor_ = static_cast<wl_compositor*>(binden(&wl_compositor_interface, 4));
+        } else if (std::strcmp(schnittstelle, wl_shm_interface.name) == 0 && !h.shm_) {
+            h.shm_ = static_cast<wl_shm*>(binden(&wl_shm_interface, 1));
+        } else if (std::strcmp(schnittstelle, wl_seat_interface.name) == 0 && !h.sitz_) {
+            h.sitzVersion_ = static_cast<int>(std::min<std::uint32_t>(version, 7));
+            h.sitz_ = static_cast<wl_seat*>(binden(&wl_seat_interface, 7));
+            wl_seat_add_listener(h.sitz_, &kSitz, &h);
+        } else if (std::strcmp(schnittstelle, wl_output_interface.name) == 0) {
+            auto a = std::make_unique<Ausgabe>();
+            a->output = static_cast<wl_output*>(binden(&wl_output_interface, 2));
+            wl_output_add_listener(a->output, &kAusgabe, a.get());
+            h.ausgaben_.push_back(std::move(a));
+        } else if (std::strcmp(schnittstelle, zxdg_output_manager_v1_interface.name) == 0 && !h.xdgAusgaben_) {
+            h.xdgAusgaben_ = static_cast<zxdg_output_manager_v1*>(binden(&zxdg_output_manager_v1_interface, 2));
+        }
+    }
+    static void GlobalWeg(void*, wl_registry*, std::uint32_t) {}
+
+    static void AusgabeGeometrie(void* daten, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                 const char*, const char*, int32_t drehung) {
+        auto& a = *static_cast<Ausgabe*>(daten);
+        a.gedreht = drehung == WL_OUTPUT_TRANSFORM_90 || drehung == WL_OUTPUT_TRANSFORM_270 ||
+                    drehung == WL_OUTPUT_TRANSFORM_FLIPPED_90 || drehung == WL_OUTPUT_TRANSFORM_FLIPPED_270;
+    }
+    static void AusgabeModus(void* daten, wl_output*, std::uint32_t flags, int32_t breite, int32_t hoehe, int32_t) {
+        auto& a = *static_cast<Ausgabe*>(daten);
+        if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+        a.modusBreite = breite;
+        a.modusHoehe = hoehe;
+    }
+    static void AusgabeSkala(void* daten, wl_output*, int32_t skala) { static_cast<Ausgabe*>(daten)->skala = skala; }
+    static void AusgabeFertig(void*, wl_output*) {}
+    static void AusgabeName(void*, wl_output*, const char*) {}
+
+    static void XdgPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+    static void XdgGroesse(void* daten, zxdg_output_v1*, int32_t breite, int32_t hoehe) {
+        auto& a = *static_cast<Ausgabe*>(daten);
+        a.logischBreite = breite;
+        a.logischHoehe = hoehe;
+    }
+    static void XdgFertig(void*, zxdg_output_v1*) {}
+    static void XdgName(void*, zxdg_output_v1*, const char*) {}
+
+    // ---- Seat ----
+
+    static void Faehigkeiten(void* daten, wl_seat* sitz, std::uint32_t faehig) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        const bool zeiger = faehig & WL_SEAT_CAPABILITY_POINTER, tastatur = faehig & WL_SEAT_CAPABILITY_KEYBOARD;
+        if (zeiger && !h.zeiger_) {
+            h.zeiger_ = wl_seat_get_pointer(sitz);
+            wl_pointer_add_listener(h.zeiger_, &kZeiger, &h);
+        } else if (!zeiger && h.zeiger_) {
+            wl_pointer_destroy(h.zeiger_);
+            h.zeiger_ = nullptr;
+            h.zeigerUeber_ = nullptr;
+        }
+        if (tastatur && !h.tastatur_) {
+            h.tastatur_ = wl_seat_get_keyboard(sitz);
+            wl_keyboard_add_listener(h.tastatur_, &kTastatur, &h);
+        } else if (!tastatur && h.tastatur_) {
+            wl_keyboard_destroy(h.tastatur_);
+            h.tastatur_ = nullptr;
+            h.wiederholung_.aktiv = false;
+        }
+    }
+    static void SitzName(void*, wl_seat*, const char*) {}
+
+    void Liefern(const WaylandEingabe& e) {
+        if (system_) rueckstau_.Liefern(*system_, e);
+    }
+
+    // ---- Keyboard ----
+
+    static void Belegung(void* daten, wl_keyboard*, std::uint32_t format, int32_t fd, std::uint32_t groesse) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        void* text = MAP_FAILED;
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && h.xkb_ && groesse > 0)
+            text = mmap(nullptr, groesse, PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (text == MAP_FAILED) return;
+        xkb_keymap* belegung = xkb_keymap_new_from_buffer(h.xkb_, static_cast<const char*>(text),
+                                                          strnlen(static_cast<const char*>(text), groesse),
+                                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        munmap(text, groesse);
+        xkb_state* zustand = belegung ? xkb_state_new(belegung) : nullptr;
+        if (!zustand) {
+            if (belegung) xkb_keymap_unref(belegung);
+            return;
+        }
+        if (h.xkbZustand_) xkb_state_unref(h.xkbZustand_);
+        if (h.xkbBelegung_) xkb_keymap_unref(h.xkbBelegung_);
+        h.xkbBelegung_ = belegung;
+        h.xkbZustand_ = zustand;
+    }
+
+    static void TastaturBetreten(void* daten, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {
+        static_cast<WaylandHost*>(daten)->wiederholung_.aktiv = false;
+    }
+    static void TastaturVerlassen(void* daten, wl_keyboard*, std::uint32_t, wl_surface*) {
+        static_cast<WaylandHost*>(daten)->wiederholung_.aktiv = false;
+    }
+
+    static void Taste(void* daten, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t taste,
+                      std::uint32_t zustand) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        if (!h.xkbZustand_) return;
+        const bool gedrueckt = zustand == WL_KEYBOARD_KEY_STATE_PRESSED;
+        if (!gedrueckt && h.wiederholung_.taste == taste) h.wiederholung_.aktiv = false;
+        const xkb_keycode_t code = taste + 8; // evdev to xkb
+        // The keysym's own character: with Ctrl held that is the letter, not a control code.
+        const xkb_keysym_t keysym = xkb_state_key_get_one_sym(h.xkbZustand_, code);
+        const WaylandTaste t = WaylandTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
+        if (t.vk == 0 && t.zeichen == 0) return;
+        WaylandEingabe e;
+        e.vk = t.vk;
+        e.zeichen = t.zeichen;
+        e.losgelassen = !gedrueckt;
+        e.umschalter = h.Umschalter();
+        h.Liefern(e);
+        if (gedrueckt && h.wiederholRate_ > 0 && xkb_keymap_key_repeats(h.xkbBelegung_, code))
+            h.wiederholung_ = {true, taste, t, UhrMonotonMs() + h.wiederholVerzug_};
+    }
+
+    // KC_SHIFT, KC_CTRL and KC_ALT for the keys held now.
+    USHORT Umschalter() const {
+        return WaylandUmschalter(xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0,
+                                 xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0,
+                                 xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0);
+    }
+
+    static void UmschalterGeaendert(void* daten, wl_keyboard*, std::uint32_t, std::uint32_t gedrueckt,
+                           std::uint32_t eingerastet, std::uint32_t fest, std::uint32_t gruppe) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        if (h.xkbZustand_) xkb_state_update_mask(h.xkbZustand_, gedrueckt, eingerastet, fest, 0, 0, gruppe);
+    }
+
+    static void Wiederholrate(void* daten, wl_keyboard*, int32_t rate, int32_t verzug) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.wiederholRate_ = rate;
+        h.wiederholVerzug_ = verzug;
+    }
+
+    // A held key repeats: the compositor leaves that to the client.
+    void Wiederholen() {
+        if (!wiederholung_.aktiv || wiederholRate_ <= 0) return;
+        const std::int64_t jetzt = UhrMonotonMs();
+        if (jetzt < wiederholung_.faellig) return;
+        WaylandEingabe e;
+        e.vk = wiederholung_.was.vk;
+        e.zeichen = wiederholung_.was.zeichen;
+        e.umschalter = Umschalter();
+        Liefern(e);
+        wiederholung_.faellig += std::max(1, 1000 / wiederholRate_);
+        if (wiederholung_.faellig <= jetzt) wiederholung_.faellig = jetzt + std::max(1, 1000 / wiederholRate_);
+    }
+
+    // ---- Pointer ----
+
+    static void ZeigerBetreten(void* daten, wl_pointer* zeiger, std::uint32_t serial, wl_surface* flaeche,
+                               wl_fixed_t x, wl_fixed_t y) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.zeigerUeber_ = h.SuchenFlaeche(flaeche); // not the title bar: libdecor looks after that
+        if (!h.zeigerUeber_) return;
+        h.ZeigerbildSetzen(zeiger, serial);
+        h.zeigerX_ = wl_fixed_to_double(x);
+        h.zeigerY_ = wl_fixed_to_double(y);
+        h.bewegt_ = true;
+    }
+
+    static void ZeigerVerlassen(void* daten, wl_pointer*, std::uint32_t, wl_surface*) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.zeigerUeber_ = nullptr;
+        h.bewegt_ = false;
+        h.rad_ = {};
+    }
+
+    static void ZeigerBewegt(void* daten, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.zeigerX_ = wl_fixed_to_double(x);
+        h.zeigerY_ = wl_fixed_to_double(y);
+        h.bewegt_ = true;
+        if (h.sitzVersion_ < 5) h.ZeigerRahmen(); // no frame events before version 5
+    }
+
+    static void Knopf(void* daten, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t knopf,
+                      std::uint32_t zustand) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        if ((knopf != BTN_LEFT && knopf != BTN_RIGHT) || !h.zeigerUeber_) return;
+        h.ZeigerRahmen(); // a motion first, in order
+        const bool gedrueckt = zustand == WL_POINTER_BUTTON_STATE_PRESSED;
+        if (knopf == BTN_LEFT) h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen);
+        else h.Maus(gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen);
+    }
+
+    static void Achse(void* daten, wl_pointer*, std::uint32_t, std::uint32_t achse, wl_fixed_t wert) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        if (achse != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+        h.rad_.bewegung += wl_fixed_to_double(wert);
+        if (h.sitzVersion_ < 5) h.ZeigerRahmen();
+    }
+
+    static void AchseRasten(void* daten, wl_pointer*, std::uint32_t achse, int32_t rasten) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        if (achse != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+        h.rad_.notches += rasten;
+        h.rad_.gezaehlt = true;
+    }
+
+    static void ZeigerFrame(void* daten, wl_pointer*) { static_cast<WaylandHost*>(daten)->ZeigerRahmen(); }
+    static void AchsenQuelle(void*, wl_pointer*, std::uint32_t) {}
+    static void AchseHalt(void* daten, wl_pointer*, std::uint32_t, std::uint32_t achse) {
+        if (achse == WL_POINTER_AXIS_VERTICAL_SCROLL) static_cast<WaylandHost*>(daten)->rad_.bewegung = 0;
+    }
+    static void AchseWert120(void*, wl_pointer*, std::uint32_t, int32_t) {}
+
+    // The end of one pointer frame: one motion however many came, then the wheel's notches.
+    void ZeigerRahmen() {
+        if (!zeigerUeber_) return;
+        if (bewegt_) {
+            bewegt_ = false;
+            Maus(Mausart::Bewegen);
+        }
+        if (const int schritte = WaylandRadSchritte(rad_)) {
+            WaylandEingabe e;
+            e.art = WaylandEingabe::Art::Rad;
+            e.rahmen = zeigerUeber_->rahmen;
+            e.schritte = schritte;
+            Liefern(e);
+        }
+    }
+
+    void Maus(Mausart art) {
+        if (!zeigerUeber_ || !zeigerUeber_->bild || !system_) return;
+        const POINTL p = WaylandMausPunkt(zeigerX_, zeigerY_, zeigerUeber_->pufferSkala, system_->skala,
+                                          zeigerUeber_->bild->cy);
+        WaylandEingabe e;
+        e.art = WaylandEingabe::Art::Maus;
+        e.rahmen = zeigerUeber_->rahmen;
+        e.maus = art;
+        e.x = p.x;
+        e.y = p.y;
+        Liefern(e);
+    }
+
+    // The arrow over the frames: a client shows its own pointer picture, or whatever the pointer
+    // showed before stays.
+    void ZeigerbildSetzen(wl_pointer* zeiger, std::uint32_t serial) {
+        if (!zeigerThema_) {
+            int groesse = 24;
+            if (const char* g = std::getenv("XCURSOR_SIZE"); g && std::atoi(g) > 0) groesse = std::atoi(g);
+            zeigerThema_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), groesse * ausgabeSkala_, shm_);
+            if (!zeigerThema_) return;
+            zeigerbild_ = wl_cursor_theme_get_cursor(zeigerThema_, "left_ptr");
+            if (!zeigerbild_) zeigerbild_ = wl_cursor_theme_get_cursor(zeigerThema_, "default");
+            zeigerFlaeche_ = wl_compositor_create_surface(compositor_);
+        }
+        if (!zeigerbild_ || !zeigerFlaeche_ || zeigerbild_->image_count == 0) return;
+        wl_cursor_image* bild = zeigerbild_->images[0];
+        wl_buffer* buffer = wl_cursor_image_get_buffer(bild);
+        if (!buffer) return;
+        const int s = (bild->width % ausgabeSkala_ == 0 && bild->height % ausgabeSkala_ == 0) ? ausgabeSkala_ : 1;
+        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(zeigerFlaeche_, s);
+        wl_surface_attach(zeigerFlaeche_, buffer, 0, 0);
+        wl_surface_damage(zeigerFlaeche_, 0, 0, INT32_MAX, INT32_MAX);
+        wl_surface_commit(zeigerFlaeche_);
+        wl_pointer_set_cursor(zeiger, serial, zeigerFlaeche_, static_cast<int32_t>(bild->hotspot_x) / s,
+                              static_cast<int32_t>(bild->hotspot_y) / s);
+    }
+
+    // ---- Listener tables ----
+
+    static constexpr wl_registry_listener kRegistry = {Global, GlobalWeg};
+    static constexpr wl_output_listener kAusgabe = {AusgabeGeometrie, AusgabeModus, AusgabeFertig,
+                                                    AusgabeSkala,     AusgabeName,  AusgabeName};
+    static constexpr zxdg_output_v1_listener kXdgAusgabe = {XdgPosition, XdgGroesse, XdgFertig, XdgName, XdgName};
+    static constexpr wl_seat_listener kSitz = {Faehigkeiten, SitzName};
+    static constexpr wl_keyboard_listener kTastatur = {Belegung, TastaturBetreten, TastaturVerlassen,
+                                                       Taste,    UmschalterGeaendert, Wiederholrate};
+    static constexpr wl_pointer_listener kZeiger = {ZeigerBetreten, ZeigerVerlassen, ZeigerBewegt, Knopf,
+                                                    Achse,          ZeigerFrame,     AchsenQuelle, AchseHalt,
+                                                    AchseRasten,    AchseWert120};
+    static constexpr wl_buffer_listener kPuffer = {Freigegeben};
+    static inline libdecor_frame_interface kRahmen = {Konfigurieren, Schliessen, Uebernehmen, PopupSchliessen,
+                                                      {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+
+    wl_display* anzeige_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    int compositorVersion_ = 0;
+    wl_shm* shm_ = nullptr;
+    wl_seat* sitz_ = nullptr;
+    int sitzVersion_ = 0;
+    zxdg_output_manager_v1* xdgAusgaben_ = nullptr;
+    std::vector<std::unique_ptr<Ausgabe>> ausgaben_;
+    int ausgabeSkala_ = 1;
+    libdecor* deko_ = nullptr;
+    std::vector<std::unique_ptr<Nativ>> fenster_;
+    Fenstersystem* system_ = nullptr;
+    WaylandRueckstau rueckstau_;
+
+    wl_keyboard* tastatur_ = nullptr;
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* xkbBelegung_ = nullptr;
+    xkb_state* xkbZustand_ = nullptr;
+    int wiederholRate_ = 0, wiederholVerzug_ = 0;
+    Wiederholung wiederholung_;
+
+    wl_pointer* zeiger_ = nullptr;
+    Nativ* zeigerUeber_ = nullptr;
+    double zeigerX_ = 0, zeigerY_ = 0;
+    bool bewegt_ = false;
+    WaylandRad rad_;
+    wl_cursor_theme* zeigerThema_ = nullptr;
+    wl_cursor* zeigerbild_ = nullptr;
+    wl_surface* zeigerFlaeche_ = nullptr;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) Host* ZkHostErzeugen() { return new WaylandHost(); }
