@@ -28,6 +28,13 @@ std::time_t UhrJetzt() {
     return static_cast<std::time_t>(AbrundenAufSekunden(GestelltMs()));
 }
 
+std::int64_t UhrJetztMs() {
+    if (uhr.gestellt) return GestelltMs();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 void UhrStellen(std::time_t moment) {
     uhr.gestellt = true;
     uhr.basisMs = static_cast<std::int64_t>(moment) * 1000;

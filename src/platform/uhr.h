@@ -9,6 +9,9 @@
 // The current moment of the program clock, in seconds since the epoch.
 std::time_t UhrJetzt();
 
+// The same in milliseconds, for waiting until the next second begins.
+std::int64_t UhrJetztMs();
+
 // From now on the clock runs on from moment.
 void UhrStellen(std::time_t moment);
 

@@ -3,11 +3,14 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "ortszeit.h"
 
 namespace {
 
@@ -65,6 +68,58 @@ bool GanzzahlLesen(const char* text, int& wert) {
 std::string OptionsName(const char* wort) {
     const char* gleich = std::strchr(wort, '=');
     return gleich ? std::string(wort, gleich) : std::string(wort);
+}
+
+// A value as the error line quotes it: at most 60 characters, cut with an ellipsis.
+std::string Zitiert(const char* wert) {
+    constexpr std::size_t hoechstens = 60;
+    std::string text(wert, std::min(std::strlen(wert), hoechstens + 1));
+    if (text.size() > hoechstens) {
+        text.resize(hoechstens);
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+        text += "\xe2\x80\xa6";
+    }
+    return "\"" + text + "\"";
+}
+
+// Digits from p on, saturating far above any duration. A number of several digits starts with
+// 0 only where mitNull allows it (the minutes of "1h05m").
+constexpr std::int64_t dauerSattwert = 1000000000000;
+bool DauerZahlLesen(const char*& p, std::int64_t& wert, bool mitNull) {
+    const char* anfang = p;
+    wert = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) wert = std::min(wert * 10 + (*p - '0'), dauerSattwert);
+    return p > anfang && (mitNull || *anfang != '0' || p - anfang == 1);
+}
+
+// "1:05:30" after its first number: one or two fields of two digits below 60.
+bool DauerUhrformLesen(const char* p, std::int64_t erstes, std::int64_t& sekunden) {
+    std::int64_t felder[3] = {erstes, 0, 0};
+    int anzahl = 1;
+    for (; *p == ':' && anzahl < 3; p += 3) {
+        if (p[1] < '0' || p[1] > '5' || p[2] < '0' || p[2] > '9') return false;
+        felder[anzahl++] = (p[1] - '0') * 10 + (p[2] - '0');
+    }
+    if (*p != '\0') return false;
+    sekunden = anzahl == 2 ? felder[0] * 60 + felder[1] : felder[0] * 3600 + felder[1] * 60 + felder[2];
+    return true;
+}
+
+// "1h30m" after its first number: units h, m, s in this order, each at most once.
+bool DauerEinheitenLesen(const char* p, std::int64_t zahl, std::int64_t& sekunden) {
+    static constexpr char einheiten[] = {'h', 'm', 's'};
+    static constexpr std::int64_t faktoren[] = {3600, 60, 1};
+    sekunden = 0;
+    for (int naechste = 0;;) {
+        int i = naechste;
+        while (i < 3 && einheiten[i] != *p) ++i;
+        if (i == 3) return false;
+        sekunden += zahl * faktoren[i];
+        naechste = i + 1;
+        if (*++p == '\0') return true;
+        if (!DauerZahlLesen(p, zahl, true)) return false;
+    }
 }
 
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
@@ -125,27 +180,80 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     return true;
 }
 
+bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
+    const std::string zitat = Zitiert(text);
+    constexpr const char* spanne = "a call lasts from 1 second to 7 days";
+    if (*text == '-') {
+        fehler = zitat + " is negative: " + spanne;
+        return false;
+    }
+    const char* p = text;
+    std::int64_t zahl = 0;
+    bool gelesen = DauerZahlLesen(p, zahl, false);
+    if (gelesen && *p == '\0') sekunden = zahl;
+    else if (gelesen && *p == ':') gelesen = DauerUhrformLesen(p, zahl, sekunden);
+    else if (gelesen) gelesen = DauerEinheitenLesen(p, zahl, sekunden);
+    if (!gelesen) {
+        fehler = zitat + " is not a duration: give seconds (900), M:SS or H:MM:SS (15:00, 1:05:30), "
+                         "or units (90s, 15m, 1h30m)";
+        return false;
+    }
+    if (sekunden == 0) {
+        fehler = zitat + " is no time at all: " + spanne;
+        return false;
+    }
+    if (sekunden > kAnrufHoechstdauer) {
+        fehler = zitat + " is longer than 7 days (" + std::to_string(kAnrufHoechstdauer) + " seconds)";
+        return false;
+    }
+    return true;
+}
+
 bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) {
-    enum { AT = 1000, LAYOUT, SCALE, SCREENSHOT, PRINT, JSON, HELP, VERSION };
+    enum { AT = 1000, LAYOUT, SCALE, SCREENSHOT, PRINT, JSON, HELP, VERSION, COST, ZONE, TZ, FOLLOW };
     static const option optionen[] = {
         {"at", required_argument, nullptr, AT},         {"layout", required_argument, nullptr, LAYOUT},
         {"scale", required_argument, nullptr, SCALE},   {"screenshot", required_argument, nullptr, SCREENSHOT},
         {"print", no_argument, nullptr, PRINT},         {"json", no_argument, nullptr, JSON},
         {"help", no_argument, nullptr, HELP},           {"version", no_argument, nullptr, VERSION},
+        {"cost", required_argument, nullptr, COST},     {"zone", required_argument, nullptr, ZONE},
+        {"tz", required_argument, nullptr, TZ},         {"follow", no_argument, nullptr, FOLLOW},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0; // our own messages, one line each
     optind = 0; // 0, not 1: makes glibc start afresh, also after an earlier parse stopped early
-    bool hilfe = false, version = false;
+    bool hilfe = false, version = false, zoneGegeben = false;
+    const char* zeitText = nullptr; // read after the loop, in the zone of --tz
     int c;
     while ((c = getopt_long(argc, argv, "+:h", optionen, nullptr)) != -1) {
         switch (c) {
         case AT:
-            if (!ZeitLesen(optarg, o.zeit, fehler)) {
-                fehler = "--at: " + fehler;
+            zeitText = optarg;
+            break;
+        case COST:
+            if (!DauerLesen(optarg, o.dauer, fehler)) {
+                fehler = "--cost: " + fehler;
                 return false;
             }
-            o.zeitGegeben = true;
+            o.kosten = true;
+            break;
+        case ZONE:
+            if (!ZoneLesen(optarg, o.zone)) {
+                fehler = "--zone: " + Zitiert(optarg) + " is not a zone: choose city, region50, region200 or fern";
+                return false;
+            }
+            zoneGegeben = true;
+            break;
+        case TZ:
+            if (!ZeitzoneBekannt(optarg)) {
+                fehler = "--tz: " + Zitiert(optarg) +
+                         " is not a zone of the time-zone database (such as Europe/Berlin or UTC)";
+                return false;
+            }
+            o.zeitzone = optarg;
+            break;
+        case FOLLOW:
+            o.folgen = true;
             break;
         case LAYOUT:
             if (!GanzzahlLesen(optarg, o.layout) ||
@@ -199,6 +307,33 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = std::string("unexpected argument \"") + argv[optind] + "\"";
         return false;
     }
+    if (!o.zeitzone.empty()) {
+        setenv("TZ", o.zeitzone.c_str(), 1);
+        tzset();
+    }
+    if (zeitText) {
+        if (!ZeitLesen(zeitText, o.zeit, fehler)) {
+            fehler = "--at: " + fehler;
+            return false;
+        }
+        o.zeitGegeben = true;
+    }
+    if (o.kosten && !zoneGegeben) {
+        fehler = "--cost needs --zone: city, region50, region200 or fern";
+        return false;
+    }
+    if (zoneGegeben && !o.kosten) {
+        fehler = "--zone goes with --cost DURATION";
+        return false;
+    }
+    if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
+        fehler = o.folgen ? "--follow does not go with --cost" : "choose only one of --cost and --screenshot";
+        return false;
+    }
+    if (o.folgen && o.modus != Modus::Json && o.modus != Modus::Text) {
+        fehler = "--follow goes with --json (or with --print on a terminal)";
+        return false;
+    }
     if (hilfe) o.modus = Modus::Hilfe;
     else if (version) o.modus = Modus::Version;
     return true;
@@ -212,9 +347,19 @@ const char* Hilfetext() {
            "\n"
            "  --print              print what the window shows, as text, and exit\n"
            "  --json               print it as one JSON object (for scripts and status bars)\n"
+           "  --follow             with --json: one JSON object a line, each time the second\n"
+           "                       changes, until stopped; with --print on a terminal: the\n"
+           "                       view redrawn in place every second\n"
+           "  --cost DURATION      print what a call of DURATION costs (with --json: as JSON);\n"
+           "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
+           "                       or units (90s, 15m, 1h30m, 2h), 1 second to 7 days;\n"
+           "                       the call begins now or at --at\n"
+           "  --zone ZONE          the distance zone of --cost: city, region50, region200, fern\n"
            "  --screenshot FILE    render the window once without a display and write it as PNG\n"
            "  --at TIME            start the clock at TIME, local time of TZ, and let it run on;\n"
            "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999\n"
+           "  --tz ZONE            use the time zone ZONE of the time-zone database for this run\n"
+           "                       (for example Europe/Berlin; default: TZ or the system's zone)\n"
            "  --layout HEIGHT      use the layout for a screen HEIGHT pixels high:\n"
            "                       480, 600, 768 or 1024 (default: from the screen)\n"
            "  --scale N            draw everything N times as large, 1 to 4\n"
@@ -228,9 +373,14 @@ const char* Hilfetext() {
            "Examples:\n"
            "  zonaklok\n"
            "  zonaklok --print --at '1996-12-27 10:30'\n"
+           "  zonaklok --print --tz Europe/Berlin\n"
+           "  zonaklok --cost 10:00 --zone city --at '1996-07-01 19:00'\n"
+           "  zonaklok --cost 1h30m --zone fern --json\n"
+           "  zonaklok --json --follow | jq --unbuffered -r .tarifZeilen[0]\n"
            "  zonaklok --screenshot zonaklok.png --layout 768\n"
            "\n"
            "Without a display the program prints the text view instead of the window.\n"
            "\n"
-           "Exit status: 0 on success, 1 when the screenshot cannot be written, 2 on a usage error.\n";
+           "Exit status: 0 on success (also when --follow is ended by a signal or a closed\n"
+           "pipe), 1 when the screenshot or the output cannot be written, 2 on a usage error.\n";
 }

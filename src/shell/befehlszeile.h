@@ -1,8 +1,11 @@
 // The command line of zonaklok: options, their checks, and the reading of a local time.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
+
+#include "gebuehren.h"
 
 enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version };
 
@@ -13,15 +16,25 @@ struct Optionen {
     int layout = 0;        // with --layout: 480, 600, 768 or 1024; 0 follows the screen
     int skala = 0;         // with --scale: 1 to 4; 0 lets the window system choose
     std::string fotoDatei; // with --screenshot
+    bool kosten = false;   // --cost: what a call costs, as text or (with --json) as JSON
+    std::int64_t dauer = 0; // with --cost: seconds, 1 to kAnrufHoechstdauer
+    Zone zone = Zone::City; // with --zone
+    std::string zeitzone;  // with --tz: a zone of the time-zone database, put into TZ
+    bool folgen = false;   // --follow: the record anew each second, with --json or --print
 };
 
 // Reads argv into optionen. On a usage error returns false and puts one line (without the
-// program name) into fehler.
+// program name) into fehler. A --tz zone is set as TZ before --at is read, wherever it stands.
 bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& fehler);
 
 // Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ of
 // the environment, years 1583 to 9999. On failure returns false and says why in fehler.
 bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler);
+
+// Reads the length of a call: seconds ("900"), M:SS or H:MM:SS ("15:00", "1:05:30"), or units
+// h, m, s in this order ("90s", "15m", "1h30m", "2h"), from 1 second to kAnrufHoechstdauer.
+// On failure returns false and says why in fehler.
+bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler);
 
 // The text of --help.
 const char* Hilfetext();

@@ -1,11 +1,16 @@
 // Zonaklok: start-up. Reads the command line, then runs the text mode, renders one screenshot,
 // or opens the window.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "befehlszeile.h"
+#include "folgen.h"
+#include "gebuehren.h"
 #include "headless.h"
 #include "host.h"
+#include "kosten.h"
 #include "layout.h"
 #include "programm.h"
 #include "textmodus.h"
@@ -45,6 +50,13 @@ int Bildschirmfoto(const Optionen& o) {
     return 0;
 }
 
+// --cost: the call begins at --at or now.
+int Kosten(const Optionen& o) {
+    const Anruf anruf = AnrufBerechnen(o.zeitGegeben ? o.zeit : UhrJetzt(), o.dauer, o.zone);
+    std::fputs((o.modus == Modus::Json ? KostenJson(anruf) : KostenText(anruf)).c_str(), stdout);
+    return 0;
+}
+
 int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Desktop);
     PlatformHelferVerzeichnis(ZONAKLOK_HELFER); // the help viewer of an installed clock
@@ -70,7 +82,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zonaklok: %s\nTry 'zonaklok --help' for more information.\n", fehler.c_str());
         return exitAufruf;
     }
+    // Redrawing in place needs a terminal; a pipe or a file is better served a line a second.
+    if (optionen.folgen && optionen.modus == Modus::Text && !isatty(STDOUT_FILENO)) {
+        std::fputs("zonaklok: --print --follow redraws a terminal; for a pipe or a file use --json --follow\n"
+                   "Try 'zonaklok --help' for more information.\n", stderr);
+        return exitAufruf;
+    }
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
+    if (optionen.kosten && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
+        return Kosten(optionen);
     switch (optionen.modus) {
     case Modus::Hilfe:
         std::fputs(Hilfetext(), stdout);
@@ -79,9 +99,11 @@ int main(int argc, char** argv) {
         std::printf("zonaklok %s\n", ZONAKLOK_VERSION);
         return 0;
     case Modus::Text:
+        if (optionen.folgen) return Folgen(Folgeart::Bildschirm, stdout);
         TextAusgeben(UhrJetzt(), stdout);
         return 0;
     case Modus::Json:
+        if (optionen.folgen) return Folgen(Folgeart::Json, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
         return 0;
     case Modus::Bildschirmfoto:

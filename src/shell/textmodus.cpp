@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cp437.h"
+#include "gebuehren.h"
+#include "ortszeit.h"
 #include "textkatalog.h"
 #include "textwahl.h"
 #include "wechsel.h"
@@ -59,6 +61,8 @@ void TextAusgeben(std::time_t moment, std::FILE* aus) {
     const std::string dp = Katalog(904);
     constexpr std::size_t kopf = 8, zone = 11;
     std::string text;
+    // The tariff is that of the local time, so say whose.
+    text += "Zeitzone" + dp + " " + ZeitzoneName() + " (UTC" + UtcVersatz(moment) + ")\n";
     text += Beschriftung(901, kopf) + dp + " " + v.wotag + " " + Katalog(905) + " " +
             Utf8(s.texte.tagArtText) + "\n";
     text += Beschriftung(902, kopf) + dp + " " + v.datum + "\n";
@@ -88,5 +92,18 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     for (const auto& zeile : s.texte.tarifZeilen) j["tarifZeilen"].push_back(Utf8(zeile));
     j["naechsterWechsel"] = Formatiert(s.wechsel.wann, "%Y-%m-%dT%H:%M:%S");
     j["naechsteTarifzeit"] = s.wechsel.tarifzeit;
-    std::fputs((j.dump() + "\n").c_str(), aus);
+    // The zone figures are added by hand, to keep the catalogue's digits ("19.20", "90.0").
+    std::string text = j.dump();
+    text.pop_back();
+    text += ",\"zonen\":[";
+    for (int i = 0; i < kZonenAnzahl; ++i) {
+        const Zone zone = static_cast<Zone>(i);
+        const Zonentexte& z = ZonenTexte(v.tarifzeit, zone);
+        text += std::string(i ? "," : "") + "{\"name\":\"" + ZonenName(zone) + "\",\"sekProTE\":" + z.sekProTE +
+                ",\"dmPro3Min\":" + z.dmPro3Min + ",\"dmProStunde\":" + z.dmProStunde + "}";
+    }
+    text += "],\"sekundenBisWechsel\":" + std::to_string(s.wechsel.wann - moment);
+    text += ",\"zeitzone\":" + nlohmann::json(ZeitzoneName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += ",\"utcOffset\":\"" + UtcVersatz(moment) + "\"}\n";
+    std::fputs(text.c_str(), aus);
 }

@@ -25,7 +25,8 @@ template <class F> std::string Ausgabe(F&& schreiben) {
 TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(1996, 12, 27, 10, 30), aus); });
-    EXPECT_EQ(text, "Tag     : Freitag \xe2\x94\x80\xe2\x94\x80> Zeit vom 27.12. bis 30.12.\n"
+    EXPECT_EQ(text, "Zeitzone: Europe/Berlin (UTC+01:00)\n"
+                    "Tag     : Freitag \xe2\x94\x80\xe2\x94\x80> Zeit vom 27.12. bis 30.12.\n"
                     "Datum   : 27.12.1996\n"
                     "Uhrzeit : 10:30:00\n"
                     "\n"

@@ -1,0 +1,88 @@
+// --follow: one wake-up a second. SIGINT and SIGTERM are blocked and taken by sigtimedwait, so a
+// signal that arrives while a record is written still ends the wait at once, and none is lost.
+#include "folgen.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "textmodus.h"
+#include "uhr.h"
+
+namespace {
+
+// Just after the second changes, so the record read then is already of the new second.
+constexpr std::int64_t nachlaufMs = 2;
+
+std::string Datensatz(Folgeart art, std::time_t moment) {
+    char* puffer = nullptr;
+    std::size_t groesse = 0;
+    std::FILE* speicher = open_memstream(&puffer, &groesse);
+    if (!speicher) return {};
+    if (art == Folgeart::Json) JsonAusgeben(moment, speicher);
+    else TextAusgeben(moment, speicher);
+    std::fclose(speicher);
+    std::string text(puffer, groesse);
+    std::free(puffer);
+    if (art == Folgeart::Json) return text;
+    // Back to the top left, every line cleared to its end, and what is below the view cleared.
+    std::string bild = "\x1b[H";
+    for (char c : text) {
+        if (c == '\n') bild += "\x1b[K";
+        bild += c;
+    }
+    return bild + "\x1b[J";
+}
+
+bool Schreiben(std::FILE* aus, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), aus) == text.size() && std::fflush(aus) == 0;
+}
+
+// 0 for a reader that went away, otherwise 1 with the reason on stderr.
+int Schreibfehler() {
+    if (errno == EPIPE) return 0;
+    std::fprintf(stderr, "zonaklok: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+}
+
+// The time until the program clock's next second begins, plus the lag.
+timespec BisZurNaechstenSekunde() {
+    const std::int64_t jetzt = UhrJetztMs();
+    const std::int64_t inSekunde = ((jetzt % 1000) + 1000) % 1000;
+    const std::int64_t warten = 1000 - inSekunde + nachlaufMs;
+    return {static_cast<time_t>(warten / 1000), static_cast<long>(warten % 1000) * 1000000};
+}
+
+} // namespace
+
+int Folgen(Folgeart art, std::FILE* aus) {
+    sigset_t ende;
+    sigemptyset(&ende);
+    sigaddset(&ende, SIGINT);
+    sigaddset(&ende, SIGTERM);
+    sigprocmask(SIG_BLOCK, &ende, nullptr);
+    signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
+
+    const bool bildschirm = art == Folgeart::Bildschirm;
+    if (bildschirm && !Schreiben(aus, "\x1b[?25l\x1b[H\x1b[2J")) return Schreibfehler();
+    std::time_t gezeigt = UhrJetzt();
+    int status = Schreiben(aus, Datensatz(art, gezeigt)) ? -1 : Schreibfehler();
+    while (status < 0) {
+        const timespec warten = BisZurNaechstenSekunde();
+        const int eingang = sigtimedwait(&ende, nullptr, &warten);
+        if (eingang == SIGINT || eingang == SIGTERM) {
+            status = 0;
+            break;
+        }
+        const std::time_t jetzt = UhrJetzt();
+        if (jetzt == gezeigt) continue; // woken early or by another signal
+        gezeigt = jetzt;
+        if (!Schreiben(aus, Datensatz(art, jetzt))) status = Schreibfehler();
+    }
+    if (bildschirm && status == 0) Schreiben(aus, "\x1b[?25h\n"); // the cursor back, below the view
+    return status;
+}

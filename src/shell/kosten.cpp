@@ -1,0 +1,100 @@
+// The call calculator's output. Times are local times of TZ; amounts are whole pfennigs written
+// with two decimals, never floating point.
+#include "kosten.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "cp437.h"
+#include "ortszeit.h"
+#include "textkatalog.h"
+#include "zeitwotag.h"
+
+namespace {
+
+std::string Tarifname(std::uint8_t tarifzeit) { return Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * tarifzeit)); }
+
+std::string Dm(std::int64_t pfennig, char komma) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld%c%02lld", static_cast<long long>(pfennig / 100), komma,
+                  static_cast<long long>(pfennig % 100));
+    return text;
+}
+
+// "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
+// shows them.
+std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
+    ZeitStatus s{};
+    Klassifizieren(moment, s);
+    std::tm zeit{};
+    localtime_r(&moment, &zeit);
+    char uhrzeit[16];
+    std::strftime(uhrzeit, sizeof uhrzeit, "%H:%M:%S", &zeit);
+    return std::string(s.wotag) + ", " + s.datum + " " + uhrzeit + (halbeSekunde ? ",5" : "");
+}
+
+std::string DauerText(std::int64_t sekunden) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld (%lld %s)", static_cast<long long>(sekunden / 3600),
+                  static_cast<long long>(sekunden / 60 % 60), static_cast<long long>(sekunden % 60),
+                  static_cast<long long>(sekunden), sekunden == 1 ? "Sekunde" : "Sekunden");
+    return text;
+}
+
+// Pads a UTF-8 text with blanks to breite characters.
+std::string Aufgefuellt(std::string text, std::size_t breite) {
+    std::size_t zeichen = 0;
+    for (unsigned char c : text) zeichen += (c & 0xC0) != 0x80;
+    if (zeichen < breite) text.append(breite - zeichen, ' ');
+    return text;
+}
+
+std::string Rechtsbuendig(const std::string& text, std::size_t breite) {
+    return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
+}
+
+} // namespace
+
+std::string KostenText(const Anruf& a) {
+    const std::time_t ende = a.beginn + static_cast<std::time_t>(a.dauer);
+    std::string text;
+    text += "Gespr\xc3\xa4" "ch in der Zone " + std::string(ZonenName(a.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
+    text += "Beginn : " + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
+    text += "Ende   : " + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
+    text += "Dauer  : " + DauerText(a.dauer) + "\n\n";
+    for (int i = 0; i < a.abschnittAnzahl; ++i) {
+        const Abschnitt& x = a.abschnitte[i];
+        const std::time_t erste = a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2);
+        text += Aufgefuellt("ab " + Zeitpunkt(erste, x.beginnHalbe % 2 != 0), 36) +
+                Aufgefuellt(Tarifname(x.tarifzeit), 47) +
+                Rechtsbuendig(ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige, 5) + " sek/TE " +
+                Rechtsbuendig(std::to_string(x.einheiten), 6) + " TE\n";
+    }
+    text += "\nSumme  : " + std::to_string(a.einheiten) + " TE = " + Dm(a.pfennig, ',') + " DM\n";
+    return text;
+}
+
+std::string KostenJson(const Anruf& a) {
+    using nlohmann::json;
+    // Assembled by hand: the amounts keep two decimals and the unit lengths the catalogue's digits.
+    std::string text = "{\"zone\":" + json(ZonenName(a.zone)).dump();
+    text += ",\"beginn\":\"" + IsoZeit(a.beginn) + "\"";
+    text += ",\"ende\":\"" + IsoZeit(a.beginn + static_cast<std::time_t>(a.dauer)) + "\"";
+    text += ",\"dauer\":" + std::to_string(a.dauer);
+    text += ",\"einheiten\":" + std::to_string(a.einheiten);
+    text += ",\"dm\":" + Dm(a.pfennig, '.');
+    text += ",\"abschnitte\":[";
+    for (int i = 0; i < a.abschnittAnzahl; ++i) {
+        const Abschnitt& x = a.abschnitte[i];
+        if (i > 0) text += ",";
+        text += "{\"tarifzeit\":" + std::to_string(x.tarifzeit);
+        text += ",\"tarifName\":" + json(Tarifname(x.tarifzeit)).dump();
+        text += ",\"beginn\":\"" +
+                IsoZeit(a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2), x.beginnHalbe % 2 != 0) + "\"";
+        text += ",\"sekProTE\":" + std::string(ZonenTexte(x.tarifzeit, a.zone).sekProTE);
+        text += ",\"einheiten\":" + std::to_string(x.einheiten) + "}";
+    }
+    text += "]}\n";
+    return text;
+}

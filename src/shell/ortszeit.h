@@ -1,0 +1,23 @@
+// The time zone of this run: the check of a --tz name, the zone's name as the output shows it,
+// and local times in ISO 8601 with their offset from UTC.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// True when name is a zone of the time-zone database on this machine (a TZif file under TZDIR or
+// /usr/share/zoneinfo), such as "Europe/Berlin" or "UTC". Names that climb out of the database
+// ("..", a leading "/") are refused.
+bool ZeitzoneBekannt(const char* name);
+
+// The zone in force: the TZ value as given, else the name of the system's zone
+// (/etc/localtime), else "UTC".
+std::string ZeitzoneName();
+
+// The offset from UTC at moment in the local time of TZ: "+01:00" (seconds only where the zone
+// has them, as local mean times do: "+00:53:28").
+std::string UtcVersatz(std::time_t moment);
+
+// The local time of moment, and half a second later where halbeSekunde says so:
+// "1996-07-01T18:00:07+02:00", "1996-07-01T18:00:07.5+02:00".
+std::string IsoZeit(std::time_t moment, bool halbeSekunde = false);
