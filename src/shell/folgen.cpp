@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -49,11 +50,12 @@ int Schreibfehler() {
     return 1;
 }
 
-// The time until the program clock's next second begins, plus the lag.
-timespec BisZurNaechstenSekunde() {
-    const std::int64_t jetzt = UhrJetztMs();
-    const std::int64_t inSekunde = ((jetzt % 1000) + 1000) % 1000;
-    const std::int64_t warten = 1000 - inSekunde + nachlaufMs;
+// The time until the second after gezeigt begins, plus the lag: none when that has passed
+// already (a slow write must not cost a second), at most a second when the clock was set back.
+timespec BisZurSekundeNach(std::time_t gezeigt) {
+    const std::int64_t warten =
+        std::clamp<std::int64_t>((static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0,
+                                 1000 + nachlaufMs);
     return {static_cast<time_t>(warten / 1000), static_cast<long>(warten % 1000) * 1000000};
 }
 
@@ -72,7 +74,7 @@ int Folgen(Folgeart art, std::FILE* aus) {
     std::time_t gezeigt = UhrJetzt();
     int status = Schreiben(aus, Datensatz(art, gezeigt)) ? -1 : Schreibfehler();
     while (status < 0) {
-        const timespec warten = BisZurNaechstenSekunde();
+        const timespec warten = BisZurSekundeNach(gezeigt);
         const int eingang = sigtimedwait(&ende, nullptr, &warten);
         if (eingang == SIGINT || eingang == SIGTERM) {
             status = 0;

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The program as a user calls it for --cost, --tz and --follow: exit status, what goes to which
+# stream, --tz against TZ=, and the stream of --json --follow ended by signals and a closed pipe.
+set -u
+programm=$1
+export TZ=Europe/Berlin
+fehler=0
+tmp=$(mktemp -d)
+kinder=()
+aufraeumen() {
+    for pid in "${kinder[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    rm -rf "$tmp"
+}
+trap aufraeumen EXIT
+
+falsch() { echo "FAIL: $*"; fehler=1; }
+
+# pruefe <expected status> <stdout: leer|text> <stderr pattern or -> args...
+pruefe() {
+    local status=$1 ausgabe=$2 muster=$3
+    shift 3
+    "$programm" "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+    local rc=$?
+    [ "$rc" -eq "$status" ] || falsch "zonaklok $* exited $rc, expected $status"
+    if [ "$ausgabe" = leer ] && [ -s "$tmp/out" ]; then falsch "zonaklok $* wrote to stdout"; fi
+    if [ "$ausgabe" = text ] && [ ! -s "$tmp/out" ]; then falsch "zonaklok $* wrote nothing"; fi
+    if [ "$muster" != - ]; then
+        grep -qF -- "$muster" "$tmp/err" || { falsch "zonaklok $*: stderr lacks '$muster'"; cat "$tmp/err"; }
+        [ "$(grep -c '^zonaklok:' "$tmp/err")" -eq 1 ] || falsch "zonaklok $*: not one error line"
+    elif [ -s "$tmp/err" ]; then
+        falsch "zonaklok $* wrote to stderr"; cat "$tmp/err"
+    fi
+}
+
+zonen="city, region50, region200 or fern"
+pruefe 2 leer "--cost needs --zone: $zonen"              --cost 900
+pruefe 2 leer "\"mond\" is not a zone: choose $zonen"     --cost 900 --zone mond
+pruefe 2 leer "--zone goes with --cost"                  --zone fern
+pruefe 2 leer "\"0\" is no time at all"                  --cost 0 --zone fern
+pruefe 2 leer "\"-90\" is negative"                      --cost -90 --zone fern
+pruefe 2 leer "is not a duration"                        --cost 1x --zone fern
+pruefe 2 leer "longer than 7 days"                       --cost 99999999999999999999999 --zone fern
+pruefe 2 leer "longer than 7 days"                       --cost 169h --zone fern --json
+pruefe 2 leer "--cost needs a value"                     --zone fern --cost
+pruefe 2 leer "not a zone of the time-zone database"     --print --tz Mars/Olympus
+pruefe 2 leer "not a zone of the time-zone database"     --json --tz ../../../../etc/passwd
+pruefe 2 leer "for a pipe or a file use --json --follow" --print --follow
+pruefe 2 leer "--follow goes with --json"                --follow
+pruefe 2 leer "--follow does not go with --cost"         --cost 60 --zone city --json --follow
+pruefe 0 text -                                          --cost 10:00 --zone city --at "1996-07-01 19:00"
+pruefe 0 text -                                          --cost 1h30m --zone fern --json
+pruefe 0 text -                                          --cost 168h --zone region50 --json
+
+# A 10-minute local call in the Freizeittarif: five units of 150 s, 0,60 DM.
+"$programm" --cost 10:00 --zone city --at "1996-07-01 19:00" >"$tmp/out"
+grep -qF "Summe  : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
+"$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/out"
+jq -e '.zone == "City" and .einheiten == 5 and .dm == 0.6 and .dauer == 600 and
+       .beginn == "1996-07-01T19:00:00+02:00" and .ende == "1996-07-01T19:10:00+02:00" and
+       (.abschnitte | length) == 1 and .abschnitte[0].sekProTE == 150' "$tmp/out" >/dev/null ||
+    { falsch "--cost --json"; cat "$tmp/out"; }
+grep -qF '"dm":0.60,' "$tmp/out" || falsch "--cost --json: dm without two decimals"
+
+# --tz gives what TZ= gives, for every text mode; --print names the zone first.
+for modus in "--print" "--json" "--cost 7:00:00 --zone region200" "--cost 2h --zone city --json"; do
+    # shellcheck disable=SC2086
+    TZ=America/New_York "$programm" $modus --at "1996-12-23 20:00" >"$tmp/tz-env"
+    # shellcheck disable=SC2086
+    "$programm" $modus --tz America/New_York --at "1996-12-23 20:00" >"$tmp/tz-opt"
+    cmp -s "$tmp/tz-env" "$tmp/tz-opt" || { falsch "--tz differs from TZ= for $modus"; diff "$tmp/tz-env" "$tmp/tz-opt"; }
+done
+"$programm" --print --tz Asia/Kolkata --at "1996-07-01 12:00" | head -n 1 >"$tmp/out"
+[ "$(cat "$tmp/out")" = "Zeitzone: Asia/Kolkata (UTC+05:30)" ] || { falsch "--print first line"; cat "$tmp/out"; }
+"$programm" --json --tz Asia/Kolkata --at "1996-07-01 12:00" |
+    jq -e '.zeitzone == "Asia/Kolkata" and .utcOffset == "+05:30"' >/dev/null || falsch "--json --tz"
+
+# Waits up to 20 s until the command succeeds.
+warte_bis() {
+    local i
+    for ((i = 0; i < 400; ++i)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+zeilen_mindestens() { [ -f "$2" ] && [ "$(wc -l <"$2")" -ge "$1" ]; }
+
+# Consecutive seconds, one JSON object a line: the clock's time of each line, as seconds of the day.
+aufeinanderfolgend() {
+    jq -r '.uhrzeit' "$1" | awk -F: '
+        { s = $1 * 3600 + $2 * 60 + $3; if (NR > 1 && s != (vorige + 1) % 86400) { print "gap after " vorige; bad = 1 } vorige = s }
+        END { exit bad }'
+}
+
+# --json --follow, ended by SIGTERM and by SIGINT: status 0, nothing on stderr, whole lines.
+for signal in TERM INT; do
+    "$programm" --json --follow >"$tmp/strom" 2>"$tmp/err" &
+    pid=$!
+    kinder+=("$pid")
+    warte_bis zeilen_mindestens 3 "$tmp/strom" || falsch "--json --follow: fewer than 3 lines"
+    kill -"$signal" "$pid"
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] || falsch "--json --follow ended by SIG$signal with status $rc"
+    [ -s "$tmp/err" ] && { falsch "--json --follow wrote to stderr"; cat "$tmp/err"; }
+    jq -e -s 'length >= 3 and all(.[]; has("uhrzeit") and has("sekundenBisWechsel"))' "$tmp/strom" >/dev/null ||
+        falsch "--json --follow: not one JSON object a line"
+    [ "$(tail -c 1 "$tmp/strom" | od -An -c | tr -d ' ')" = '\n' ] || falsch "--json --follow: last line cut"
+    aufeinanderfolgend "$tmp/strom" || falsch "--json --follow: seconds not consecutive"
+done
+
+# From a set moment the stream counts on from there.
+"$programm" --json --follow --at "1996-12-27 17:59:58" 2>"$tmp/err" | head -n 4 >"$tmp/strom"
+status=("${PIPESTATUS[@]}")
+[ "${status[0]}" -eq 0 ] || falsch "--json --follow into a closed pipe: status ${status[0]}"
+[ -s "$tmp/err" ] && { falsch "--json --follow into a closed pipe wrote to stderr"; cat "$tmp/err"; }
+[ "$(jq -r '.uhrzeit' "$tmp/strom" | tr '\n' ' ')" = "17:59:58 17:59:59 18:00:00 18:00:01 " ] ||
+    { falsch "--json --follow --at: not the seconds from the set moment"; cat "$tmp/strom"; }
+[ "$(jq -r '.tarifzeit' "$tmp/strom" | tr '\n' ' ')" = "11 11 10 10 " ] || falsch "--json --follow: periods"
+[ "$(jq -r '.sekundenBisWechsel' "$tmp/strom" | head -n 2 | tr '\n' ' ')" = "2 1 " ] ||
+    falsch "--json --follow: seconds to the change"
+
+# --print --follow on a terminal (script gives it one): the view redrawn in place, ended by SIGTERM.
+if command -v script >/dev/null; then
+    script -qfec "echo \$\$ >'$tmp/pid'; exec '$programm' --print --follow --at '1996-12-27 10:30'" \
+        "$tmp/terminal" >/dev/null 2>&1 </dev/null &
+    skript=$!
+    kinder+=("$skript")
+    warte_bis grep -qs "10:30:02" "$tmp/terminal" || falsch "--print --follow: no third second on the terminal"
+    kill -TERM "$(cat "$tmp/pid")"
+    wait "$skript"
+    rc=$?
+    [ "$rc" -eq 0 ] || falsch "--print --follow ended by SIGTERM with status $rc"
+    [ "$(grep -c $'\e\\[H' "$tmp/terminal")" -ge 3 ] || falsch "--print --follow: not redrawn in place"
+    grep -q "Zeitzone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
+    grep -qF $'\e[?25h' "$tmp/terminal" || falsch "--print --follow: cursor not shown again"
+fi
+
+[ $fehler -eq 0 ] && echo "all cost, time-zone and follow cases pass"
+exit $fehler
