@@ -3,6 +3,7 @@
 #include "uhr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -245,6 +246,24 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 
 const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }
 
+namespace {
+// A plain array: hosts may read it while the program's statics are being destroyed.
+char anwendungsname[64] = "zonaklok";
+} // namespace
+
+void PlatformAnwendungsname(const char* name) {
+    std::snprintf(anwendungsname, sizeof anwendungsname, "%s", name && *name ? name : "zonaklok");
+}
+
+const char* PlatformAnwendungsnameLesen() { return anwendungsname; }
+
+void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen) {
+    if (Fenstersystem* system = SystemFallsGestartet()) {
+        EingabeTaste(*system, vk, zeichen, false, umschalter);
+        EingabeTaste(*system, vk, zeichen, true, umschalter);
+    }
+}
+
 void HeadlessBildschirm(LONG cx, LONG cy, int skala) {
     Vorgaben& vorgaben = VorgabenHolen();
     vorgaben.headlessCx = cx;
@@ -371,9 +390,9 @@ void Schmutz::Hinzu(Flaeche f) {
 
 // ---- Input ------------------------------------------------------------------------------------
 
-void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen) {
+void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter) {
     USHORT flags = static_cast<USHORT>((vk ? KC_VIRTUALKEY : 0) | (zeichen ? KC_CHAR : 0) |
-                                       (losgelassen ? KC_KEYUP : 0));
+                                       (losgelassen ? KC_KEYUP : 0) | (umschalter & (KC_SHIFT | KC_CTRL | KC_ALT)));
     HWND ziel = system.fokus;
     if (!ziel)
         for (auto& f : system.fenster)
@@ -569,6 +588,13 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
         Fenster* f = FensterSuchen(*system, h);
         if (alt != hwndNewFocus && f && f->klasse == WC_BUTTON) Ungueltig(*system, h);
     }
+    return TRUE;
+}
+
+BOOL WinSetCapture(HWND, HWND hwnd) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system || (hwnd && !FensterSuchen(*system, hwnd))) return FALSE;
+    system->erfasst = hwnd;
     return TRUE;
 }
 

@@ -33,6 +33,8 @@ std::int64_t HeadlessZeitMs();
 void HeadlessTaste(USHORT vk, USHORT zeichen = 0, bool losgelassen = false);
 // Press and release.
 void HeadlessTasteTippen(USHORT vk, USHORT zeichen = 0);
+// Press and release with KC_SHIFT, KC_CTRL or KC_ALT held (Ctrl+F: KC_CTRL, 0, 'f').
+void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen = 0);
 
 // The mouse over the client area of the first frame: position in client coordinates.
 enum class HeadlessMaus { Bewegen, Druecken, Loslassen };

@@ -5,6 +5,8 @@
 #include "pm.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum class PlatformHost {
     Desktop,  // a real window: X11 or Wayland, loaded when the system starts (see kern.h)
@@ -31,6 +33,15 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 // Why the connection could not be opened, or the last frame window could not be shown ("" if
 // all went well): one line for the user.
 const char* PlatformFehler();
+
+// The name the desktop knows the program by: the X11 window class (WM_CLASS) and the Wayland app
+// id of its windows, which tie them to its desktop entry and icon. Default "zonaklok". Call it
+// before the first window opens.
+void PlatformAnwendungsname(const char* name);
+const char* PlatformAnwendungsnameLesen();
+
+// The directories where DosExecPgm looks for a program given without a directory, in order.
+std::vector<std::string> PlatformProgrammOrte();
 
 // A directory, relative to the running program's, where DosExecPgm also looks for a program
 // given without a directory (after the program's own directory, before PATH): an installed

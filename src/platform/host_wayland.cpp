@@ -42,9 +42,6 @@ struct Belegung {
     USHORT zeichen;
 };
 
-constexpr USHORT kVkF2 = VK_F1 + 1;
-constexpr USHORT kVkF3 = VK_F1 + 2;
-
 // The keypad's navigation keys (NumLock off) act as their main keyboard twins; only the keypad's
 // Enter stays apart, as the program tells the two Enter keys apart.
 constexpr Belegung kBelegung[] = {
@@ -62,8 +59,8 @@ constexpr Belegung kBelegung[] = {
     {XKB_KEY_Down, VK_DOWN, 0},           {XKB_KEY_KP_Down, VK_DOWN, 0},
     {XKB_KEY_Insert, VK_INSERT, 0},       {XKB_KEY_KP_Insert, VK_INSERT, 0},
     {XKB_KEY_Delete, VK_DELETE, 0x7F},    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_F1, VK_F1, 0},               {XKB_KEY_F2, kVkF2, 0},
-    {XKB_KEY_F3, kVkF3, 0},
+    {XKB_KEY_F1, VK_F1, 0},               {XKB_KEY_F2, VK_F2, 0},
+    {XKB_KEY_F3, VK_F3, 0},
 };
 
 constexpr std::uint32_t kFarbe = 0xFFFFFF;
@@ -111,7 +108,8 @@ int WaylandPufferSkala(int skala, int ausgabeSkala) { return skala == ausgabeSka
 
 Flaeche WaylandGeaendert(const Bildpuffer& bild, const std::uint32_t* alt, Flaeche f) {
     f = Schnitt(f, {0, 0, bild.breite, bild.hoehe});
-    Flaeche g{f.x1, f.y1, f.x0, f.y0};
+    if (f.Leer()) return {};
+    Flaeche g{f.x1, f.y1, f.x0, f.y0}; // grows from nothing
     for (int zeile = f.y0; zeile < f.y1; ++zeile) {
         const std::size_t anfang = static_cast<std::size_t>(zeile) * bild.breite;
         const std::uint32_t* neu = &bild.pixel[anfang];

@@ -182,8 +182,9 @@ std::int64_t NaechsterTermin(const Fenstersystem& system);
 void AllesDarstellen(Fenstersystem& system);
 bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Input from a host.
-void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen);
+// Input from a host. umschalter: KC_SHIFT, KC_CTRL and KC_ALT for the keys held; zeichen is in
+// code page 437, and with Ctrl held the key's letter (Ctrl+F gives 'f').
+void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter = 0);
 // Logical client coordinates of the frame.
 void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y);
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen);

@@ -24,6 +24,7 @@ std::uint32_t FarbeRgb(LONG farbe) {
     case CLR_BACKGROUND:
     case CLR_WHITE: return 0xFFFFFF;
     case CLR_BLUE: return 0x0000FF;
+    case CLR_YELLOW: return 0xFFFF00;
     case CLR_DARKGRAY: return 0x808080;
     case CLR_DARKBLUE: return 0x000080;
     case CLR_PALEGRAY: return 0xCCCCCC;

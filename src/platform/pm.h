@@ -155,7 +155,8 @@ inline constexpr ULONG BM_QUERYCHECK = 0x0124;
 inline constexpr ULONG BM_SETCHECK = 0x0125;
 
 // WM_CHAR: mp1 = flags (low word), repeat count (bits 16-23), scan code (bits 24-31);
-// mp2 = character (low word), virtual key (high word).
+// mp2 = character (low word), virtual key (high word). The character is in code page 437; with
+// Ctrl held it is the key's letter itself. KC_SHIFT, KC_CTRL and KC_ALT tell the keys held.
 inline constexpr USHORT KC_CHAR = 0x0001;
 inline constexpr USHORT KC_VIRTUALKEY = 0x0002;
 inline constexpr USHORT KC_SCANCODE = 0x0004;
@@ -181,13 +182,14 @@ inline constexpr USHORT VK_INSERT = 0x1A;
 inline constexpr USHORT VK_DELETE = 0x1B;
 inline constexpr USHORT VK_ENTER = 0x1E; // the Enter key of the numeric keypad
 inline constexpr USHORT VK_F1 = 0x20;
-
 inline constexpr USHORT VK_F2 = 0x21;
 inline constexpr USHORT VK_F3 = 0x22;
+
 inline constexpr LONG CLR_BACKGROUND = 0;
 inline constexpr LONG CLR_WHITE = -2;
 inline constexpr LONG CLR_BLACK = -1;
 inline constexpr LONG CLR_BLUE = 1;
+inline constexpr LONG CLR_YELLOW = 6;
 inline constexpr LONG CLR_DARKGRAY = 8;
 inline constexpr LONG CLR_DARKBLUE = 9;
 inline constexpr LONG CLR_PALEGRAY = 15;
@@ -195,13 +197,13 @@ inline constexpr LONG CLR_PALEGRAY = 15;
 inline constexpr LONG BM_OVERPAINT = 2;  // text cells are filled with the background colour
 inline constexpr LONG BM_LEAVEALONE = 5; // only the glyphs are drawn (the default)
 
-inline constexpr LONG DRO_FILL = 1;
-inline constexpr LONG DRO_OUTLINE = 2;
 // GpiCreateLogColorTable with LCOLF_RGB: from then on a colour of 0 or more is 0xRRGGBB; the
 // negative ones (CLR_WHITE, CLR_BLACK) keep their meaning.
 inline constexpr LONG LCOLF_DEFAULT = 0;
 inline constexpr LONG LCOLF_RGB = 3;
 
+inline constexpr LONG DRO_FILL = 1;
+inline constexpr LONG DRO_OUTLINE = 2;
 
 inline constexpr ULONG EXEC_SYNC = 0;
 inline constexpr ULONG EXEC_ASYNC = 1;
@@ -220,10 +222,10 @@ inline constexpr LONG GPI_ERROR = 0;
 
 // The class of push buttons (and, with BS_AUTORADIOBUTTON, radio buttons) for WinCreateWindow.
 inline constexpr const char* WC_BUTTON = "#3";
-
-// A frame window is its client plus a fixed dialog border on every side and a title bar on top.
 // The class of popup menus; WinPopupMenu creates them.
 inline constexpr const char* WC_MENU = "#4";
+
+// A frame window is its client plus a fixed dialog border on every side and a title bar on top.
 // The client's lower left corner lies at (RAHMEN_RAND, RAHMEN_RAND) inside the frame.
 inline constexpr LONG RAHMEN_RAND = 4;
 inline constexpr LONG RAHMEN_TITEL = 20;
@@ -264,6 +266,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
+// From now on every mouse message goes to hwnd, in its coordinates even outside it (a drag);
+// hwnd 0 ends that.
+BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);
 
 // Waits (the process sleeps) until a message is there and returns it; FALSE for WM_QUIT.
 // The filter arguments are accepted and not used: every message of the thread is returned.
@@ -283,11 +288,6 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 // Marks the window (and its descendants) for a WM_PAINT.
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 
-// ---- Presentation spaces --------------------------------------------------------------------
-
-// A presentation space for painting: current position (0, 0), colour CLR_BLACK, background colour
-// CLR_BACKGROUND, background mix BM_LEAVEALONE. hps must be 0; prclPaint, if given, receives the
-// whole window.
 // Sets or clears WS_DISABLED and has the window drawn anew. A disabled control takes no input.
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
 BOOL WinIsWindowEnabled(HWND hwnd);
@@ -315,6 +315,11 @@ inline constexpr USHORT MIA_HELP = 0x0001;
 HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items,
                   ULONG count);
 
+// ---- Presentation spaces --------------------------------------------------------------------
+
+// A presentation space for painting: current position (0, 0), colour CLR_BLACK, background colour
+// CLR_BACKGROUND, background mix BM_LEAVEALONE. hps must be 0; prclPaint, if given, receives the
+// whole window.
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
 BOOL WinEndPaint(HPS hps);
 HPS WinGetPS(HWND hwnd);
@@ -340,16 +345,16 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRound, LONG 
 // background colour. The current position moves to the end of the string.
 LONG GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, const char* pchString);
 
-// A text attribute the program sets before drawing text; nothing visible depends on it, so it is
-// kept and otherwise ignored.
-BOOL GpiSetTextAttribut(HPS hps, LONG lWert);
-
-// ---- Programs and threads -------------------------------------------------------------------
 // With LCOLF_RGB colours are RGB values from now on; LCOLF_DEFAULT returns to the CLR_ indices.
 // The other arguments are accepted and not used.
 BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart, LONG lCount,
                             const LONG* alTable);
 
+// A text attribute the program sets before drawing text; nothing visible depends on it, so it is
+// kept and otherwise ignored.
+BOOL GpiSetTextAttribut(HPS hps, LONG lWert);
+
+// ---- Programs and threads -------------------------------------------------------------------
 
 // Starts a program. pArg: the program name, a NUL, the argument string, a NUL, a NUL; the
 // argument string is split at blanks like a program's runtime does. pEnv: 0 to inherit the

@@ -51,31 +51,11 @@ bool Ausfuehrbar(const std::string& pfad) {
 // array: help threads may still read it while the program's statics are being destroyed.
 char helferVerzeichnis[256];
 
-// A name with a directory is taken as it is. A bare name is looked for beside the running program,
-// then in its helper directory, then in the absolute directories of PATH; never in the current
-// directory (an empty or relative PATH entry), where any file could be lying in wait.
+// A name with a directory is taken as it is; a bare name is looked for in PlatformProgrammOrte.
 std::string ProgrammSuchen(const char* name) {
     if (std::strchr(name, '/')) return name;
-    const std::string eigenes = EigenesVerzeichnis();
-    std::string kandidat;
-    // Without its own directory (no /proc) the program looks only in PATH.
-    if (!eigenes.empty()) {
-        kandidat = eigenes + "/" + name;
-        if (Ausfuehrbar(kandidat)) return kandidat;
-        if (helferVerzeichnis[0] != '\0') {
-            kandidat = eigenes + "/" + helferVerzeichnis + "/" + name;
-            if (Ausfuehrbar(kandidat)) return kandidat;
-        }
-    }
-    const char* path = std::getenv("PATH");
-    for (const char* p = path ? path : ""; *p;) {
-        const char* ende = std::strchr(p, ':');
-        std::string verzeichnis = ende ? std::string(p, ende) : std::string(p);
-        p = ende ? ende + 1 : p + verzeichnis.size();
-        if (verzeichnis.empty() || verzeichnis[0] != '/') continue;
-        kandidat = verzeichnis + "/" + name;
-        if (Ausfuehrbar(kandidat)) return kandidat;
-    }
+    for (const std::string& verzeichnis : PlatformProgrammOrte())
+        if (std::string kandidat = verzeichnis + "/" + name; Ausfuehrbar(kandidat)) return kandidat;
     return {};
 }
 
@@ -189,6 +169,25 @@ std::string EigenesVerzeichnis() {
 }
 
 const char* HelferVerzeichnis() { return helferVerzeichnis; }
+
+// Beside the running program, then in its helper directory, then in the absolute directories of
+// PATH; never in the current directory (an empty or relative PATH entry), where any file could be
+// lying in wait. Without its own directory (no /proc) the program looks only in PATH.
+std::vector<std::string> PlatformProgrammOrte() {
+    std::vector<std::string> orte;
+    if (const std::string eigenes = EigenesVerzeichnis(); !eigenes.empty()) {
+        orte.push_back(eigenes);
+        if (helferVerzeichnis[0] != '\0') orte.push_back(eigenes + "/" + helferVerzeichnis);
+    }
+    const char* path = std::getenv("PATH");
+    for (const char* p = path ? path : ""; *p;) {
+        const char* ende = std::strchr(p, ':');
+        std::string verzeichnis = ende ? std::string(p, ende) : std::string(p);
+        p = ende ? ende + 1 : p + verzeichnis.size();
+        if (!verzeichnis.empty() && verzeichnis[0] == '/') orte.push_back(std::move(verzeichnis));
+    }
+    return orte;
+}
 
 void PlatformHelferVerzeichnis(const char* relativ) {
     std::snprintf(helferVerzeichnis, sizeof helferVerzeichnis, "%s", relativ ? relativ : "");

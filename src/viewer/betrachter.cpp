@@ -1,11 +1,14 @@
-// The viewer's window procedure: the page with its headings, scrolling by keys and wheel, closing.
+// The viewer's window procedure: the page with its headings and links, the scroll bar, the search
+// in the strip below, going back, closing.
 #include "betrachter.h"
 
 #include "cp437.h"
-#include "satz.h"
+#include "leiste.h"
+#include "suche.h"
 #include "textmass.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -14,36 +17,63 @@ const char* const kKlasse = "Buchfenster";
 // The client area, in logical pixels.
 constexpr LONG kBreite = 640;
 constexpr LONG kHoehe = 720;
-constexpr LONG kRand = 16;      // left and right of the text column
-constexpr LONG kRandOben = 10;  // above it
-constexpr LONG kLeiste = 44;    // the strip with the button at the bottom
+constexpr LONG kRand = 16;        // left of the text column
+constexpr LONG kRandRechts = 12;  // between the text column and the scroll bar
+constexpr LONG kRandOben = 10;    // above and below the text column
+constexpr LONG kLeiste = 44;      // the strip with the search field and the button at the bottom
 constexpr LONG kKnopfBreite = 110;
 constexpr LONG kKnopfHoehe = 28;
-constexpr LONG kBalken = 5;     // the scroll bar at the right edge
+constexpr LONG kBalken = 16;      // the scroll bar's width, and the height of its buttons
+constexpr LONG kFeldBreite = 200; // the search field
+constexpr LONG kFeldHoehe = 22;
 constexpr int kZeilenabstand = 3; // between two lines' cells
 constexpr int kRadZeilen = 3;     // lines per notch of the mouse wheel
+
+// A scroll button or the track held down repeats its step, as on every desktop.
+constexpr ULONG ID_WIEDERHOLEN = 1;
+constexpr ULONG kErsteWiederholung = 400; // milliseconds
+constexpr ULONG kWiederholung = 50;
+
+// What the left mouse button holds down.
+enum class Zug { Keiner, PfeilOben, PfeilUnten, SpurOben, SpurUnten, Griff, Verweis };
 
 // The one window of this program and what it shows.
 struct Ansicht {
     HAB hab = 0;
     HMQ hmq = 0;
     HWND anwendung = 0;
+    HWND knopf = 0;
     Buch buch;
+    const Texte* texte = &TexteFuer(Sprache::Deutsch);
     std::string titel; // code page 437
     Zeichenbreiten breiten{};
     int zeilenhoehe = 0;
     int aufstieg = 0;
+    int zelle = 0; // the height of a character cell, without the space between lines
     LONG cx = kBreite, cy = kHoehe;
+    LONG knopfFuerCx = kBreite; // the client width the button was placed for
     Satz satz;
     int satzBreite = -1; // the column width the book was set for
     int versatz = 0;
+    std::vector<Lesestelle> zurueck; // where links were followed from, the latest last
+
+    bool suchen = false;  // the search field is open
+    std::string suche;    // code page 437; kept when the field closes, for F3
+    std::vector<Fundstelle> treffer;
+    int aktuell = -1;     // the hit shown, -1 for none
+    int suchAnfang = 0;   // the offset when the search began: hits from there on come first
+
+    Zug zug = Zug::Keiner;
+    LONG mausY = 0;     // the pointer's row while the track is held
+    LONG zugY = 0;      // where the thumb was caught
+    int zugVersatz = 0; // the offset then
+    std::size_t zugBlock = 0, zugVerweis = 0; // the link pressed
 };
 Ansicht ansicht;
 
-LONG SpalteLinks() { return kRand; }
-LONG SpalteRechts(LONG cx) { return cx - kRand - kBalken; }
-LONG SpalteOben(LONG cy) { return cy - kRandOben; }
-LONG SpalteUnten() { return kLeiste + kRandOben; }
+bool Innen(const RECTL& r, LONG x, LONG y) {
+    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+}
 
 void Groesse(LONG& cx, LONG& cy) {
     SWP swp{};
@@ -52,20 +82,53 @@ void Groesse(LONG& cx, LONG& cy) {
     cy = swp.cy;
 }
 
-// Sets the book again when the column's width has changed.
-const Satz& Gesetzt(LONG cx) {
-    const int breite = std::max<LONG>(1, SpalteRechts(cx) - SpalteLinks());
+LONG Breite(std::string_view text) { return ZeilenBreite(text, ansicht.breiten); }
+
+// The parts of a client of cx x cy, all but the thumb.
+Betrachterteile Aufteilen(LONG cx, LONG cy) {
+    Betrachterteile t{};
+    const LONG balken = cx - kBalken;
+    t.spalte = {kRand, kLeiste + kRandOben, std::max<LONG>(kRand + 1, balken - kRandRechts), cy - kRandOben};
+    t.pfeilOben = {balken, cy - kBalken, cx, cy};
+    t.pfeilUnten = {balken, kLeiste, cx, kLeiste + kBalken};
+    t.spur = {balken, kLeiste + kBalken, cx, std::max<LONG>(kLeiste + kBalken, cy - kBalken)};
+    const LONG feldX = kRand + Breite(ansicht.texte->suchen) + 6, feldY = (kLeiste - kFeldHoehe) / 2;
+    t.suchfeld = {feldX, feldY, feldX + kFeldBreite, feldY + kFeldHoehe};
+    return t;
+}
+
+// Sets the book again when the column's width has changed; the reader stays where he was.
+const Satz& Gesetzt(LONG cx, LONG cy) {
+    const RECTL spalte = Aufteilen(cx, cy).spalte;
+    const int breite = std::max<LONG>(1, spalte.xRight - spalte.xLeft);
     if (breite != ansicht.satzBreite) {
+        const bool neu = ansicht.satzBreite < 0;
+        const Lesestelle stelle = StelleBei(ansicht.satz, ansicht.versatz);
         ansicht.satz = BuchSetzen(ansicht.buch, breite, ansicht.zeilenhoehe, ansicht.breiten);
         ansicht.satzBreite = breite;
+        if (!neu) ansicht.versatz = VersatzFuer(ansicht.satz, stelle);
     }
     return ansicht.satz;
 }
 
 Bildlauf Lauf(LONG cx, LONG cy) {
-    const int sicht = std::max<LONG>(0, SpalteOben(cy) - SpalteUnten());
+    const RECTL spalte = Aufteilen(cx, cy).spalte;
+    const int sicht = std::max<LONG>(0, spalte.yTop - spalte.yBottom);
     const int zeile = ansicht.zeilenhoehe;
-    return {ansicht.versatz, std::max(0, Gesetzt(cx).hoehe - sicht), zeile, std::max(zeile, sicht - zeile)};
+    const int hoechstens = std::max(0, Gesetzt(cx, cy).hoehe - sicht);
+    ansicht.versatz = std::clamp(ansicht.versatz, 0, hoechstens); // a taller window shows more
+    return {ansicht.versatz, hoechstens, zeile, std::max(zeile, sicht - zeile)};
+}
+
+// The parts with the thumb where the offset puts it.
+Betrachterteile Teile(LONG cx, LONG cy, const Bildlauf& lauf) {
+    Betrachterteile t = Aufteilen(cx, cy);
+    if (lauf.hoechstens == 0) return t;
+    const Griff griff = GriffBerechnen(t.spur.yTop - t.spur.yBottom, t.spalte.yTop - t.spalte.yBottom,
+                                       lauf.hoechstens, lauf.versatz);
+    const LONG oben = t.spur.yTop - griff.anfang;
+    t.griff = {t.spur.xLeft, oben - griff.laenge, t.spur.xRight, oben};
+    return t;
 }
 
 void Rollen(HWND hwnd, int neu) {
@@ -77,9 +140,11 @@ void Rollen(HWND hwnd, int neu) {
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Text(HPS hps, LONG x, LONG y, const std::string& text) {
+// ---- Painting -------------------------------------------------------------------------------
+
+void Text(HPS hps, LONG x, LONG y, std::string_view text) {
     POINTL p{x, y};
-    GpiCharStringAt(hps, &p, static_cast<LONG>(text.size()), text.c_str());
+    GpiCharStringAt(hps, &p, static_cast<LONG>(text.size()), text.data());
 }
 
 void Box(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) {
@@ -96,76 +161,313 @@ void Linie(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) {
     GpiLine(hps, &b);
 }
 
-// One line of the book; top is the upper edge of its cell in window coordinates.
-void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG oben) {
-    const LONG x = SpalteLinks() + zeile.x;
-    const LONG grund = oben - 1 - ansicht.aufstieg;
-    switch (zeile.art) {
-    case Blockart::Ueberschrift:
-    case Blockart::Unterueberschrift:
-        // One face at one size: headings stand out by colour and by a second print one pixel over.
-        GpiSetColor(hps, CLR_DARKBLUE);
-        Text(hps, x, grund, zeile.text);
-        Text(hps, x + 1, grund, zeile.text);
-        return;
-    case Blockart::Punkt:
-        if (zeile.ersteZeile) {
-            const LONG mitte = SpalteLinks() + zeile.x / 2;
-            Box(hps, mitte - 2, grund + 2, mitte + 1, grund + 5, CLR_DARKBLUE);
-        }
-        break;
-    case Blockart::Absatz:
-    case Blockart::Fest: break;
-    }
-    GpiSetColor(hps, CLR_BLACK);
-    Text(hps, x, grund, zeile.text);
+// The hits in a block, as a range of ansicht.treffer.
+std::pair<std::size_t, std::size_t> TrefferIm(std::size_t block) {
+    const auto& t = ansicht.treffer;
+    const auto von = std::lower_bound(t.begin(), t.end(), block, [](const Fundstelle& f, std::size_t b) { return f.block < b; });
+    const auto bis = std::upper_bound(von, t.end(), block, [](std::size_t b, const Fundstelle& f) { return b < f.block; });
+    return {static_cast<std::size_t>(von - t.begin()), static_cast<std::size_t>(bis - t.begin())};
 }
 
-void Bildlaufleiste(HPS hps, LONG cx, LONG cy, const Bildlauf& lauf) {
-    if (lauf.hoechstens == 0) return;
-    const LONG oben = SpalteOben(cy), unten = SpalteUnten();
-    const LONG sicht = oben - unten;
-    const LONG gesamt = sicht + lauf.hoechstens;
-    const LONG griff = std::max<LONG>(16, sicht * sicht / gesamt);
-    const LONG griffOben = oben - (sicht - griff) * lauf.versatz / lauf.hoechstens;
-    const LONG x1 = cx - kRand / 2, x0 = x1 - kBalken + 1;
-    Box(hps, x0, unten, x1, oben, CLR_PALEGRAY);
-    Box(hps, x0, griffOben - griff + 1, x1, griffOben, CLR_DARKGRAY);
+// One line of the book, cut where links and hits begin and end; oben is the upper edge of its
+// cell in window coordinates.
+void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
+    const LONG x = links + zeile.x;
+    const LONG grund = oben - 1 - ansicht.aufstieg;
+    const bool kopf = zeile.art == Blockart::Ueberschrift || zeile.art == Blockart::Unterueberschrift;
+    if (zeile.art == Blockart::Punkt && zeile.ersteZeile) {
+        const LONG mitte = links + zeile.x / 2;
+        Box(hps, mitte - 2, grund + 2, mitte + 1, grund + 5, CLR_DARKBLUE);
+    }
+    const Satzblock& block = ansicht.satz.bloecke[zeile.block];
+    const std::size_t anfang = zeile.anfang, ende = anfang + zeile.text.size();
+    const auto [vonTreffer, bisTreffer] = TrefferIm(zeile.block);
+    std::vector<std::size_t> grenzen{anfang, ende};
+    const auto grenze = [&](std::size_t i) {
+        if (i > anfang && i < ende) grenzen.push_back(i);
+    };
+    for (const Verweis& v : block.verweise) grenze(v.anfang), grenze(v.ende);
+    for (std::size_t i = vonTreffer; i < bisTreffer; ++i) grenze(ansicht.treffer[i].anfang), grenze(ansicht.treffer[i].ende);
+    std::sort(grenzen.begin(), grenzen.end());
+    grenzen.erase(std::unique(grenzen.begin(), grenzen.end()), grenzen.end());
+
+    for (std::size_t g = 0; g + 1 < grenzen.size(); ++g) {
+        const std::size_t von = grenzen[g], bis = grenzen[g + 1];
+        const std::string_view stueck = std::string_view(zeile.text).substr(von - anfang, bis - von);
+        const LONG sx = x + Breite(std::string_view(zeile.text).substr(0, von - anfang));
+        const LONG breite = Breite(stueck);
+        const bool verweis = std::any_of(block.verweise.begin(), block.verweise.end(),
+                                         [&](const Verweis& v) { return v.anfang <= von && von < v.ende; });
+        int treffer = -1;
+        for (std::size_t i = vonTreffer; i < bisTreffer; ++i)
+            if (ansicht.treffer[i].anfang <= von && von < ansicht.treffer[i].ende) treffer = static_cast<int>(i);
+        const bool aktuell = treffer >= 0 && treffer == ansicht.aktuell;
+        if (treffer >= 0 && ansicht.suchen)
+            Box(hps, sx, oben - ansicht.zelle, sx + breite - 1, oben - 1, aktuell ? CLR_DARKBLUE : CLR_YELLOW);
+        const LONG farbe = aktuell && ansicht.suchen ? CLR_WHITE
+                           : verweis              ? CLR_BLUE
+                           : kopf                 ? CLR_DARKBLUE
+                                                  : CLR_BLACK;
+        GpiSetColor(hps, farbe);
+        Text(hps, sx, grund, stueck);
+        // One face at one size: headings stand out by colour and by a second print one pixel over.
+        if (kopf) Text(hps, sx + 1, grund, stueck);
+        if (verweis) Linie(hps, sx, grund - 2, sx + breite - 1, grund - 2, farbe);
+    }
+}
+
+void Seite(HPS hps, LONG cy, const Betrachterteile& t, const Bildlauf& lauf) {
+    const Satz& satz = ansicht.satz;
+    const LONG oben = t.spalte.yTop + lauf.versatz; // the window row of the book's top
+    // From the line reaching into the margin above the column; only whole lines at the bottom:
+    // a cell cut by the strip below would show half a line of text.
+    for (std::size_t i = ErsteZeileAb(satz, lauf.versatz - kRandOben); i < satz.zeilen.size(); ++i) {
+        const Satzzeile& zeile = satz.zeilen[i];
+        const LONG zeileOben = oben - zeile.oben;
+        if (zeileOben - ansicht.zeilenhoehe < t.spalte.yBottom) break;
+        ZeileMalen(hps, zeile, t.spalte.xLeft, zeileOben);
+    }
+    for (int linie : satz.linien) {
+        const LONG y = oben - linie;
+        if (y >= t.spalte.yBottom && y < cy) Linie(hps, t.spalte.xLeft, y, t.spalte.xRight - 1, y, CLR_DARKBLUE);
+    }
+}
+
+// A raised face (a button, the thumb), or a flat pressed one.
+void Erhaben(HPS hps, const RECTL& r, bool gedrueckt) {
+    const LONG x0 = r.xLeft, y0 = r.yBottom, x1 = r.xRight - 1, y1 = r.yTop - 1;
+    if (x1 < x0 || y1 < y0) return;
+    Box(hps, x0, y0, x1, y1, CLR_PALEGRAY);
+    if (gedrueckt) {
+        Linie(hps, x0, y0, x0, y1, CLR_DARKGRAY);
+        Linie(hps, x0, y1, x1, y1, CLR_DARKGRAY);
+        Linie(hps, x0, y0, x1, y0, CLR_DARKGRAY);
+        Linie(hps, x1, y0, x1, y1, CLR_DARKGRAY);
+        return;
+    }
+    Linie(hps, x0, y0, x1, y0, CLR_BLACK);
+    Linie(hps, x1, y0, x1, y1, CLR_BLACK);
+    Linie(hps, x0, y0 + 1, x0, y1, CLR_WHITE);
+    Linie(hps, x0, y1, x1 - 1, y1, CLR_WHITE);
+    Linie(hps, x0 + 1, y0 + 1, x1 - 1, y0 + 1, CLR_DARKGRAY);
+    Linie(hps, x1 - 1, y0 + 1, x1 - 1, y1 - 1, CLR_DARKGRAY);
+}
+
+void Pfeil(HPS hps, const RECTL& r, bool nachOben, bool gedrueckt, bool aktiv) {
+    Erhaben(hps, r, gedrueckt);
+    const LONG versatz = gedrueckt ? 1 : 0;
+    const LONG mitte = (r.xLeft + r.xRight) / 2 + versatz - (gedrueckt ? 0 : 1);
+    const LONG grund = (r.yBottom + r.yTop) / 2 - versatz + (nachOben ? -2 : 1);
+    for (LONG i = 0; i < 4; ++i) {
+        const LONG y = nachOben ? grund + 3 - i : grund - 3 + i;
+        Linie(hps, mitte - i, y, mitte + i, y, aktiv ? CLR_BLACK : CLR_DARKGRAY);
+    }
+}
+
+void Bildlaufleiste(HPS hps, const Betrachterteile& t, const Bildlauf& lauf) {
+    const bool aktiv = lauf.hoechstens > 0;
+    Box(hps, t.spur.xLeft, t.spur.yBottom, t.spur.xRight - 1, t.spur.yTop - 1, CLR_WHITE);
+    Linie(hps, t.spur.xLeft, t.pfeilUnten.yBottom, t.spur.xLeft, t.pfeilOben.yTop - 1, CLR_DARKGRAY);
+    Pfeil(hps, t.pfeilOben, true, ansicht.zug == Zug::PfeilOben, aktiv);
+    Pfeil(hps, t.pfeilUnten, false, ansicht.zug == Zug::PfeilUnten, aktiv);
+    if (aktiv) Erhaben(hps, t.griff, false);
+}
+
+std::string Meldung() {
+    if (ansicht.suche.empty()) return {};
+    if (ansicht.treffer.empty()) return ansicht.texte->keinTreffer;
+    char text[48];
+    std::snprintf(text, sizeof text, ansicht.texte->trefferVon, ansicht.aktuell + 1,
+                  static_cast<int>(ansicht.treffer.size()));
+    return text;
+}
+
+// The strip at the bottom: the search field while searching, else a hint at the keys.
+void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
+    Box(hps, 0, 0, cx - 1, kLeiste - 1, CLR_PALEGRAY);
+    Linie(hps, 0, kLeiste - 1, cx - 1, kLeiste - 1, CLR_DARKGRAY);
+    const LONG grund = (kLeiste - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
+    if (!ansicht.suchen) {
+        GpiSetColor(hps, CLR_DARKGRAY);
+        Text(hps, kRand, grund, ansicht.texte->hinweis);
+        return;
+    }
+    GpiSetColor(hps, CLR_BLACK);
+    Text(hps, kRand, grund, ansicht.texte->suchen);
+    const RECTL& f = t.suchfeld;
+    Box(hps, f.xLeft, f.yBottom, f.xRight - 1, f.yTop - 1, CLR_WHITE);
+    Linie(hps, f.xLeft, f.yBottom, f.xLeft, f.yTop - 1, CLR_DARKGRAY);
+    Linie(hps, f.xLeft, f.yTop - 1, f.xRight - 1, f.yTop - 1, CLR_DARKGRAY);
+    // The end of a long search text, where the typing happens.
+    std::string_view sichtbar = ansicht.suche;
+    while (!sichtbar.empty() && Breite(sichtbar) > kFeldBreite - 10) sichtbar.remove_prefix(1);
+    GpiSetColor(hps, CLR_BLACK);
+    Text(hps, f.xLeft + 4, grund, sichtbar);
+    const LONG marke = f.xLeft + 4 + Breite(sichtbar) + 1;
+    Linie(hps, marke, f.yBottom + 3, marke, f.yTop - 4, CLR_BLACK);
+    Text(hps, f.xRight + 8, grund, Meldung());
+}
+
+void KnopfAnordnen(LONG cx) {
+    if (cx == ansicht.knopfFuerCx) return;
+    ansicht.knopfFuerCx = cx;
+    WinSetWindowPos(ansicht.knopf, HWND_TOP, cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
+                    kKnopfHoehe, SWP_MOVE | SWP_SIZE);
 }
 
 void Malen(HWND hwnd) {
     LONG cx, cy;
     Groesse(cx, cy);
+    KnopfAnordnen(cx);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const Betrachterteile t = Teile(cx, cy, lauf);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     GpiErase(hps);
-    Box(hps, 0, 0, cx - 1, kLeiste - 1, CLR_PALEGRAY);
-    Linie(hps, 0, kLeiste - 1, cx - 1, kLeiste - 1, CLR_DARKGRAY);
-
-    const Bildlauf lauf = Lauf(cx, cy);
-    const Satz& satz = Gesetzt(cx);
-    const LONG oben = SpalteOben(cy) + lauf.versatz;
-    // Only whole lines: a cell cut by the strip below would show half a line of text.
-    for (const Satzzeile& zeile : satz.zeilen) {
-        const LONG zeileOben = oben - zeile.oben;
-        if (zeileOben - ansicht.zeilenhoehe < SpalteUnten()) break;
-        if (zeileOben <= cy + ansicht.zeilenhoehe) ZeileMalen(hps, zeile, zeileOben);
-    }
-    for (int linie : satz.linien) {
-        const LONG y = oben - linie;
-        if (y >= SpalteUnten() && y < cy)
-            Linie(hps, SpalteLinks(), y, SpalteRechts(cx) - 1, y, CLR_DARKBLUE);
-    }
-    Bildlaufleiste(hps, cx, cy, lauf);
+    Seite(hps, cy, t, lauf);
+    Bildlaufleiste(hps, t, lauf);
+    Leiste(hps, cx, t);
     WinEndPaint(hps);
 }
 
-void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-    const USHORT flags = SHORT1FROMMP(mp1);
-    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return;
+// ---- Links and going back -------------------------------------------------------------------
+
+// The link under the point (client coordinates), as its block and its number there.
+bool VerweisBei(LONG x, LONG y, std::size_t& block, std::size_t& nummer) {
     LONG cx, cy;
     Groesse(cx, cy);
     const Bildlauf lauf = Lauf(cx, cy);
-    switch (SHORT2FROMMP(mp2)) {
+    const RECTL spalte = Aufteilen(cx, cy).spalte;
+    if (x < spalte.xLeft || x >= spalte.xRight || y < spalte.yBottom || y >= cy) return false;
+    const Satz& satz = ansicht.satz;
+    const int reihe = spalte.yTop + lauf.versatz - 1 - y; // rows below the book's top
+    const std::size_t i = ErsteZeileAb(satz, reihe);
+    if (i >= satz.zeilen.size() || satz.zeilen[i].oben > reihe) return false;
+    const Satzzeile& zeile = satz.zeilen[i];
+    LONG links = spalte.xLeft + zeile.x;
+    for (std::size_t k = 0; k < zeile.text.size(); ++k) {
+        const LONG rechts = links + ansicht.breiten[static_cast<unsigned char>(zeile.text[k])];
+        if (x >= links && x < rechts) {
+            const auto& verweise = satz.bloecke[zeile.block].verweise;
+            for (std::size_t n = 0; n < verweise.size(); ++n)
+                if (verweise[n].anfang <= zeile.anfang + k && zeile.anfang + k < verweise[n].ende) {
+                    block = zeile.block;
+                    nummer = n;
+                    return true;
+                }
+            return false;
+        }
+        links = rechts;
+    }
+    return false;
+}
+
+void Folgen(HWND hwnd, std::size_t ziel) {
+    if (ziel >= ansicht.satz.bloecke.size()) return;
+    ansicht.zurueck.push_back(StelleBei(ansicht.satz, ansicht.versatz));
+    Rollen(hwnd, ansicht.satz.bloecke[ziel].oben);
+}
+
+void Zurueck(HWND hwnd) {
+    if (ansicht.zurueck.empty()) return;
+    const Lesestelle stelle = ansicht.zurueck.back();
+    ansicht.zurueck.pop_back();
+    Rollen(hwnd, VersatzFuer(ansicht.satz, stelle));
+}
+
+// ---- Search ---------------------------------------------------------------------------------
+
+// Scrolls the hit into view unless it is there: a third of the way down, where the eye looks.
+void Zeigen(HWND hwnd) {
+    if (ansicht.aktuell < 0) return;
+    const Fundstelle& f = ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)];
+    const Satz& satz = ansicht.satz;
+    const Satzblock& block = satz.bloecke[f.block];
+    std::size_t i = block.ersteZeile;
+    while (i + 1 < block.ersteZeile + block.zeilen && satz.zeilen[i + 1].anfang <= f.anfang) ++i;
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const RECTL spalte = Aufteilen(cx, cy).spalte;
+    const int sicht = spalte.yTop - spalte.yBottom;
+    const int oben = satz.zeilen[i].oben;
+    if (oben >= ansicht.versatz && oben + ansicht.zeilenhoehe <= ansicht.versatz + sicht) return;
+    Rollen(hwnd, oben - sicht / 3);
+}
+
+void SucheNeu(HWND hwnd) {
+    ansicht.treffer = AllesFinden(ansicht.satz, ansicht.suche);
+    ansicht.aktuell = ansicht.treffer.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < ansicht.treffer.size(); ++i)
+        if (ansicht.satz.bloecke[ansicht.treffer[i].block].oben >= ansicht.suchAnfang) {
+            ansicht.aktuell = static_cast<int>(i);
+            break;
+        }
+    Zeigen(hwnd);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SucheOeffnen(HWND hwnd, bool leer) {
+    if (!ansicht.suchen) ansicht.suchAnfang = ansicht.versatz;
+    ansicht.suchen = true;
+    if (leer) ansicht.suche.clear();
+    SucheNeu(hwnd);
+}
+
+void SucheSchliessen(HWND hwnd) {
+    ansicht.suchen = false;
+    ansicht.treffer.clear();
+    ansicht.aktuell = -1;
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Weiter(HWND hwnd, int richtung) {
+    const int n = static_cast<int>(ansicht.treffer.size());
+    if (n == 0) return;
+    ansicht.aktuell = ((ansicht.aktuell + richtung) % n + n) % n;
+    Zeigen(hwnd);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// A key while the search field is open; false for keys it leaves to the page.
+bool Suchtaste(HWND hwnd, USHORT vk, USHORT zeichen, bool befehl, bool umschalt) {
+    switch (vk) {
+    case VK_ESC: SucheSchliessen(hwnd); return true;
+    case VK_NEWLINE:
+    case VK_ENTER:
+    case VK_F3: Weiter(hwnd, umschalt ? -1 : 1); return true;
+    case VK_BACKSPACE:
+        if (!ansicht.suche.empty()) {
+            ansicht.suche.pop_back();
+            SucheNeu(hwnd);
+        }
+        return true;
+    default: break;
+    }
+    if (befehl || zeichen < 0x20 || zeichen == 0x7F || zeichen > 0xFF) return false;
+    ansicht.suche += static_cast<char>(zeichen);
+    SucheNeu(hwnd);
+    return true;
+}
+
+// ---- Input ----------------------------------------------------------------------------------
+
+void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1);
+    if (flags & KC_KEYUP) return;
+    const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+    const USHORT zeichen = (flags & KC_CHAR) ? SHORT1FROMMP(mp2) : 0;
+    const bool strg = flags & KC_CTRL, alt = flags & KC_ALT, umschalt = flags & KC_SHIFT;
+    if ((strg && (zeichen == 'f' || zeichen == 'F')) || zeichen == 0x06) return SucheOeffnen(hwnd, true);
+    if (ansicht.suchen && Suchtaste(hwnd, vk, zeichen, strg || alt, umschalt)) return;
+    if (vk == VK_F3 && !ansicht.suche.empty()) {
+        SucheOeffnen(hwnd, false);
+        return Weiter(hwnd, umschalt ? -1 : 1);
+    }
+    if (zeichen == '/' && !strg && !alt) return SucheOeffnen(hwnd, true);
+    if (vk == VK_BACKSPACE || (alt && vk == VK_LEFT)) return Zurueck(hwnd);
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    switch (vk) {
     case VK_ESC: WinPostMsg(hwnd, WM_QUIT, 0, 0); break;
     case VK_UP: Rollen(hwnd, lauf.versatz - lauf.zeile); break;
     case VK_DOWN: Rollen(hwnd, lauf.versatz + lauf.zeile); break;
@@ -187,16 +489,99 @@ void Rad(HWND hwnd, MPARAM mp2) {
     }
 }
 
+// One step of what is held: a line for an arrow; a page for the track, until the thumb reaches
+// the pointer.
+void Schritt(HWND hwnd) {
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const RECTL griff = Teile(cx, cy, lauf).griff;
+    switch (ansicht.zug) {
+    case Zug::PfeilOben: Rollen(hwnd, lauf.versatz - lauf.zeile); break;
+    case Zug::PfeilUnten: Rollen(hwnd, lauf.versatz + lauf.zeile); break;
+    case Zug::SpurOben:
+        if (ansicht.mausY >= griff.yTop) Rollen(hwnd, lauf.versatz - lauf.seite);
+        break;
+    case Zug::SpurUnten:
+        if (ansicht.mausY < griff.yBottom) Rollen(hwnd, lauf.versatz + lauf.seite);
+        break;
+    default: break;
+    }
+}
+
+void Druecken(HWND hwnd, LONG x, LONG y) {
+    WinSetFocus(HWND_DESKTOP, hwnd); // the keys come back to the page
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const Betrachterteile t = Teile(cx, cy, lauf);
+    ansicht.mausY = y;
+    Zug zug = Zug::Keiner;
+    if (Innen(t.pfeilOben, x, y)) zug = Zug::PfeilOben;
+    else if (Innen(t.pfeilUnten, x, y)) zug = Zug::PfeilUnten;
+    else if (Innen(t.spur, x, y) && lauf.hoechstens > 0)
+        zug = Innen(t.griff, x, y) ? Zug::Griff : y >= t.griff.yTop ? Zug::SpurOben : Zug::SpurUnten;
+    else if (VerweisBei(x, y, ansicht.zugBlock, ansicht.zugVerweis)) zug = Zug::Verweis;
+    if (zug == Zug::Keiner) return;
+    ansicht.zug = zug;
+    WinSetCapture(HWND_DESKTOP, hwnd);
+    if (zug == Zug::Griff) {
+        ansicht.zugY = y;
+        ansicht.zugVersatz = lauf.versatz;
+    } else if (zug != Zug::Verweis) {
+        Schritt(hwnd);
+        WinStartTimer(ansicht.hab, hwnd, ID_WIEDERHOLEN, kErsteWiederholung);
+    }
+    WinInvalidateRect(hwnd, nullptr, FALSE); // a pressed button looks pressed
+}
+
+void Bewegen(HWND hwnd, LONG y) {
+    ansicht.mausY = y;
+    if (ansicht.zug != Zug::Griff) return;
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const Betrachterteile t = Teile(cx, cy, lauf);
+    Rollen(hwnd, VersatzNachZug(ansicht.zugVersatz, ansicht.zugY - y, t.spur.yTop - t.spur.yBottom,
+                                t.griff.yTop - t.griff.yBottom, lauf.hoechstens));
+}
+
+void Loslassen(HWND hwnd, LONG x, LONG y) {
+    if (ansicht.zug == Zug::Keiner) return;
+    const Zug zug = ansicht.zug;
+    ansicht.zug = Zug::Keiner;
+    WinStopTimer(ansicht.hab, hwnd, ID_WIEDERHOLEN);
+    WinSetCapture(HWND_DESKTOP, 0);
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+    std::size_t block, nummer;
+    // A link is followed where it is let go of, as a button is pressed.
+    if (zug == Zug::Verweis && VerweisBei(x, y, block, nummer) && block == ansicht.zugBlock && nummer == ansicht.zugVerweis)
+        Folgen(hwnd, ansicht.satz.bloecke[block].verweise[nummer].ziel);
+}
+
+void Wiederholen(HWND hwnd) {
+    if (ansicht.zug == Zug::Keiner || ansicht.zug == Zug::Griff || ansicht.zug == Zug::Verweis) {
+        WinStopTimer(ansicht.hab, hwnd, ID_WIEDERHOLEN);
+        return;
+    }
+    Schritt(hwnd);
+    WinStartTimer(ansicht.hab, hwnd, ID_WIEDERHOLEN, kWiederholung);
+}
+
+LONG MausX(MPARAM mp1) { return static_cast<SHORT>(SHORT1FROMMP(mp1)); }
+LONG MausY(MPARAM mp1) { return static_cast<SHORT>(SHORT2FROMMP(mp1)); }
+
 void Knopf(HWND hwnd) {
-    WinCreateWindow(hwnd, WC_BUTTON, "Schlie\xE1" "en", WS_VISIBLE | BS_PUSHBUTTON,
-                    ansicht.cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
-                    kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
+    ansicht.knopf = WinCreateWindow(hwnd, WC_BUTTON, ansicht.texte->schliessen, WS_VISIBLE | BS_PUSHBUTTON,
+                                    ansicht.cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
+                                    kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
 void Messen() {
     for (int c = 0; c < 256; ++c) ansicht.breiten[c] = TextmassBreite(std::string(1, static_cast<char>(c)));
     ansicht.aufstieg = TextmassAufstieg();
-    ansicht.zeilenhoehe = TextmassZellenhoehe() + kZeilenabstand;
+    ansicht.zelle = TextmassZellenhoehe();
+    ansicht.zeilenhoehe = ansicht.zelle + kZeilenabstand;
 }
 
 } // namespace
@@ -207,26 +592,34 @@ MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: Malen(hwnd); return 0;
     case WM_CHAR: Taste(hwnd, mp1, mp2); return 0;
     case WM_VSCROLL: Rad(hwnd, mp2); return 0;
+    case WM_BUTTON1DOWN: Druecken(hwnd, MausX(mp1), MausY(mp1)); return 0;
+    case WM_MOUSEMOVE: Bewegen(hwnd, MausY(mp1)); return 0;
+    case WM_BUTTON1UP: Loslassen(hwnd, MausX(mp1), MausY(mp1)); return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_WIEDERHOLEN) Wiederholen(hwnd);
+        return 0;
     case WM_COMMAND: WinPostMsg(hwnd, WM_QUIT, 0, 0); return 0;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
-HWND BetrachterOeffnen(const Buch& buch) {
+HWND BetrachterOeffnen(const Buch& buch, Sprache sprache) {
     ansicht = {};
     ansicht.hab = WinInitialize(0);
     if (!ansicht.hab) return 0;
     ansicht.hmq = WinCreateMsgQueue(ansicht.hab, 0);
     ansicht.buch = buch;
+    ansicht.texte = &TexteFuer(sprache);
     ansicht.titel = Utf8ZuCp437(buch.titel);
     Messen();
     const LONG bildschirmCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     const LONG bildschirmCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     ansicht.cx = std::min(kBreite, bildschirmCx - 2 * RAHMEN_RAND);
     ansicht.cy = std::min(kHoehe, bildschirmCy - 2 * RAHMEN_RAND - RAHMEN_TITEL);
+    ansicht.knopfFuerCx = ansicht.cx;
     WinRegisterClass(ansicht.hab, kKlasse, Buchfensterfunktion, CS_SIZEREDRAW, 0);
-    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER, kKlasse,
-                                           ansicht.titel.c_str(), 0, 0, 0, &ansicht.anwendung);
+    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, kKlasse,
+                                           ansicht.titel.c_str(), 0, 0, ID_BETRACHTER_ICON, &ansicht.anwendung);
     if (!rahmen) {
         BetrachterSchliessen(0);
         return 0;
@@ -257,4 +650,42 @@ Bildlauf BetrachterBildlauf() {
     LONG cx, cy;
     Groesse(cx, cy);
     return Lauf(cx, cy);
+}
+
+Betrachterteile BetrachterTeile() {
+    LONG cx, cy;
+    Groesse(cx, cy);
+    return Teile(cx, cy, Lauf(cx, cy));
+}
+
+const Satz& BetrachterSatz() {
+    LONG cx, cy;
+    Groesse(cx, cy);
+    return Gesetzt(cx, cy);
+}
+
+bool BetrachterZeichenOrt(std::size_t block, std::size_t zeichen, POINTL& mitte) {
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const RECTL spalte = Aufteilen(cx, cy).spalte;
+    const Satz& satz = ansicht.satz;
+    if (block >= satz.bloecke.size()) return false;
+    const Satzblock& b = satz.bloecke[block];
+    for (std::size_t i = b.ersteZeile; i < b.ersteZeile + b.zeilen; ++i) {
+        const Satzzeile& z = satz.zeilen[i];
+        if (zeichen < z.anfang || zeichen >= z.anfang + z.text.size()) continue;
+        const std::string_view text = z.text;
+        const LONG links = spalte.xLeft + z.x + Breite(text.substr(0, zeichen - z.anfang));
+        const LONG oben = spalte.yTop + lauf.versatz - z.oben;
+        mitte = {links + ansicht.breiten[static_cast<unsigned char>(text[zeichen - z.anfang])] / 2,
+                 oben - ansicht.zelle / 2};
+        return oben <= spalte.yTop && oben - ansicht.zeilenhoehe >= spalte.yBottom;
+    }
+    return false;
+}
+
+Suchstand BetrachterSuchstand() {
+    const Fundstelle stelle = ansicht.aktuell >= 0 ? ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)] : Fundstelle{};
+    return {ansicht.suchen, ansicht.suche, ansicht.treffer.size(), ansicht.aktuell, stelle, Meldung()};
 }

@@ -1,15 +1,23 @@
-// The viewer's window: a frame titled with the book's title, the book's text, and a close button.
+// The viewer's window: a frame titled with the book's title, the book's text with links, a scroll
+// bar, a strip with the search field and a close button.
 #pragma once
 
 #include "buch.h"
 #include "pm.h"
+#include "satz.h"
+#include "sprache.h"
+#include "suche.h"
+
+#include <string>
 
 inline constexpr ULONG ID_BUCH_SCHLIESSEN = 1; // the button "Schließen"
+inline constexpr ULONG ID_BETRACHTER_ICON = 1; // the icon resource the frame shows, if one is given
 
 // Registers the client class, creates the frame with the book's title, its client and the
-// button, and places it in the middle of the screen, shown and active. Returns the frame, 0 when
-// the window system cannot be opened (PlatformFehler says why). The book is copied.
-HWND BetrachterOeffnen(const Buch& buch);
+// button, and places it in the middle of the screen, shown and active. The viewer's own words
+// are in the language given. Returns the frame, 0 when the window system cannot be opened
+// (PlatformFehler says why). The book is copied.
+HWND BetrachterOeffnen(const Buch& buch, Sprache sprache = Sprache::Deutsch);
 
 // Takes and dispatches messages until the window is closed, then destroys it and ends the
 // connection.
@@ -18,14 +26,46 @@ void BetrachterLaufen(HWND rahmen);
 // Destroys the window and ends the connection (for callers that run the messages themselves).
 void BetrachterSchliessen(HWND rahmen);
 
+// The client window procedure: paints the page, scrolls, follows links, searches, closes.
+MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- What the window shows, for tests -------------------------------------------------------
+
 // Where the reader is, in logical pixels from the top of the book.
 struct Bildlauf {
     int versatz = 0;    // the book's row at the top of the text column
     int hoechstens = 0; // the largest offset: the end of the book at the bottom of the column
-    int zeile = 0;      // one step of the arrow keys
-    int seite = 0;      // one step of the page keys
+    int zeile = 0;      // one step of the arrow keys and arrow buttons
+    int seite = 0;      // one step of the page keys and of a click on the track
 };
 Bildlauf BetrachterBildlauf();
 
-// The client window procedure: paints the page, scrolls, closes.
-MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The parts of the client, in its coordinates (y upward; right and top edges excluded).
+struct Betrachterteile {
+    RECTL spalte;     // the text column
+    RECTL pfeilOben;  // the scroll bar's buttons
+    RECTL pfeilUnten;
+    RECTL spur;       // the track between them
+    RECTL griff;      // the thumb on it (empty when the whole book is in view)
+    RECTL suchfeld;   // the box of the search field (only drawn while searching)
+};
+Betrachterteile BetrachterTeile();
+
+// The book as set for the window's width.
+const Satz& BetrachterSatz();
+
+// The middle of the cell of character zeichen of block's text, in client coordinates; false if
+// that character is not in view.
+bool BetrachterZeichenOrt(std::size_t block, std::size_t zeichen, POINTL& mitte);
+
+// The search: whether its field is open, what is typed (code page 437), the hits, the current one
+// (-1: none) and what the strip says about them.
+struct Suchstand {
+    bool offen = false;
+    std::string text;
+    std::size_t treffer = 0;
+    int aktuell = -1;
+    Fundstelle stelle;   // the current hit
+    std::string meldung; // code page 437
+};
+Suchstand BetrachterSuchstand();

@@ -1,7 +1,11 @@
-// Reading the book format: lines to headings, paragraphs, list items and fixed lines.
+// Reading the book format: lines to headings, paragraphs, list items and fixed lines; links.
 #include "buch.h"
 
 #include "cp437.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,59 @@ bool Beginnt(std::string_view text, std::string_view anfang) {
 
 std::string ZeilenFehler(std::size_t nummer, std::string_view text) {
     return "line " + std::to_string(nummer) + ": " + std::string(text);
+}
+
+// The number of characters of a UTF-8 text: every byte but the continuation bytes.
+std::size_t Zeichenzahl(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IstNamenszeichen(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+bool IstName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), IstNamenszeichen);
+}
+
+// A link as the line writes it, before its name is known to lead anywhere.
+struct Rohverweis {
+    std::size_t block;
+    std::size_t anfang, ende; // characters of the block's text
+    std::string name;
+    std::size_t zeile;
+};
+
+// Takes the links [TEXT](#NAME) out of a line: text receives the line as shown, links the places
+// of the link texts, counted from versatz characters.
+void VerweiseHerausnehmen(std::string_view zeile, std::size_t versatz, std::string& text,
+                          std::vector<Rohverweis>& verweise, std::size_t block, std::size_t nummer) {
+    std::size_t zeichen = versatz;
+    while (!zeile.empty()) {
+        const auto auf = zeile.find('[');
+        const std::string_view davor = zeile.substr(0, auf);
+        text += davor;
+        zeichen += Zeichenzahl(davor);
+        if (auf == std::string_view::npos) return;
+        zeile.remove_prefix(auf);
+        const auto zu = zeile.find_first_of("[]", 1);
+        const bool verweis = zu != std::string_view::npos && zeile[zu] == ']' && zu > 1 &&
+                             zeile.substr(zu, 3) == "](#";
+        const auto ende = verweis ? zeile.find(')', zu) : std::string_view::npos;
+        const std::string_view name = ende == std::string_view::npos ? std::string_view{} : zeile.substr(zu + 3, ende - zu - 3);
+        if (!verweis || !IstName(name)) {
+            text += '[';
+            ++zeichen;
+            zeile.remove_prefix(1);
+            continue;
+        }
+        const std::string_view sichtbar = zeile.substr(1, zu - 1);
+        text += sichtbar;
+        verweise.push_back({block, zeichen, zeichen + Zeichenzahl(sichtbar), std::string(name), nummer});
+        zeichen += Zeichenzahl(sichtbar);
+        zeile.remove_prefix(ende + 1);
+    }
 }
 
 // Control characters other than the tab make a file binary, not text.
@@ -47,11 +104,12 @@ public:
             return true;
         }
         if (Beginnt(zeile, "- ")) {
-            Neu(Blockart::Punkt, Getrimmt(std::string_view(zeile).substr(2)));
+            Neu(Blockart::Punkt, "");
+            Verlinkt(nummer, Getrimmt(std::string_view(zeile).substr(2)), 0);
             offen_ = true;
             return true;
         }
-        Text(Getrimmt(zeile));
+        Text(nummer, Getrimmt(zeile));
         return true;
     }
 
@@ -60,12 +118,15 @@ public:
             fehler = "no title (a line \"@titel TEXT\")";
             return false;
         }
+        InhaltEinfuegen();
+        VerweiseAufloesen();
         return true;
     }
 
 private:
     bool Anweisung(std::size_t nummer, std::string_view zeile, std::string& fehler) {
         const auto name = zeile.substr(0, zeile.find(' '));
+        if (name == "@inhalt") return Inhalt(nummer, Getrimmt(zeile.substr(name.size())), fehler);
         if (name != "@titel") {
             fehler = ZeilenFehler(nummer, "unknown directive " + std::string(name));
             return false;
@@ -91,24 +152,62 @@ private:
             fehler = ZeilenFehler(nummer, "a heading has one or two '='");
             return false;
         }
-        Neu(gleich == 1 ? Blockart::Ueberschrift : Blockart::Unterueberschrift,
-            Getrimmt(zeile.substr(gleich)));
+        BenannteUeberschrift(nummer, gleich == 1 ? Blockart::Ueberschrift : Blockart::Unterueberschrift,
+                             Getrimmt(zeile.substr(gleich)));
         return true;
     }
 
+    // A heading; a trailing {#NAME} names it for links.
+    void BenannteUeberschrift(std::size_t nummer, Blockart art, std::string_view text) {
+        std::string name;
+        if (const auto marke = text.rfind("{#"); marke != std::string_view::npos && text.ends_with('}') &&
+                                                 IstName(text.substr(marke + 2, text.size() - marke - 3))) {
+            name = text.substr(marke + 2, text.size() - marke - 3);
+            text = Getrimmt(text.substr(0, marke));
+        }
+        Neu(art, text);
+        if (!name.empty()) Benennen(nummer, name);
+    }
+
+    bool Inhalt(std::size_t nummer, std::string_view text, std::string& fehler) {
+        if (inhalt_) {
+            fehler = ZeilenFehler(nummer, "a second contents");
+            return false;
+        }
+        BenannteUeberschrift(nummer, Blockart::Ueberschrift, text);
+        inhalt_ = buch_.bloecke.size();
+        return true;
+    }
+
+    void Benennen(std::size_t nummer, const std::string& name) {
+        if (!namen_.emplace(name, buch_.bloecke.size() - 1).second) {
+            Warnen(nummer, "the name #" + name + " is given twice; links lead to the first");
+            return;
+        }
+        buch_.bloecke.back().name = name;
+    }
+
+    void Warnen(std::size_t nummer, std::string_view text) { buch_.warnungen.push_back(ZeilenFehler(nummer, text)); }
+
     // Body text continues the open paragraph or list item; an empty line closes it.
-    void Text(std::string_view text) {
+    void Text(std::size_t nummer, std::string_view text) {
         if (text.empty()) {
             offen_ = false;
             return;
         }
         if (offen_) {
             buch_.bloecke.back().text += ' ';
-            buch_.bloecke.back().text += text;
+            Verlinkt(nummer, text, Zeichenzahl(buch_.bloecke.back().text));
             return;
         }
-        Neu(Blockart::Absatz, text);
+        Neu(Blockart::Absatz, "");
+        Verlinkt(nummer, text, 0);
         offen_ = true;
+    }
+
+    // Appends text with its links to the last block, whose text has versatz characters.
+    void Verlinkt(std::size_t nummer, std::string_view text, std::size_t versatz) {
+        VerweiseHerausnehmen(text, versatz, buch_.bloecke.back().text, verweise_, buch_.bloecke.size() - 1, nummer);
     }
 
     void Neu(Blockart art, std::string_view text) {
@@ -116,9 +215,41 @@ private:
         offen_ = false;
     }
 
+    // The contents' list goes right after its heading; the blocks behind it move down.
+    void InhaltEinfuegen() {
+        if (!inhalt_) return;
+        const std::size_t nach = *inhalt_; // the first block after the contents' heading
+        std::vector<std::size_t> kapitel;
+        for (std::size_t i = 0; i < buch_.bloecke.size(); ++i)
+            if (buch_.bloecke[i].art == Blockart::Ueberschrift && i + 1 != nach) kapitel.push_back(i);
+        const auto verschoben = [&](std::size_t i) { return i >= nach ? i + kapitel.size() : i; };
+        std::vector<Block> liste;
+        for (std::size_t i : kapitel) {
+            const std::string& titel = buch_.bloecke[i].text;
+            liste.push_back({Blockart::Punkt, titel, {{0, Zeichenzahl(titel), verschoben(i)}}});
+        }
+        buch_.bloecke.insert(buch_.bloecke.begin() + static_cast<std::ptrdiff_t>(nach), liste.begin(), liste.end());
+        for (auto& [name, block] : namen_) block = verschoben(block);
+        for (Rohverweis& v : verweise_) v.block = verschoben(v.block);
+    }
+
+    void VerweiseAufloesen() {
+        for (const Rohverweis& v : verweise_) {
+            const auto ziel = namen_.find(v.name);
+            if (ziel == namen_.end()) {
+                Warnen(v.zeile, "a link to #" + v.name + ", but no heading has that name");
+                continue;
+            }
+            buch_.bloecke[v.block].verweise.push_back({v.anfang, v.ende, ziel->second});
+        }
+    }
+
     Buch& buch_;
     bool titelGesehen_ = false;
     bool offen_ = false; // the last block is a paragraph or list item that a text line continues
+    std::optional<std::size_t> inhalt_; // the number of blocks up to the contents' heading
+    std::map<std::string, std::size_t> namen_; // of headings, to their blocks
+    std::vector<Rohverweis> verweise_;
 };
 
 } // namespace
@@ -135,12 +266,12 @@ bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler) {
     }
     Leser leser(buch);
     std::size_t nummer = 0;
-    std::size_t anfang = 0;
+    std::size_t anfang = inhalt.starts_with("\xEF\xBB\xBF") ? 3 : 0; // a byte-order mark is no text
     while (anfang < inhalt.size()) {
         auto ende = inhalt.find('\n', anfang);
         if (ende == std::string_view::npos) ende = inhalt.size();
         auto zeile = inhalt.substr(anfang, ende - anfang);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        while (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1); // CR LF, or stray CRs
         if (!leser.Zeile(++nummer, std::string(zeile), fehler)) {
             buch = {};
             return false;

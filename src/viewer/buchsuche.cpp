@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +55,10 @@ std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& o
     std::vector<std::string> kandidaten;
     if (!orte.programmVerzeichnis.empty()) {
         kandidaten.push_back(Verbinden(orte.programmVerzeichnis, name));
-        if (!orte.datenRelativ.empty())
-            kandidaten.push_back(Verbinden(Verbinden(orte.programmVerzeichnis, orte.datenRelativ), name));
+        if (!orte.datenRelativ.empty()) {
+            const auto daten = std::filesystem::path(Verbinden(orte.programmVerzeichnis, orte.datenRelativ));
+            kandidaten.push_back(Verbinden(daten.lexically_normal().string(), name));
+        }
     }
     if (!orte.datenAbsolut.empty()) kandidaten.push_back(Verbinden(orte.datenAbsolut, name));
     std::string_view regal = orte.bookshelf;
@@ -68,27 +71,41 @@ std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& o
     return kandidaten;
 }
 
-std::string BuchFinden(std::string_view name, const Suchorte& orte) {
-    // A path is taken as given: reading it then tells what is wrong with it.
-    if (name.find('/') != std::string_view::npos) return std::string(name);
-    for (auto& kandidat : BuchKandidaten(name, orte)) {
+namespace {
+
+std::string ErsterVorhandener(const std::vector<std::string>& kandidaten) {
+    for (auto& kandidat : kandidaten) {
         struct stat info;
         if (stat(kandidat.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return kandidat;
     }
     return {};
 }
 
+} // namespace
+
+std::string BuchFinden(std::string_view name, const Suchorte& orte) {
+    // A path is taken as given: reading it then tells what is wrong with it.
+    if (name.find('/') != std::string_view::npos) return std::string(name);
+    return ErsterVorhandener(BuchKandidaten(name, orte));
+}
+
 bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
     inhalt.clear();
-    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; a regular file ignores it.
+    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         fehler = std::strerror(errno);
         return false;
     }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    struct stat info{};
+    if (fstat(fd, &info) != 0) {
+        fehler = std::strerror(errno);
         close(fd);
-        fehler = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        fehler = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         return false;
     }
     char puffer[65536];
@@ -107,10 +124,14 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     return true;
 }
 
-Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch) {
+Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache sprache) {
     Laden laden;
     laden.gesucht = BuchKandidaten(name, orte);
-    laden.pfad = BuchFinden(name, orte);
+    if (const std::string uebersetzt = SprachName(name, sprache); !uebersetzt.empty()) {
+        auto zuerst = BuchKandidaten(uebersetzt, orte);
+        laden.gesucht.insert(laden.gesucht.begin(), zuerst.begin(), zuerst.end());
+    }
+    laden.pfad = name.find('/') != std::string_view::npos ? std::string(name) : ErsterVorhandener(laden.gesucht);
     if (laden.pfad.empty()) {
         laden.fehler = "cannot find the book " + std::string(name) + " (looked in:";
         for (const auto& pfad : laden.gesucht) laden.fehler += " " + pfad;

@@ -1,6 +1,8 @@
 // Finding and reading the book that view.exe is asked to show.
 #pragma once
 
+#include "sprache.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,8 @@ std::string_view NameBereinigen(std::string_view argument);
 
 // The paths to try, in order: a name with a '/' is only itself; any other name is looked for
 // next to the viewer, in the installed data directory (relative, then absolute), then in each
-// directory of BOOKSHELF (empty entries are skipped).
+// directory of BOOKSHELF (empty entries are skipped). The data directory relative to the viewer
+// is given without its "..": the viewer's directory is a real one, so the path is the same file.
 std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& orte);
 
 // A name with a '/' as it is; else the first candidate that exists and is not a directory, ""
@@ -30,7 +33,8 @@ std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& o
 std::string BuchFinden(std::string_view name, const Suchorte& orte);
 
 // Reads the whole file (at most kBuchHoechstgroesse bytes and one more, so a larger one is
-// noticed). On failure returns false and says why in fehler (the reason, without the path).
+// noticed). Only a regular file is read: a FIFO, device or socket is refused without waiting for
+// it. On failure returns false and says why in fehler (the reason, without the path).
 bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
 
 struct Buch;
@@ -43,5 +47,6 @@ struct Laden {
     std::string fehler;               // one line for the user when it failed
 };
 
-// Finds, reads and parses the book.
-Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch);
+// Finds, reads and parses the book. In English a name without a directory is first looked for
+// in every place under its English name (SprachName), then under its own.
+Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache sprache = Sprache::Deutsch);

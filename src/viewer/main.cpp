@@ -5,11 +5,16 @@
 #include "headless.h"
 #include "host.h"
 #include "klartext.h"
+#include "sprache.h"
 
-#include <cctype>
+#include <png.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+extern const unsigned char view_icon_daten[];
+extern const std::size_t view_icon_daten_laenge;
 
 namespace {
 
@@ -19,9 +24,10 @@ constexpr int kSpalten = 78;  // of --print
 
 const char* Hilfetext() {
     return "Usage: view.exe [--print | --screenshot FILE] BOOK\n"
-           "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the mouse\n"
-           "wheel, the arrow keys, Page Up/Page Down and Home/End; Escape or the button\n"
-           "\"Schlie\xc3\x9f" "en\" closes it.\n"
+           "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the scroll\n"
+           "bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End; click a link to\n"
+           "follow it, Backspace or Alt+Left goes back; Ctrl+F or / searches, Enter or F3 goes\n"
+           "to the next hit; Escape or the button \"Schlie\xc3\x9f" "en\" closes it.\n"
            "\n"
            "  --print              print the book as text and exit\n"
            "  --screenshot FILE    render the first page without a display and write it as PNG\n"
@@ -30,7 +36,9 @@ const char* Hilfetext() {
            "\n"
            "A BOOK without a '/' is looked for next to view.exe, then in the installed data\n"
            "directory, then in each directory of BOOKSHELF (separated by ':' or ';').\n"
-           "Blanks around BOOK are ignored.\n"
+           "Blanks around BOOK are ignored. When the first of LC_ALL, LC_MESSAGES and LANG that\n"
+           "is set names another language than German, the English book (Zonaklok.en.INF for\n"
+           "Zonaklok.INF) is looked for first, and the viewer speaks English.\n"
            "\n"
            "Exit status: 0 when the book was shown, 1 when the book cannot be found, read or\n"
            "understood, or no window can be opened, 2 on a usage error.\n";
@@ -43,6 +51,16 @@ struct Aufruf {
     std::string buch;
     std::string fotoDatei;
 };
+
+// Sets the mode unless another was given before; false with the error then.
+bool ArtSetzen(Aufruf& aufruf, Art art, std::string& fehler) {
+    if (aufruf.art != Art::Fenster && aufruf.art != art) {
+        fehler = "--print and --screenshot cannot be given together";
+        return false;
+    }
+    aufruf.art = art;
+    return true;
+}
 
 // Reads argv; on a usage error returns false with one line in fehler.
 bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
@@ -59,13 +77,17 @@ bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
             aufruf.art = Art::Version;
             return true;
         } else if (!nurNamen && arg == "--print") {
-            aufruf.art = Art::Drucken;
+            if (!ArtSetzen(aufruf, Art::Drucken, fehler)) return false;
         } else if (!nurNamen && arg == "--screenshot") {
             if (i + 1 >= argc) {
                 fehler = "--screenshot needs a file name";
                 return false;
             }
-            aufruf.art = Art::Bildschirmfoto;
+            if (!aufruf.fotoDatei.empty()) {
+                fehler = "only one --screenshot";
+                return false;
+            }
+            if (!ArtSetzen(aufruf, Art::Bildschirmfoto, fehler)) return false;
             aufruf.fotoDatei = argv[++i];
         } else if (!nurNamen && arg.size() > 1 && arg[0] == '-') {
             fehler = "unknown option " + std::string(arg);
@@ -85,27 +107,52 @@ bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
     return true;
 }
 
-// What the window shows instead of a book it cannot show.
-Buch Fehlerseite(const std::string& name, const Laden& laden) {
+std::string Eingesetzt(const char* muster, const std::string& name) {
+    std::string text = muster;
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+// What the window shows instead of a book it cannot show, in the viewer's language.
+Buch Fehlerseite(const std::string& name, const Laden& laden, Sprache sprache) {
+    const Texte& texte = TexteFuer(sprache);
     Buch seite;
     seite.titel = name + " - view.exe";
-    seite.bloecke.push_back({Blockart::Ueberschrift, "Cannot show the book"});
+    seite.bloecke.push_back({Blockart::Ueberschrift, texte.fehlerTitel});
     if (!laden.pfad.empty()) {
-        std::string satz = laden.fehler + ".";
-        satz[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(satz[0])));
-        seite.bloecke.push_back({Blockart::Absatz, satz});
+        seite.bloecke.push_back({Blockart::Absatz, Eingesetzt(texte.unlesbar, name)});
+        seite.bloecke.push_back({Blockart::Absatz, laden.fehler});
         return seite;
     }
-    seite.bloecke.push_back({Blockart::Absatz, "The book " + name + " is in none of these places:"});
+    seite.bloecke.push_back({Blockart::Absatz, Eingesetzt(texte.nichtGefunden, name)});
     for (const auto& pfad : laden.gesucht) seite.bloecke.push_back({Blockart::Punkt, pfad});
-    seite.bloecke.push_back({Blockart::Absatz, "Put it into one of them, or name a directory that "
-                                               "holds it in the variable BOOKSHELF."});
+    seite.bloecke.push_back({Blockart::Absatz, texte.ablegen});
     return seite;
 }
 
-int Fenster(const Buch& buch, bool gelungen) {
+// The viewer's own icon in its window, from the picture built into the program.
+void IconHinterlegen() {
+    png_image bild;
+    std::memset(&bild, 0, sizeof bild);
+    bild.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&bild, view_icon_daten, view_icon_daten_laenge)) return;
+    bild.format = PNG_FORMAT_RGBA;
+    std::string pixel(PNG_IMAGE_SIZE(bild), '\0');
+    if (bild.width > 256 || bild.height > 256 ||
+        !png_image_finish_read(&bild, nullptr, pixel.data(), 0, nullptr)) {
+        png_image_free(&bild);
+        return;
+    }
+    PlatformIconHinterlegen(ID_BETRACHTER_ICON, reinterpret_cast<const std::uint8_t*>(pixel.data()),
+                            static_cast<int>(bild.width), static_cast<int>(bild.height));
+}
+
+int Fenster(const Buch& buch, bool gelungen, Sprache sprache) {
     PlatformHostWaehlen(PlatformHost::Desktop);
-    const HWND rahmen = BetrachterOeffnen(buch);
+    // The desktop shows the viewer as a program of its own, with its icon, not as the clock.
+    PlatformAnwendungsname("zonaklok-view");
+    IconHinterlegen();
+    const HWND rahmen = BetrachterOeffnen(buch, sprache);
     if (!rahmen) {
         std::fprintf(stderr, "view.exe: no window (%s)\n", PlatformFehler());
         return exitFehler;
@@ -114,9 +161,9 @@ int Fenster(const Buch& buch, bool gelungen) {
     return gelungen ? 0 : exitFehler;
 }
 
-int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei) {
+int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei, Sprache sprache) {
     PlatformHostWaehlen(PlatformHost::Headless);
-    const HWND rahmen = BetrachterOeffnen(buch);
+    const HWND rahmen = BetrachterOeffnen(buch, sprache);
     if (!rahmen) {
         std::fprintf(stderr, "view.exe: %s\n", PlatformFehler());
         return exitFehler;
@@ -148,16 +195,19 @@ int main(int argc, char** argv) {
         std::printf("view.exe (zonaklok) %s\n", ZONAKLOK_VERSION);
         return 0;
     }
+    const Sprache sprache = SpracheDerUmgebung();
     Buch buch;
-    const Laden laden = BuchLaden(aufruf.buch, SuchorteDesProgramms(), buch);
+    const Laden laden = BuchLaden(aufruf.buch, SuchorteDesProgramms(), buch, sprache);
     if (!laden.gelungen) {
         std::fprintf(stderr, "view.exe: %s\n", laden.fehler.c_str());
         if (aufruf.art == Art::Drucken) return exitFehler;
-        buch = Fehlerseite(aufruf.buch, laden);
+        buch = Fehlerseite(aufruf.buch, laden, sprache);
     }
+    for (const std::string& warnung : buch.warnungen)
+        std::fprintf(stderr, "view.exe: %s: %s\n", laden.pfad.c_str(), warnung.c_str());
     switch (aufruf.art) {
     case Art::Drucken: std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout); return 0;
-    case Art::Bildschirmfoto: return Bildschirmfoto(buch, laden.gelungen, aufruf.fotoDatei);
-    default: return Fenster(buch, laden.gelungen);
+    case Art::Bildschirmfoto: return Bildschirmfoto(buch, laden.gelungen, aufruf.fotoDatei, sprache);
+    default: return Fenster(buch, laden.gelungen, sprache);
     }
 }

@@ -1,10 +1,15 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
 #include "betrachter.h"
+#include "buchsuche.h"
+#include "cp437.h"
 #include "headless.h"
 #include "host.h"
+#include "leiste.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,10 +26,10 @@ Buch LangesBuch() {
 
 class Betrachter : public ::testing::Test {
 protected:
-    void Oeffnen(const Buch& buch) {
+    void Oeffnen(const Buch& buch, Sprache sprache = Sprache::Deutsch) {
         PlatformHostWaehlen(PlatformHost::Headless);
         HeadlessBildschirm(1280, 1024, 1);
-        rahmen = BetrachterOeffnen(buch);
+        rahmen = BetrachterOeffnen(buch, sprache);
         ASSERT_NE(rahmen, 0u) << PlatformFehler();
         for (HWND h : HeadlessKinder(rahmen))
             if (HeadlessInfo(h).id == FID_CLIENT) anwendung = h;
@@ -40,6 +45,21 @@ protected:
         for (LONG x = x0; x < x1; ++x) farben.push_back(HeadlessPixel(anwendung, x, y));
         return farben;
     }
+    // The share of the pixels of a rectangle (client coordinates, right and top excluded) in the
+    // colour.
+    double Anteil(LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) const {
+        int treffer = 0, alle = 0;
+        for (LONG y = y0; y < y1; ++y)
+            for (LONG x = x0; x < x1; ++x, ++alle) treffer += HeadlessPixel(anwendung, x, y) == HeadlessFarbe(farbe);
+        return alle ? static_cast<double>(treffer) / alle : 0;
+    }
+    static void Klicken(POINTL p) {
+        HeadlessMausEreignis(HeadlessMaus::Druecken, p.x, p.y);
+        HeadlessMausEreignis(HeadlessMaus::Loslassen, p.x, p.y);
+    }
+    static POINTL Mitte(const RECTL& r) { return {(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2}; }
+    static int Versatz() { return BetrachterBildlauf().versatz; }
+
     bool Vorhanden(LONG farbe, LONG y0, LONG y1) const {
         for (LONG y = y0; y < y1; ++y)
             for (std::uint32_t f : Reihe(y, 0, HeadlessInfo(anwendung).cx))
@@ -60,6 +80,17 @@ TEST_F(Betrachter, TitelKnopfUndFokus) {
     EXPECT_EQ(HeadlessInfo(knopf).text, "Schlie\xE1" "en");
     EXPECT_EQ(HeadlessInfo(knopf).id, ID_BUCH_SCHLIESSEN);
     EXPECT_EQ(HeadlessFokus(), anwendung);
+    EXPECT_EQ(HeadlessInfo(rahmen).iconId, ID_BETRACHTER_ICON) << "the viewer's own icon, when one is given";
+}
+
+TEST_F(Betrachter, EnglischeWorte) {
+    Oeffnen(LangesBuch(), Sprache::Englisch);
+    EXPECT_EQ(HeadlessInfo(knopf).text, "Close");
+    EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A" "ber das Buch") << "the book's title as it is";
+    HeadlessTasteTippen(0, '/');
+    HeadlessTasteTippen(0, 'q');
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(BetrachterSuchstand().meldung, "not found");
 }
 
 TEST_F(Betrachter, RollenMitTastenUndRad) {
@@ -97,21 +128,26 @@ TEST_F(Betrachter, RollenMitTastenUndRad) {
 
 TEST_F(Betrachter, SeiteMitUeberschriftTextUndLeiste) {
     Oeffnen(LangesBuch());
-    const LONG cx = HeadlessInfo(anwendung).cx, cy = HeadlessInfo(anwendung).cy;
+    const LONG cy = HeadlessInfo(anwendung).cy;
     EXPECT_TRUE(Vorhanden(CLR_DARKBLUE, cy - 40, cy)) << "the heading and its rule";
     EXPECT_TRUE(Vorhanden(CLR_BLACK, cy - 100, cy - 40)) << "body text";
     EXPECT_EQ(HeadlessPixel(anwendung, 2, cy / 2), HeadlessFarbe(CLR_WHITE)) << "the page";
     EXPECT_EQ(HeadlessPixel(anwendung, 2, 2), HeadlessFarbe(CLR_PALEGRAY)) << "the strip";
-    EXPECT_EQ(HeadlessPixel(anwendung, cx - 10, cy - 20), HeadlessFarbe(CLR_DARKGRAY))
-        << "the scroll bar's handle at the top";
+    Betrachterteile t = BetrachterTeile();
+    EXPECT_EQ(t.griff.yTop, t.spur.yTop) << "the thumb at the top";
+    const LONG mitte = (t.griff.xLeft + t.griff.xRight) / 2;
+    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2), HeadlessFarbe(CLR_PALEGRAY));
+    EXPECT_EQ(HeadlessPixel(anwendung, mitte, t.griff.yBottom - 3), HeadlessFarbe(CLR_WHITE)) << "the track";
 
-    // Scrolled to the end: the over-wide word is cut at the column, the handle is at the bottom.
+    // Scrolled to the end: the over-wide word is cut at the column, the thumb is at the bottom.
     HeadlessTasteTippen(VK_END);
     ASSERT_TRUE(HeadlessPumpen());
-    EXPECT_EQ(HeadlessPixel(anwendung, cx - 10, 60), HeadlessFarbe(CLR_DARKGRAY));
+    t = BetrachterTeile();
+    EXPECT_EQ(t.griff.yBottom, t.spur.yBottom);
+    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2), HeadlessFarbe(CLR_PALEGRAY));
     EXPECT_TRUE(Vorhanden(CLR_BLACK, 50, cy - 10));
     for (LONG y = 50; y < cy; ++y)
-        for (std::uint32_t f : Reihe(y, cx - 16, cx - 12))
+        for (std::uint32_t f : Reihe(y, t.spalte.xRight, t.spur.xLeft))
             ASSERT_EQ(f, HeadlessFarbe(CLR_WHITE)) << "ink right of the column in row " << y;
 }
 
@@ -122,8 +158,16 @@ TEST_F(Betrachter, KurzesBuchRolltNicht) {
     HeadlessRad(-3);
     ASSERT_TRUE(HeadlessPumpen());
     EXPECT_EQ(BetrachterBildlauf().versatz, 0);
-    const LONG cx = HeadlessInfo(anwendung).cx, cy = HeadlessInfo(anwendung).cy;
-    EXPECT_EQ(HeadlessPixel(anwendung, cx - 10, cy - 20), HeadlessFarbe(CLR_WHITE)) << "no scroll bar";
+    const Betrachterteile t = BetrachterTeile();
+    EXPECT_EQ(t.griff.yTop - t.griff.yBottom, 0) << "no thumb";
+    for (LONG y = t.spur.yBottom; y < t.spur.yTop; ++y)
+        ASSERT_NE(HeadlessPixel(anwendung, (t.spur.xLeft + t.spur.xRight) / 2, y), HeadlessFarbe(CLR_PALEGRAY)) << y;
+    HeadlessMausEreignis(HeadlessMaus::Druecken, t.spur.xLeft + 5, t.spur.yBottom + 5);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, t.spur.xLeft + 5, t.spur.yBottom + 5);
+    HeadlessMausEreignis(HeadlessMaus::Druecken, t.pfeilUnten.xLeft + 5, t.pfeilUnten.yBottom + 5);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, t.pfeilUnten.xLeft + 5, t.pfeilUnten.yBottom + 5);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(BetrachterBildlauf().versatz, 0);
 }
 
 TEST_F(Betrachter, SchliessenMitEscKnopfUndRahmen) {
@@ -141,6 +185,323 @@ TEST_F(Betrachter, SchliessenMitEscKnopfUndRahmen) {
         BetrachterSchliessen(rahmen);
         rahmen = 0;
     }
+}
+
+// ---- The scroll bar -------------------------------------------------------------------------
+
+TEST_F(Betrachter, PfeileSpurUndGriffBewegenUmIhrenSchritt) {
+    Oeffnen(LangesBuch());
+    const Bildlauf lauf = BetrachterBildlauf();
+    const int z = lauf.zeile, s = lauf.seite;
+    Betrachterteile t = BetrachterTeile();
+    const LONG x = Mitte(t.spur).x;
+
+    Klicken(Mitte(t.pfeilUnten));
+    Klicken(Mitte(t.pfeilUnten));
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), 2 * z) << "each arrow click one line";
+    Klicken(Mitte(t.pfeilOben));
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), z);
+
+    // The track below the thumb: a page on; above it: a page back.
+    t = BetrachterTeile();
+    Klicken({x, t.griff.yBottom - 4});
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), z + s);
+    t = BetrachterTeile();
+    Klicken({x, t.griff.yTop + 2});
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), z);
+
+    // The thumb's length is the visible share of the track.
+    t = BetrachterTeile();
+    const double spur = t.spur.yTop - t.spur.yBottom, sicht = t.spalte.yTop - t.spalte.yBottom;
+    EXPECT_NEAR(t.griff.yTop - t.griff.yBottom, spur * sicht / (sicht + lauf.hoechstens), 0.5);
+
+    // Dragged 40 rows down, the text moves by 40 rows of the free way in the whole book.
+    const double frei = spur - (t.griff.yTop - t.griff.yBottom);
+    const POINTL griff = Mitte(t.griff);
+    HeadlessMausEreignis(HeadlessMaus::Druecken, griff.x, griff.y);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x + 30, griff.y - 40);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), z + std::lround(40 * lauf.hoechstens / frei));
+    EXPECT_NEAR(BetrachterTeile().griff.yTop, t.griff.yTop - 40, 1) << "the thumb stays under the pointer";
+    // Beyond the track's ends, even outside the window, it stops at the ends.
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x + 300, -500);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), lauf.hoechstens);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x, 5000);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), 0);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x, griff.y - 10);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, griff.x, griff.y - 10);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x, griff.y - 200);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), z + std::lround(10 * lauf.hoechstens / frei)) << "let go, the thumb stays";
+}
+
+// Held down, an arrow repeats after a pause; the track repeats until the thumb reaches the pointer.
+TEST_F(Betrachter, GehaltenWiederholtSich) {
+    Oeffnen(LangesBuch());
+    const int z = BetrachterBildlauf().zeile;
+    Betrachterteile t = BetrachterTeile();
+    const POINTL pfeil = Mitte(t.pfeilUnten);
+    HeadlessMausEreignis(HeadlessMaus::Druecken, pfeil.x, pfeil.y);
+    ASSERT_TRUE(HeadlessZeitVorruecken(399));
+    EXPECT_EQ(Versatz(), z);
+    ASSERT_TRUE(HeadlessZeitVorruecken(1));
+    EXPECT_EQ(Versatz(), 2 * z);
+    ASSERT_TRUE(HeadlessZeitVorruecken(150));
+    EXPECT_EQ(Versatz(), 5 * z);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, pfeil.x, pfeil.y);
+    ASSERT_TRUE(HeadlessZeitVorruecken(1000));
+    EXPECT_EQ(Versatz(), 5 * z);
+
+    const LONG ziel = t.spur.yBottom + (t.spur.yTop - t.spur.yBottom) / 3;
+    HeadlessMausEreignis(HeadlessMaus::Druecken, pfeil.x, ziel);
+    ASSERT_TRUE(HeadlessZeitVorruecken(5000));
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, pfeil.x, ziel);
+    ASSERT_TRUE(HeadlessPumpen());
+    t = BetrachterTeile();
+    EXPECT_LE(t.griff.yBottom, ziel) << "the thumb came down to the pointer";
+    EXPECT_LT(Versatz(), BetrachterBildlauf().hoechstens) << "and stopped there";
+}
+
+// About 190 000 lines, under the size limit: offsets in the millions, thumb arithmetic in 64 bits.
+TEST_F(Betrachter, LangesBuchBisZumEnde) {
+    std::string text = "@titel Lang\n";
+    for (int i = 0; i < 190000; ++i) text += "|" + std::to_string(i % 10) + "\n";
+    ASSERT_LT(text.size(), kBuchHoechstgroesse);
+    Buch buch;
+    std::string fehler;
+    ASSERT_TRUE(BuchLesen(text, buch, fehler)) << fehler;
+    Oeffnen(buch);
+    const Bildlauf lauf = BetrachterBildlauf();
+    ASSERT_GT(lauf.hoechstens, 3000000);
+    HeadlessTasteTippen(VK_END);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), lauf.hoechstens);
+    Betrachterteile t = BetrachterTeile();
+    EXPECT_EQ(t.griff.yBottom, t.spur.yBottom);
+    EXPECT_EQ(t.griff.yTop - t.griff.yBottom, kGriffMindestens);
+    EXPECT_TRUE(Vorhanden(CLR_BLACK, t.spalte.yBottom, t.spalte.yTop)) << "the last lines are drawn";
+    // The thumb dragged half way up: the middle of the book.
+    const POINTL griff = Mitte(t.griff);
+    const LONG halb = (t.spur.yTop - t.spur.yBottom - kGriffMindestens) / 2;
+    HeadlessMausEreignis(HeadlessMaus::Druecken, griff.x, griff.y);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, griff.x, griff.y + halb);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, griff.x, griff.y + halb);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_NEAR(Versatz(), lauf.hoechstens / 2.0, lauf.hoechstens / 500.0);
+    // Searching it: every line with a 7.
+    HeadlessTasteMit(KC_CTRL, 0, 'f');
+    HeadlessTasteTippen(0, '7');
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(BetrachterSuchstand().treffer, 19000u);
+}
+
+// ---- Links and going back -------------------------------------------------------------------
+
+Buch BuchMitVerweisen() {
+    std::string text = "@titel V\n@inhalt Inhalt {#inhalt}\n= Eins {#eins}\n";
+    for (int i = 0; i < 60; ++i) text += "Absatz " + std::to_string(i) + "\n\n";
+    text += "= Zwei {#zwei}\nZur\xC3\xBC" "ck zum [Inhalt](#inhalt) oder zu [Eins](#eins).\n";
+    for (int i = 0; i < 60; ++i) text += "Mehr " + std::to_string(i) + "\n\n";
+    Buch buch;
+    std::string fehler;
+    EXPECT_TRUE(BuchLesen(text, buch, fehler)) << fehler;
+    EXPECT_TRUE(buch.warnungen.empty());
+    return buch;
+}
+
+std::size_t BlockMit(const Buch& buch, Blockart art, const std::string& text) {
+    for (std::size_t i = 0; i < buch.bloecke.size(); ++i)
+        if (buch.bloecke[i].art == art && buch.bloecke[i].text.starts_with(text)) return i;
+    ADD_FAILURE() << text;
+    return 0;
+}
+
+TEST_F(Betrachter, VerweiseSpringenUndZurueck) {
+    const Buch buch = BuchMitVerweisen();
+    Oeffnen(buch);
+    const Satz& satz = BetrachterSatz();
+    const std::size_t zwei = BlockMit(buch, Blockart::Ueberschrift, "Zwei");
+    const std::size_t eintrag = BlockMit(buch, Blockart::Punkt, "Zwei");
+    const std::size_t absatz = BlockMit(buch, Blockart::Absatz, "Zur");
+    const int hoechstens = BetrachterBildlauf().hoechstens;
+    POINTL p;
+    ASSERT_TRUE(BetrachterZeichenOrt(eintrag, 1, p));
+    EXPECT_NE(HeadlessPixel(anwendung, p.x, p.y), HeadlessFarbe(CLR_BLACK)) << "a link is not drawn black";
+    Klicken(p);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), std::min(hoechstens, satz.bloecke[zwei].oben)) << "the contents' entry leads to its chapter";
+
+    // A link in the text, followed from where the jump landed.
+    ASSERT_TRUE(BetrachterZeichenOrt(absatz, 13, p)) << "the paragraph below the heading is in view";
+    Klicken(p);
+    ASSERT_TRUE(HeadlessPumpen());
+    const std::size_t inhalt = BlockMit(buch, Blockart::Ueberschrift, "Inhalt");
+    EXPECT_EQ(Versatz(), satz.bloecke[inhalt].oben);
+    EXPECT_FALSE(BetrachterZeichenOrt(absatz, 13, p)) << "the link's paragraph is out of view";
+
+    // Back, and back again; nothing more to go back to.
+    HeadlessTasteTippen(VK_BACKSPACE);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), std::min(hoechstens, satz.bloecke[zwei].oben));
+    HeadlessTasteMit(KC_ALT, VK_LEFT);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), 0);
+    HeadlessTasteTippen(VK_BACKSPACE);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), 0);
+
+    // Pressed on a link and let go elsewhere: no jump. Plain text is no link.
+    ASSERT_TRUE(BetrachterZeichenOrt(eintrag, 1, p));
+    HeadlessMausEreignis(HeadlessMaus::Druecken, p.x, p.y);
+    HeadlessMausEreignis(HeadlessMaus::Loslassen, p.x, p.y - 100);
+    const std::size_t text = BlockMit(buch, Blockart::Absatz, "Absatz 0");
+    POINTL q;
+    ASSERT_TRUE(BetrachterZeichenOrt(text, 2, q));
+    Klicken(q);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(Versatz(), 0);
+}
+
+// ---- Search ---------------------------------------------------------------------------------
+
+// The lower case of a code point of Latin-1, where every letter of code page 437's texts lies.
+char32_t KleinLatin1(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    return c;
+}
+
+std::u32string KleinUnicode(const std::string& cp437) {
+    std::u32string text;
+    for (unsigned char c : cp437) text += KleinLatin1(Cp437ZuUnicode(c));
+    return text;
+}
+
+// How often the text (code page 437) stands in the book's blocks, without overlapping, letters
+// compared by their Unicode lower case; blanks made one as the window shows them, but in fixed
+// lines.
+std::size_t Vorkommen(const Buch& buch, const std::string& suche) {
+    const std::u32string muster = KleinUnicode(suche);
+    std::size_t anzahl = 0;
+    for (const Block& block : buch.bloecke) {
+        std::string text = Utf8ZuCp437(block.text);
+        if (block.art != Blockart::Fest) {
+            std::string dicht;
+            for (char c : text)
+                if (c != ' ' || (!dicht.empty() && dicht.back() != ' ')) dicht += c;
+            while (!dicht.empty() && dicht.back() == ' ') dicht.pop_back();
+            text = dicht;
+        }
+        const std::u32string klein = KleinUnicode(text);
+        for (auto i = klein.find(muster); i != std::u32string::npos; i = klein.find(muster, i + muster.size())) ++anzahl;
+    }
+    return anzahl;
+}
+
+void Tippen(const std::string& cp437) {
+    for (unsigned char c : cp437) HeadlessTasteTippen(c == ' ' ? VK_SPACE : 0, c);
+}
+
+Buch Hilfebuch() {
+    std::string inhalt, fehler;
+    Buch buch;
+    EXPECT_TRUE(DateiLesen(ZK_HILFEBUCH, inhalt, fehler)) << fehler;
+    EXPECT_TRUE(BuchLesen(inhalt, buch, fehler)) << fehler;
+    return buch;
+}
+
+TEST_F(Betrachter, SucheFindetJedenTreffer) {
+    const Buch buch = Hilfebuch();
+    for (const std::string& suche : {std::string("tarif"), std::string("DM/H"), std::string("\x81" "ber"),
+                                     std::string("sek/te;  0"), std::string("zonaklok"), std::string("(")}) {
+        Oeffnen(buch);
+        HeadlessTasteMit(KC_CTRL, 0, 'f');
+        Tippen(suche);
+        ASSERT_TRUE(HeadlessPumpen());
+        const std::size_t n = Vorkommen(buch, suche);
+        ASSERT_GT(n, 0u) << suche;
+        Suchstand stand = BetrachterSuchstand();
+        EXPECT_TRUE(stand.offen);
+        EXPECT_EQ(stand.text, suche);
+        EXPECT_EQ(stand.treffer, n) << suche;
+        EXPECT_EQ(stand.meldung, "1 von " + std::to_string(n));
+        // Enter goes from hit to hit, each brought into view and marked; after the last, the first.
+        for (std::size_t i = 0; i < n; ++i) {
+            stand = BetrachterSuchstand();
+            ASSERT_EQ(stand.aktuell, static_cast<int>(i)) << suche;
+            POINTL p;
+            ASSERT_TRUE(BetrachterZeichenOrt(stand.stelle.block, stand.stelle.anfang, p)) << suche << " hit " << i;
+            EXPECT_GT(Anteil(CLR_DARKBLUE, p.x - 2, p.y - 4, p.x + 2, p.y + 4), 0.3) << suche << " hit " << i;
+            HeadlessTasteTippen(i % 2 ? VK_NEWLINE : VK_F3);
+            ASSERT_TRUE(HeadlessPumpen());
+        }
+        EXPECT_EQ(BetrachterSuchstand().aktuell, 0);
+        HeadlessTasteMit(KC_SHIFT, VK_F3);
+        ASSERT_TRUE(HeadlessPumpen());
+        EXPECT_EQ(BetrachterSuchstand().aktuell, static_cast<int>(n) - 1) << "Shift+F3 goes back, round the end";
+        BetrachterSchliessen(rahmen);
+        rahmen = 0;
+    }
+}
+
+TEST_F(Betrachter, SuchfeldTippenLoeschenSchliessen) {
+    Oeffnen(Hilfebuch());
+    HeadlessTasteTippen(0, '/');
+    Tippen("Tarifx");
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(BetrachterSuchstand().text, "Tarifx") << "the slash opens the field and is not typed";
+    EXPECT_EQ(BetrachterSuchstand().meldung, "nicht gefunden");
+    HeadlessTasteTippen(VK_BACKSPACE, 0x08);
+    ASSERT_TRUE(HeadlessPumpen());
+    if (const char* foto = std::getenv("ZK_FOTO")) HeadlessPngSchreiben(rahmen, foto);
+    Suchstand stand = BetrachterSuchstand();
+    EXPECT_EQ(stand.text, "Tarif");
+    ASSERT_GT(stand.treffer, 1u);
+    // Every hit in view is marked yellow, the current one dark blue.
+    const Betrachterteile t = BetrachterTeile();
+    EXPECT_GT(Anteil(CLR_YELLOW, t.spalte.xLeft, t.spalte.yBottom, t.spalte.xRight, t.spalte.yTop), 0.0005);
+    EXPECT_EQ(HeadlessPixel(anwendung, t.suchfeld.xLeft + 2, t.suchfeld.yBottom + 5), HeadlessFarbe(CLR_WHITE))
+        << "the field";
+    // Escape closes the field and the marks; the text stays for F3; a second Escape closes the window.
+    HeadlessTasteTippen(VK_ESC);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_FALSE(BetrachterSuchstand().offen);
+    EXPECT_EQ(Anteil(CLR_YELLOW, t.spalte.xLeft, t.spalte.yBottom, t.spalte.xRight, t.spalte.yTop), 0);
+    HeadlessTasteTippen(VK_F3);
+    ASSERT_TRUE(HeadlessPumpen());
+    stand = BetrachterSuchstand();
+    EXPECT_TRUE(stand.offen);
+    EXPECT_EQ(stand.text, "Tarif");
+    EXPECT_EQ(stand.aktuell, 1) << "F3 after closing: the next hit";
+    HeadlessTasteTippen(VK_ESC);
+    ASSERT_TRUE(HeadlessPumpen());
+    HeadlessTasteTippen(VK_ESC);
+    EXPECT_FALSE(HeadlessPumpen());
+}
+
+// ---- A window of another size ---------------------------------------------------------------
+
+// The text is set again for the new width; the reader stays in the same paragraph.
+TEST_F(Betrachter, AndereBreiteBleibtBeimAbsatz) {
+    Oeffnen(Hilfebuch());
+    for (int i = 0; i < 25; ++i) HeadlessTasteTippen(VK_DOWN);
+    ASSERT_TRUE(HeadlessPumpen());
+    const Lesestelle vorher = StelleBei(BetrachterSatz(), Versatz());
+    const int zeilenVorher = static_cast<int>(BetrachterSatz().zeilen.size());
+    SWP swp{};
+    WinQueryWindowPos(rahmen, &swp);
+    WinSetWindowPos(rahmen, HWND_TOP, swp.x, swp.y, swp.cx - 240, swp.cy, SWP_SIZE);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_GT(static_cast<int>(BetrachterSatz().zeilen.size()), zeilenVorher) << "narrower: more lines";
+    EXPECT_EQ(StelleBei(BetrachterSatz(), Versatz()).block, vorher.block);
+    const LONG cx = HeadlessInfo(anwendung).cx;
+    EXPECT_EQ(HeadlessInfo(knopf).x + HeadlessInfo(knopf).cx, cx - 16) << "the button stays at the right";
+    EXPECT_EQ(BetrachterTeile().spur.xRight, cx);
 }
 
 } // namespace

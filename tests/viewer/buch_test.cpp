@@ -121,4 +121,82 @@ TEST(Buch, BeliebigeBytesEndenMitUrteil) {
     }
 }
 
+TEST(Buch, VerweiseUndNamen) {
+    const Buch buch = Gelesen("@titel T\n"
+                              "= Kopf {#kopf}\n"
+                              "Siehe [den Kopf](#kopf) und [Sp\xC3\xA4ter](#spaet).\n"
+                              "Weiter [hier](#kopf)\n"
+                              "- Punkt [mit](#spaet)\n"
+                              "== Sp\xC3\xA4t {#spaet}\n"
+                              "|[fest](#kopf)\n");
+    EXPECT_TRUE(buch.warnungen.empty());
+    ASSERT_EQ(buch.bloecke.size(), 5u);
+    EXPECT_EQ(buch.bloecke[0], (Block{Blockart::Ueberschrift, "Kopf", {}, "kopf"}));
+    // Places count characters: "ä" is one, though two bytes.
+    EXPECT_EQ(buch.bloecke[1], (Block{Blockart::Absatz, "Siehe den Kopf und Sp\xC3\xA4ter. Weiter hier",
+                                      {{6, 14, 0}, {19, 25, 3}, {34, 38, 0}}}));
+    EXPECT_EQ(buch.bloecke[2], (Block{Blockart::Punkt, "Punkt mit", {{6, 9, 3}}}));
+    EXPECT_EQ(buch.bloecke[3], (Block{Blockart::Unterueberschrift, "Sp\xC3\xA4t", {}, "spaet"}));
+    EXPECT_EQ(buch.bloecke[4], (Block{Blockart::Fest, "[fest](#kopf)"})) << "fixed lines stand as they are";
+}
+
+// Brackets that are no link stay text as they are.
+TEST(Buch, KeinVerweis) {
+    for (const char* zeile : {"[a]", "[a] (#b)", "[](#b)", "[a](#b c)", "[a](#)", "[a](b)", "[a[b](#b)", "x [a](#b",
+                              "[a](#b"}) {
+        const Buch buch = Gelesen(std::string("@titel T\n= K {#b}\n") + zeile + "\n");
+        ASSERT_EQ(buch.bloecke.size(), 2u) << zeile;
+        if (std::string(zeile) == "[a[b](#b)") {
+            EXPECT_EQ(buch.bloecke[1].text, "[ab") << zeile;
+            continue;
+        }
+        EXPECT_EQ(buch.bloecke[1].text, zeile);
+        EXPECT_TRUE(buch.bloecke[1].verweise.empty()) << zeile;
+    }
+}
+
+TEST(Buch, InhaltNenntJedesKapitel) {
+    const Buch buch = Gelesen("@titel T\n"
+                              "= Vorwort\n"
+                              "@inhalt Inhalt {#inhalt}\n"
+                              "= Eins {#eins}\n"
+                              "Zur\xC3\xBC" "ck zum [Inhalt](#inhalt).\n"
+                              "== Unter\n"
+                              "= Zwei\n");
+    EXPECT_TRUE(buch.warnungen.empty());
+    const std::vector<Block> erwartet = {
+        {Blockart::Ueberschrift, "Vorwort"},
+        {Blockart::Ueberschrift, "Inhalt", {}, "inhalt"},
+        {Blockart::Punkt, "Vorwort", {{0, 7, 0}}},
+        {Blockart::Punkt, "Eins", {{0, 4, 5}}},
+        {Blockart::Punkt, "Zwei", {{0, 4, 8}}},
+        {Blockart::Ueberschrift, "Eins", {}, "eins"},
+        {Blockart::Absatz, "Zur\xC3\xBC" "ck zum Inhalt.", {{11, 17, 1}}},
+        {Blockart::Unterueberschrift, "Unter"},
+        {Blockart::Ueberschrift, "Zwei"},
+    };
+    EXPECT_EQ(buch.bloecke, erwartet);
+    EXPECT_NE(Fehler("@titel T\n@inhalt A\n@inhalt B\n").find("line 3: a second contents"), std::string::npos);
+}
+
+// A link that leads nowhere, or a name given twice, is told and otherwise left out.
+TEST(Buch, WarnungenHaltenDasBuchNichtAuf) {
+    const Buch buch = Gelesen("@titel T\n= A {#a}\n= B {#a}\nNach [B](#b) und [A](#a)\n");
+    EXPECT_EQ(buch.warnungen, (std::vector<std::string>{
+                                  "line 3: the name #a is given twice; links lead to the first",
+                                  "line 4: a link to #b, but no heading has that name"}));
+    ASSERT_EQ(buch.bloecke.size(), 3u);
+    EXPECT_EQ(buch.bloecke[1].name, "");
+    EXPECT_EQ(buch.bloecke[2], (Block{Blockart::Absatz, "Nach B und A", {{11, 12, 0}}}));
+}
+
+TEST(Buch, ByteOrderMarkUndWagenruecklaeufe) {
+    const Buch buch = Gelesen("\xEF\xBB\xBF@titel T\r\r\nEins\r\n\r\nZwei\r");
+    EXPECT_EQ(buch.titel, "T");
+    EXPECT_EQ(buch.bloecke, (std::vector<Block>{{Blockart::Absatz, "Eins"}, {Blockart::Absatz, "Zwei"}}));
+    // A CR inside a line is no line end, and a mark elsewhere than at the start is no text.
+    EXPECT_NE(Fehler("@titel T\nA\rB\n").find("line 2: not UTF-8"), std::string::npos);
+    EXPECT_NE(Fehler("\xEF\xBB\xBF\xEF\xBB\xBF@titel T\n").find("no title"), std::string::npos);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,14 +18,16 @@ namespace {
 
 using Pfade = std::vector<std::string>;
 
+// The data directory relative to the viewer is named without its "..", as a user would write it.
 TEST(BuchKandidaten, Reihenfolge) {
     const Suchorte orte{"/opt/zk/libexec/zonaklok", "../../share/zonaklok", "/usr/share/zonaklok",
                         "/a:;/b/;:/c d;"};
     EXPECT_EQ(BuchKandidaten("Zonaklok.INF", orte),
-              (Pfade{"/opt/zk/libexec/zonaklok/Zonaklok.INF",
-                     "/opt/zk/libexec/zonaklok/../../share/zonaklok/Zonaklok.INF",
+              (Pfade{"/opt/zk/libexec/zonaklok/Zonaklok.INF", "/opt/zk/share/zonaklok/Zonaklok.INF",
                      "/usr/share/zonaklok/Zonaklok.INF", "/a/Zonaklok.INF", "/b/Zonaklok.INF",
                      "/c d/Zonaklok.INF"}));
+    EXPECT_EQ(BuchKandidaten("B", Suchorte{"/opt/zk/bin", "./../share/./zk/", "", ""}),
+              (Pfade{"/opt/zk/bin/B", "/opt/zk/share/zk/B"}));
 }
 
 TEST(BuchKandidaten, EinPfadIstNurErSelbst) {
@@ -124,6 +128,47 @@ TEST_F(Verzeichnisse, GrosseDateiWirdNichtGanzGelesen) {
     EXPECT_LT(inhalt.size(), kBuchHoechstgroesse * 2);
     Buch buch;
     EXPECT_NE(BuchLaden(gross, Orte(), buch).fehler.find("larger than"), std::string::npos);
+}
+
+// In English the English book is looked for in every place first, then the German one.
+TEST_F(Verzeichnisse, EnglischesBuchZuerstUeberall) {
+    const std::string deutsch = Datei("libexec/zonaklok/B.INF", "@titel Deutsch\n");
+    Buch buch;
+    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch, Sprache::Englisch).gelungen);
+    EXPECT_EQ(buch.titel, "Deutsch") << "no English book: the German one";
+    const std::string englisch = Datei("regal2/B.en.INF", "@titel English\n");
+    const Laden laden = BuchLaden("B.INF", Orte(), buch, Sprache::Englisch);
+    EXPECT_EQ(laden.pfad, englisch);
+    EXPECT_EQ(buch.titel, "English") << "the English book on the shelf before the German one beside the viewer";
+    ASSERT_EQ(laden.gesucht.size(), 10u);
+    EXPECT_EQ(laden.gesucht[0], (wurzel / "libexec/zonaklok/B.en.INF").string());
+    EXPECT_EQ(laden.gesucht[5], deutsch);
+    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch, Sprache::Deutsch).gelungen);
+    EXPECT_EQ(buch.titel, "Deutsch");
+    // A path is the book asked for, in any language.
+    EXPECT_TRUE(BuchLaden(deutsch, Orte(), buch, Sprache::Englisch).gelungen);
+    EXPECT_EQ(buch.titel, "Deutsch");
+}
+
+// Only a regular file is a book: a FIFO is refused at once instead of waiting for a writer.
+TEST_F(Verzeichnisse, NurGewoehnlicheDateienSindBuecher) {
+    const std::string fifo = (wurzel / "regal1/B.INF").string();
+    fs::create_directories(wurzel / "regal1");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string spaeter = Datei("regal2/B.INF", "@titel Regal 2\n");
+    std::string inhalt, fehler;
+    for (const std::string& pfad : {fifo, std::string("/dev/null"), std::string("/dev/zero")}) {
+        EXPECT_FALSE(DateiLesen(pfad, inhalt, fehler)) << pfad;
+        EXPECT_EQ(fehler, "not a regular file") << pfad;
+    }
+    Buch buch;
+    const Laden laden = BuchLaden("B.INF", Orte(), buch);
+    EXPECT_FALSE(laden.gelungen);
+    EXPECT_EQ(laden.fehler, "cannot read " + fifo + ": not a regular file");
+    fs::remove(fifo);
+    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch).gelungen);
+    EXPECT_EQ(laden.gesucht, BuchLaden("B.INF", Orte(), buch).gesucht);
+    EXPECT_EQ(BuchLaden("B.INF", Orte(), buch).pfad, spaeter);
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The clock and the viewer on Wayland, under a private headless Weston: the clock finds Wayland on
+# its own, opens its window with title, app id and size, shows the same face as its screenshot
+# option, ticks, and ends on SIGTERM without a word on stderr; on a doubled output it draws at
+# twice the size; a lost compositor and one that cannot be reached each give one line. The
+# viewer opens its book. Weston's headless back end has no seat, so keys and the pointer are
+# tested on the host's translations (wayland_test).
+set -u
+uhr=$1
+betrachter=$2
+artefakte=$3
+mkdir -p "$artefakte"
+export TZ=Europe/Berlin
+if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/null; then
+    echo "SKIP: weston is not installed (tools/install-deps)"
+    exit 77
+fi
+. "$(dirname "$0")/weston.sh"
+fehler=0
+melde() { echo "FAIL: $*"; fehler=1; }
+unset ZONAKLOK_HOST
+moment="1996-12-27 10:30:00"
+
+# The clock's face as its screenshot option draws it, time row blacked out in both pictures
+# (the window's clock runs on). skala: the drawing scale.
+vergleiche_mit_bildschirmfoto() {
+    local fenster=$1 skala=$2 name=$3 ccy=338
+    "$uhr" --screenshot "$artefakte/$name-referenz.png" --at "$moment" --layout 768 --scale "$skala" ||
+        melde "--screenshot failed"
+    for bild in "$fenster" "$artefakte/$name-referenz.png"; do
+        convert "$bild" -fill black \
+            -draw "rectangle $((90 * skala)),$(((ccy - 290) * skala)) $((300 * skala)),$(((ccy - 262) * skala))" \
+            "$bild.ohne-zeit.png"
+    done
+    local unterschied
+    unterschied=$(compare -metric AE "$fenster.ohne-zeit.png" "$artefakte/$name-referenz.png.ohne-zeit.png" null: 2>&1)
+    [ "$unterschied" = "0" ] || melde "$name: the window differs from --screenshot in $unterschied pixels"
+}
+
+echo "== the clock on a 1024x768 output"
+weston_starten 1024 768 || { melde "Weston"; exit 1; }
+"$uhr" --at "$moment" 2>"$artefakte/uhr.stderr" &
+pid=$!
+if lage=$(fenster_warten zonaklok); then
+    read -r x0 y0 x1 y1 <<<"$lage"
+    [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "client area $((x1 - x0))x$((y1 - y0)), expected 510x338"
+    titel=$(fenster_titel zonaklok)
+    [ "$titel" = "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996" ] || melde "title '$titel'"
+    foto="$artefakte/uhr-wayland.png"
+    warten_auf_farbe zonaklok 4 4 "srgb(204,204,204)" "$foto" || melde "window not painted"
+    bildschirm_foto "$artefakte/bildschirm-wayland.png" || melde "no screenshot of the output"
+    vergleiche_mit_bildschirmfoto "$foto" 1 uhr-wayland
+
+    # The clock ticks: the time row changes within a few seconds.
+    zeit_vorher="$artefakte/zeit-vorher.png"
+    convert "$foto" -crop "120x24+80+48" +repage "$zeit_vorher"
+    getickt=0
+    for i in $(seq 1 30); do
+        fenster_foto zonaklok "$artefakte/uhr-spaeter.png" &&
+            convert "$artefakte/uhr-spaeter.png" -crop "120x24+80+48" +repage "$artefakte/zeit-nachher.png" &&
+            [ "$(compare -metric AE "$zeit_vorher" "$artefakte/zeit-nachher.png" null: 2>&1)" != "0" ] &&
+            { getickt=1; break; }
+        sleep 0.2
+    done
+    [ $getickt -eq 1 ] || melde "the time did not advance"
+
+    kill -TERM "$pid"
+    warten_auf "$pid"
+    status=$?
+    [ "$status" -eq 143 ] || melde "exit status $status after SIGTERM, expected 143"
+    [ ! -s "$artefakte/uhr.stderr" ] || melde "stderr: $(cat "$artefakte/uhr.stderr")"
+    [ -z "$(fenster_lage zonaklok)" ] || melde "the window outlived the clock"
+else
+    melde "no clock window on Wayland"
+    kill "$pid"
+fi
+
+echo "== the viewer"
+"$betrachter" Zonaklok.INF 2>"$artefakte/view.stderr" &
+pid=$!
+if lage=$(fenster_warten view.exe); then
+    titel=$(fenster_titel view.exe)
+    [ -n "$titel" ] || melde "the viewer's window has no title"
+    foto="$artefakte/view-wayland.png"
+    fenster_foto view.exe "$foto" || melde "no screenshot of the viewer"
+    farben=$(convert "$foto" -format "%k" info: 2>/dev/null)
+    [ "${farben:-0}" -gt 2 ] || melde "the viewer shows $farben colours: nothing drawn"
+    kill -TERM "$pid"
+    warten_auf "$pid" >/dev/null
+    [ ! -s "$artefakte/view.stderr" ] || melde "viewer stderr: $(cat "$artefakte/view.stderr")"
+else
+    melde "no viewer window on Wayland"
+    kill "$pid"
+fi
+
+echo "== the lost connection"
+"$uhr" --at "$moment" 2>"$artefakte/verloren.stderr" &
+pid=$!
+if fenster_warten zonaklok >/dev/null; then
+    kill -TERM "${weston_pids[@]}"
+    warten_auf "$pid"
+    status=$?
+    [ "$status" -eq 1 ] || melde "exit status $status when the compositor went away, expected 1"
+    [ "$(cat "$artefakte/verloren.stderr")" = "zonaklok: the display connection was lost" ] ||
+        melde "on a lost connection: '$(cat "$artefakte/verloren.stderr")'"
+else
+    melde "no clock window before the compositor went away"
+    kill "$pid"
+fi
+weston_aufraeumen
+
+echo "== a compositor that cannot be reached"
+laufzeit=$(mktemp -d)
+XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=zk-nirgends ZONAKLOK_HOST=wayland "$uhr" --at "$moment" \
+    >"$artefakte/nirgends.stdout" 2>"$artefakte/nirgends.stderr"
+rmdir "$laufzeit"
+meldung=$(cat "$artefakte/nirgends.stderr")
+[ "$(wc -l <"$artefakte/nirgends.stderr")" -eq 1 ] || melde "not one line on stderr: '$meldung'"
+case $meldung in
+*"cannot reach the Wayland display zk-nirgends"*) ;;
+*) melde "unreachable compositor: '$meldung'" ;;
+esac
+
+echo "== the clock on a doubled output (1024x768 logical at scale 2)"
+weston_starten 1024 768 2 || { melde "Weston at scale 2"; exit 1; }
+"$uhr" --at "$moment" 2>"$artefakte/uhr2.stderr" &
+pid=$!
+if lage=$(fenster_warten zonaklok); then
+    read -r x0 y0 x1 y1 <<<"$lage"
+    [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "at scale 2: $((x1 - x0))x$((y1 - y0)) logical, expected 510x338"
+    foto="$artefakte/uhr-wayland-2.png"
+    warten_auf_farbe zonaklok 8 8 "srgb(204,204,204)" "$foto" 2 || melde "window not painted at scale 2"
+    [ "$(identify -format %wx%h "$foto")" = "1020x676" ] || melde "at scale 2: $(identify -format %wx%h "$foto") pixels"
+    vergleiche_mit_bildschirmfoto "$foto" 2 uhr-wayland-2
+    kill -TERM "$pid"
+    warten_auf "$pid" >/dev/null
+    [ ! -s "$artefakte/uhr2.stderr" ] || melde "stderr at scale 2: $(cat "$artefakte/uhr2.stderr")"
+else
+    melde "no clock window at scale 2"
+    kill "$pid"
+fi
+weston_aufraeumen
+
+[ $fehler -eq 0 ] && echo "wayland desktop: all checks pass"
+exit $fehler

@@ -1,0 +1,116 @@
+# Shared helpers for Wayland desktop tests: a private headless Weston and what a test can see of
+# it (its scene graph and screenshots). Source it; call weston_starten WIDTH HEIGHT [SCALE];
+# everything is cleaned up on exit.
+
+weston_pids=()
+weston_laufzeit=""
+weston_aufraeumen() {
+    local pid
+    for pid in "${weston_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    weston_pids=()
+    [ -n "$weston_laufzeit" ] && rm -rf "$weston_laufzeit"
+    weston_laufzeit=""
+}
+trap weston_aufraeumen EXIT
+
+# Starts Weston's headless back end (WIDTH x HEIGHT logical pixels, SCALE physical pixels each)
+# with its own runtime directory and socket, waits until the
+# socket is there, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY (DISPLAY is unset: the programs
+# must find Wayland on their own). --debug lets the test read the scene graph and take shots.
+weston_starten() {
+    local breite=$1 hoehe=$2 skala=${3:-1} i
+    weston_laufzeit=$(mktemp -d)
+    chmod 700 "$weston_laufzeit"
+    export XDG_RUNTIME_DIR=$weston_laufzeit
+    export WAYLAND_DISPLAY=zk-weston
+    unset DISPLAY
+    weston --backend=headless-backend.so --use-pixman --width="$breite" --height="$hoehe" --scale="$skala" \
+        --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug >"$weston_laufzeit/weston.log" 2>&1 &
+    weston_pids+=("$!")
+    for i in $(seq 1 100); do
+        if [ -S "$weston_laufzeit/$WAYLAND_DISPLAY" ] && weston-debug -l >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    echo "cannot start Weston" >&2
+    return 1
+}
+
+# The scene graph as Weston describes it.
+szene() { timeout 10 weston-debug scene-graph 2>/dev/null; }
+
+# "X0 Y0 X1 Y1" of the toplevel of the application (its app id): the surface without the title
+# bar, in the compositor's logical units; nothing if there is none.
+fenster_lage() {
+    szene | awk -v app="$1" '
+        /role xdg_toplevel/ && index($0, "of " app ",") { gefunden = 1; next }
+        gefunden && /position:/ { gsub(/->/, " "); gsub(/[(),]/, " "); print $2, $3, $4, $5; exit }'
+}
+
+# "TITLE" of the toplevel of the application.
+fenster_titel() {
+    szene | awk -v app="$1" '
+        /role xdg_toplevel/ && index($0, "of " app ",") {
+            sub(/.*top-level window \047/, ""); sub(/\047 of .*/, ""); print; exit }'
+}
+
+# Waits up to 10 s for a toplevel of the application; prints its place.
+fenster_warten() {
+    local i lage
+    for i in $(seq 1 100); do
+        lage=$(fenster_lage "$1")
+        if [ -n "$lage" ]; then echo "$lage"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A screenshot of the whole output, physical pixels, without the alpha channel that Weston's
+# picture carries.
+bildschirm_foto() {
+    local ordner datei
+    ordner=$(mktemp -d)
+    (cd "$ordner" && timeout 10 weston-screenshooter >/dev/null 2>&1)
+    datei=$(ls "$ordner"/*.png 2>/dev/null | head -n 1)
+    [ -n "$datei" ] && convert "$datei" -alpha off "$1"
+    rm -rf "$ordner"
+    [ -s "$1" ]
+}
+
+# A screenshot of the application's window content: its surface at the output's scale.
+fenster_foto() {
+    local app=$1 ziel=$2 skala=${3:-1} lage
+    lage=$(fenster_lage "$app") || return 1
+    [ -n "$lage" ] || return 1
+    read -r x0 y0 x1 y1 <<<"$lage"
+    bildschirm_foto "$ziel.ganz.png" || return 1
+    convert "$ziel.ganz.png" -crop "$(((x1 - x0) * skala))x$(((y1 - y0) * skala))+$((x0 * skala))+$((y0 * skala))" \
+        +repage "$ziel"
+    rm -f "$ziel.ganz.png"
+}
+
+# The colour of a pixel of a PNG, as ImageMagick names it (srgb(r,g,b)).
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# Waits up to 10 s until the window content has the colour at (x, y): the first paint arrived.
+warten_auf_farbe() {
+    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} i
+    for i in $(seq 1 50); do
+        if fenster_foto "$app" "$ziel" "$skala" && [ "$(pixel "$ziel" "$x" "$y")" = "$farbe" ]; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits up to 10 s for a process to end; returns its exit status, or 124 on timeout.
+warten_auf() {
+    local pid=$1 i
+    for i in $(seq 1 100); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            return $?
+        fi
+        sleep 0.1
+    done
+    return 124
+}
