@@ -122,6 +122,37 @@ bool DauerEinheitenLesen(const char* p, std::int64_t zahl, std::int64_t& sekunde
     }
 }
 
+// --meter and --week open their window, or render it with --screenshot; the week also prints
+// as JSON; --elapsed sets a meter running.
+bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
+    if (o.vergangen >= 0 && o.fenster != Fensterart::Zaehler) {
+        fehler = "--elapsed goes with --meter";
+        return false;
+    }
+    if (o.fenster == Fensterart::Uhr) return true;
+    const char* name = o.fenster == Fensterart::Zaehler ? "--meter" : "--week";
+    if (o.kosten) {
+        fehler = std::string("choose only one of --cost and ") + name;
+        return false;
+    }
+    if (o.folgen) {
+        fehler = std::string("--follow does not go with ") + name;
+        return false;
+    }
+    const bool erlaubt = o.modus == Modus::Fenster || o.modus == Modus::Bildschirmfoto ||
+                         (o.fenster == Fensterart::Woche && o.modus == Modus::Json);
+    if (!erlaubt) {
+        fehler = std::string(name) + (o.fenster == Fensterart::Woche ? " goes alone, with --screenshot or with --json"
+                                                                    : " goes alone or with --screenshot");
+        return false;
+    }
+    if (o.layout != 0) {
+        fehler = std::string("--layout goes with the clock, not with ") + name;
+        return false;
+    }
+    return true;
+}
+
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     if (o.modus != Modus::Fenster && o.modus != m) {
         fehler = std::string("choose only one of --print, --json and --screenshot (") + name + ")";
@@ -210,7 +241,8 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
 }
 
 bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) {
-    enum { AT = 1000, LAYOUT, SCALE, SCREENSHOT, PRINT, JSON, HELP, VERSION, COST, ZONE, TZ, FOLLOW };
+    enum { AT = 1000, LAYOUT, SCALE, SCREENSHOT, PRINT, JSON, HELP, VERSION, COST, ZONE, TZ, FOLLOW, METER, WEEK,
+           ELAPSED };
     static const option optionen[] = {
         {"at", required_argument, nullptr, AT},         {"layout", required_argument, nullptr, LAYOUT},
         {"scale", required_argument, nullptr, SCALE},   {"screenshot", required_argument, nullptr, SCREENSHOT},
@@ -218,6 +250,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         {"help", no_argument, nullptr, HELP},           {"version", no_argument, nullptr, VERSION},
         {"cost", required_argument, nullptr, COST},     {"zone", required_argument, nullptr, ZONE},
         {"tz", required_argument, nullptr, TZ},         {"follow", no_argument, nullptr, FOLLOW},
+        {"meter", no_argument, nullptr, METER},         {"week", no_argument, nullptr, WEEK},
+        {"elapsed", required_argument, nullptr, ELAPSED},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0; // our own messages, one line each
@@ -254,6 +288,22 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             break;
         case FOLLOW:
             o.folgen = true;
+            break;
+        case METER:
+        case WEEK: {
+            const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
+            if (o.fenster != Fensterart::Uhr && o.fenster != art) {
+                fehler = "choose only one of --meter and --week";
+                return false;
+            }
+            o.fenster = art;
+            break;
+        }
+        case ELAPSED:
+            if (!DauerLesen(optarg, o.vergangen, fehler)) {
+                fehler = "--elapsed: " + fehler;
+                return false;
+            }
             break;
         case LAYOUT:
             if (!GanzzahlLesen(optarg, o.layout) ||
@@ -322,10 +372,11 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "--cost needs --zone: city, region50, region200 or fern";
         return false;
     }
-    if (zoneGegeben && !o.kosten) {
-        fehler = "--zone goes with --cost DURATION";
+    if (zoneGegeben && !o.kosten && o.fenster == Fensterart::Uhr) {
+        fehler = "--zone goes with --cost DURATION, --meter or --week";
         return false;
     }
+    if (!NebenfensterPruefen(o, fehler)) return false;
     if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
         fehler = o.folgen ? "--follow does not go with --cost" : "choose only one of --cost and --screenshot";
         return false;
@@ -354,7 +405,15 @@ const char* Hilfetext() {
            "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
            "                       or units (90s, 15m, 1h30m, 2h), 1 second to 7 days;\n"
            "                       the call begins now or at --at\n"
-           "  --zone ZONE          the distance zone of --cost: city, region50, region200, fern\n"
+           "  --zone ZONE          the distance zone of --cost, --meter and --week:\n"
+           "                       city, region50, region200, fern (default for the windows: city)\n"
+           "  --meter              open the call meter (Geb\xc3\xbchrenz\xc3\xa4hler) instead of the clock;\n"
+           "                       with --elapsed, running: its call began at --at (or that\n"
+           "                       long ago) and has run for --elapsed DURATION\n"
+           "  --elapsed DURATION   with --meter: how long the call has run (forms as for --cost)\n"
+           "  --week               open the week overview (Wochen\xc3\xbc" "bersicht) of the week that\n"
+           "                       holds today or --at; with --screenshot, render it; with --json,\n"
+           "                       print its days and their stretches of each tariff period\n"
            "  --screenshot FILE    render the window once without a display and write it as PNG\n"
            "  --at TIME            start the clock at TIME, local time of TZ, and let it run on;\n"
            "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999\n"
@@ -368,7 +427,8 @@ const char* Hilfetext() {
            "      --version        show the version and exit\n"
            "\n"
            "In the window, Enter or \"Fenster schlie\xc3\x9f" "en\" closes the clock, \"\xc3\x9c" "ber Zonaklok\"\n"
-           "opens its help book.\n"
+           "or F1 opens its help book, F2 the call meter and F3 the week overview; the right\n"
+           "mouse button opens a menu of all of them.\n"
            "\n"
            "Examples:\n"
            "  zonaklok\n"
@@ -378,6 +438,8 @@ const char* Hilfetext() {
            "  zonaklok --cost 1h30m --zone fern --json\n"
            "  zonaklok --json --follow | jq --unbuffered -r .tarifZeilen[0]\n"
            "  zonaklok --screenshot zonaklok.png --layout 768\n"
+           "  zonaklok --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot meter.png\n"
+           "  zonaklok --week --json --zone region50 --at '1996-12-27 10:30'\n"
            "\n"
            "Without a display the program prints the text view instead of the window.\n"
            "\n"

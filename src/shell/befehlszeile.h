@@ -9,6 +9,9 @@
 
 enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version };
 
+// The window a run opens (or, with --screenshot, renders; with --json, prints as data).
+enum class Fensterart { Uhr, Zaehler, Woche };
+
 struct Optionen {
     Modus modus = Modus::Fenster;
     bool zeitGegeben = false;
@@ -21,6 +24,8 @@ struct Optionen {
     Zone zone = Zone::City; // with --zone
     std::string zeitzone;  // with --tz: a zone of the time-zone database, put into TZ
     bool folgen = false;   // --follow: the record anew each second, with --json or --print
+    Fensterart fenster = Fensterart::Uhr; // --meter or --week in place of the clock
+    std::int64_t vergangen = -1;          // with --meter: --elapsed, seconds the call has run
 };
 
 // Reads argv into optionen. On a usage error returns false and puts one line (without the

@@ -4,6 +4,8 @@
 #include "anzeige.h"
 #include "layout.h"
 #include "rahmen.h"
+#include "woche.h"
+#include "zaehler.h"
 
 namespace {
 
@@ -69,6 +71,38 @@ void Auffrischen(HWND hwnd) {
 // Ends the message loop; main then tears down frame, queue and anchor block once each.
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
 
+// The context menu at the pointer. Code page 437 has no ellipsis: three full stops stand for it.
+void MenueOeffnen(HWND hwnd, MPARAM mp1) {
+    static constexpr MENUITEM punkte[] = {
+        {"Geb\x81hrenz\x84hler ...", ID_ZAEHLER, 0},
+        {"Wochen\x81" "bersicht ...", ID_WOCHE, 0},
+        {nullptr, 0, 0},
+        {"\x9A" "ber Zonaklok", ID_UEBER, MIA_HELP},
+        {"Fenster schlie\xE1" "en", ID_SCHLIESSEN, 0},
+    };
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    WinPopupMenu(hwnd, hwnd, x, y, punkte, sizeof punkte / sizeof punkte[0]);
+}
+
+// The windows beside the clock; true if the command was one of them.
+bool NebenfensterBefehl(USHORT id) {
+    if (id == ID_ZAEHLER) ZaehlerOeffnen(Zone::City);
+    else if (id == ID_WOCHE) WocheOeffnen(Zone::City);
+    else return false;
+    return true;
+}
+
+// Enter closes, on its press and on its release; the function keys act on their press.
+void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+    if (!(flags & KC_VIRTUALKEY)) return;
+    if (vk == VK_NEWLINE) Schliessen(hwnd);
+    if (flags & KC_KEYUP) return;
+    if (vk == VK_F1) WinPostMsg(hwnd, WM_HELP, MPFROMSHORT(ID_UEBER), MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
+    if (vk == VK_F2) NebenfensterBefehl(ID_ZAEHLER);
+    if (vk == VK_F3) NebenfensterBefehl(ID_WOCHE);
+}
+
 } // namespace
 
 MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -80,7 +114,8 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         Knoepfe(hwnd);
         return 0;
     case WM_COMMAND:
-        Schliessen(hwnd);
+        // The menu's own windows; every other command closes, whatever its value or source.
+        if (SHORT1FROMMP(mp2) != CMDSRC_MENU || !NebenfensterBefehl(SHORT1FROMMP(mp1))) Schliessen(hwnd);
         return 0;
     case WM_HELP:
         _beginthread(Start, nullptr, HILFE_STAPEL, nullptr);
@@ -93,7 +128,10 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (SHORT1FROMMP(mp1) == ID_ZEITGEBER) Auffrischen(hwnd);
         return 0;
     case WM_CHAR:
-        if ((SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_NEWLINE) Schliessen(hwnd);
+        Taste(hwnd, mp1, mp2);
+        return 0;
+    case WM_BUTTON2DOWN:
+        MenueOeffnen(hwnd, mp1);
         return 0;
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

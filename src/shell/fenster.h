@@ -7,10 +7,13 @@
 constexpr ULONG ID_ZEITGEBER = 3000;    // the refresh timer
 constexpr ULONG ID_SCHLIESSEN = 3001;   // "Fenster schließen"
 constexpr ULONG ID_UEBER = 3002;        // "Über Zonaklok"
+constexpr ULONG ID_ZAEHLER = 3003;      // the context menu's "Gebührenzähler …"
+constexpr ULONG ID_WOCHE = 3004;        // the context menu's "Wochenübersicht …"
 constexpr ULONG ZEITGEBER_MS = 997;     // just under a second, so no second is skipped
 constexpr ULONG HILFE_STAPEL = 0x8000;  // stack of a help thread
 
-// Creates the buttons, paints the window, refreshes it on the timer, starts the help, closes.
+// Creates the buttons, paints the window, refreshes it on the timer, starts the help, closes;
+// opens the context menu on the right button, the call meter on F2 and the week overview on F3.
 MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The help thread: runs the book viewer on the help book and waits for it to end.

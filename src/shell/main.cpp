@@ -12,6 +12,7 @@
 #include "host.h"
 #include "kosten.h"
 #include "layout.h"
+#include "nebenlauf.h"
 #include "programm.h"
 #include "textmodus.h"
 #include "uhr.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         return exitAufruf;
     }
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
+    if (optionen.fenster != Fensterart::Uhr && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
+        return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
     if (optionen.kosten && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
         return Kosten(optionen);
     switch (optionen.modus) {

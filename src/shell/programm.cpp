@@ -55,6 +55,19 @@ bool FensterOeffnen() {
     return true;
 }
 
+bool VerbindungOeffnen() {
+    hab = WinInitialize(0);
+    if (hab == 0) return false;
+    hmq = WinCreateMsgQueue(hab, 0);
+    IconHinterlegen();
+    return true;
+}
+
+void VerbindungSchliessen() {
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
 void Nachrichtenschleife() {
     QMSG nachricht;
     while (WinGetMsg(hab, &nachricht, 0, 0, 0)) WinDispatchMsg(hab, &nachricht);

@@ -8,6 +8,12 @@
 // shows the frame. False when the window system cannot be opened (PlatformFehler says why).
 bool FensterOeffnen();
 
+// Opens the connection and hands over the icon, for a run of the call meter or the week overview
+// without the clock. False when the window system cannot be opened (PlatformFehler says why).
+bool VerbindungOeffnen();
+// Destroys the message queue and the anchor block, and with them every window still open.
+void VerbindungSchliessen();
+
 // Takes and dispatches messages until WM_QUIT.
 void Nachrichtenschleife();
 

@@ -1,0 +1,25 @@
+// The windows beside the clock, the call meter and the week overview: their frames, the texts
+// they share, and the end of a run without the clock when the last of them closes.
+#pragma once
+
+#include "gebuehren.h"
+#include "pm.h"
+
+// A frame titled titel (code page 437) around a client of class klasse, cx by cy, shown and
+// active, cascaded from the middle of the screen; the client's handle goes to *anwendung.
+// 0 if it cannot be made.
+HWND NebenrahmenOeffnen(const char* klasse, const char* titel, LONG cx, LONG cy, HWND* anwendung);
+
+// Called by a side window's client when it is destroyed: the program ends with the last side
+// window when no clock runs beside them.
+void NebenfensterGeschlossen();
+
+// The four zone radio buttons in one row from (x, y), ids idErste to idErste + 3, the one of zone
+// checked; their handles go to knoepfe.
+void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone, HWND knoepfe[kZonenAnzahl]);
+
+// The name of a tariff period from the catalogue (code page 437), at most 63 characters.
+void Periodenname(std::uint8_t tarifzeit, char ziel[64]);
+
+// A text drawn with its base line starting at (x, y).
+void Schreiben(HPS hps, LONG x, LONG y, const char* text, LONG farbe);

@@ -1,0 +1,72 @@
+// The call meter and the week overview run alone: set the clock, open the window on the desktop
+// or on the headless screen, and end with the last window.
+#include "nebenlauf.h"
+
+#include <cstdio>
+
+#include "headless.h"
+#include "host.h"
+#include "programm.h"
+#include "uhr.h"
+#include "woche.h"
+#include "wochentext.h"
+#include "zaehler.h"
+
+namespace {
+
+HWND Oeffnen(const Optionen& o) {
+    if (o.fenster == Fensterart::Woche) return WocheOeffnen(o.zone);
+    if (o.vergangen < 0) return ZaehlerOeffnen(o.zone);
+    // The call has run for --elapsed up to the clock's now.
+    return ZaehlerOeffnenLaufend(o.zone, UhrJetzt() - static_cast<std::time_t>(o.vergangen));
+}
+
+int Bild(const Optionen& o) {
+    PlatformHostWaehlen(PlatformHost::Headless);
+    HeadlessBildschirm(1280, 1024, o.skala != 0 ? o.skala : 1);
+    const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
+    if (!rahmen) {
+        std::fprintf(stderr, "zonaklok: %s\n", PlatformFehler());
+        return 1;
+    }
+    HeadlessPumpen(); // the first paint
+    const bool geschrieben = HeadlessPngSchreiben(rahmen, o.fotoDatei.c_str());
+    VerbindungSchliessen();
+    if (!geschrieben) {
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s\n", o.fotoDatei.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Fenster(const Optionen& o, const char* helfer) {
+    PlatformHostWaehlen(PlatformHost::Desktop);
+    PlatformHelferVerzeichnis(helfer);
+    PlatformSkalaSetzen(o.skala);
+    const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
+    if (!rahmen || *PlatformFehler() != '\0') {
+        std::fprintf(stderr, "zonaklok: no window (%s)\n", *PlatformFehler() ? PlatformFehler() : "it cannot be made");
+        if (rahmen) VerbindungSchliessen();
+        return 1;
+    }
+    Nachrichtenschleife();
+    VerbindungSchliessen();
+    return 0;
+}
+
+} // namespace
+
+int NebenfensterLauf(const Optionen& o, const char* helfer) {
+    // A meter's call began at --at and is shown --elapsed later: the clock runs from there.
+    // Without --at the call began that long ago.
+    if (o.vergangen >= 0 && o.zeitGegeben) UhrStellen(o.zeit + static_cast<std::time_t>(o.vergangen));
+    if (o.modus == Modus::Json) {
+        const std::string text = WocheJson(UhrJetzt(), o.zone);
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "zonaklok: cannot write the output\n");
+            return 1;
+        }
+        return 0;
+    }
+    return o.modus == Modus::Bildschirmfoto ? Bild(o) : Fenster(o, helfer);
+}

@@ -1,0 +1,388 @@
+// The week overview: a column per day with its stretches coloured from the cheapest minute
+// (green) to the dearest (red) of the zone, a legend of the colours, the present moment marked,
+// and buttons and keys that step from week to week.
+#include "woche.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "layout.h"
+#include "nebenfenster.h"
+#include "rahmen.h"
+#include "uhr.h"
+#include "wochenplan.h"
+
+namespace {
+
+constexpr const char* kKlasse = "Wochenuebersicht";
+// Code page 437 has no en dash; a hyphen stands for it in the title.
+constexpr const char* kTitel = "Zonaklok - Wochen\x81" "bersicht";
+
+constexpr ULONG ID_ZONE = 100; // to 103, in the order of Zone
+constexpr ULONG ID_ZURUECK = 120;
+constexpr ULONG ID_VOR = 121;
+constexpr ULONG ID_MINUTE = 1; // the timer that moves the mark of the present moment
+
+// The window system's font is monospaced: 7 logical pixels a character, 14 a line.
+constexpr LONG kZeichen = 7, kZeile = 14;
+
+constexpr LONG kRand = 8;
+constexpr LONG kAchse = 30;   // the hours, left of the days
+constexpr LONG kSpalte = 106; // a day's column
+constexpr LONG kGitterX = kRand + kAchse + 2; // the first column, inside the sunken frame
+constexpr LONG kBreite = kGitterX + 7 * kSpalte + 2 + kRand;
+constexpr LONG kZonenY = 8;                  // the row of zone buttons
+constexpr LONG kLegendeZeilen = 7, kLegendeZeile = 15;
+constexpr LONG kLegendeOben = 40 + kLegendeZeilen * kLegendeZeile;
+constexpr LONG kGitterUnten = kLegendeOben + 8;
+constexpr LONG kKopfHoehe = 5 * kZeile + 6; // weekday, date, up to three lines of the day's name
+constexpr LONG kLeiste = 26;                 // the row with the arrows and the week's dates
+
+// From the cheapest minute of a zone to its dearest.
+constexpr LONG kFarben[] = {0x6FBF6F, 0xB5DA72, 0xF2E16B, 0xF5B862, 0xEC8A55, 0xD9534F};
+constexpr int kFarbenAnzahl = sizeof kFarben / sizeof kFarben[0];
+
+struct Woche {
+    HWND rahmen = 0, anwendung = 0;
+    HWND zonen[kZonenAnzahl] = {};
+    Zone zone = Zone::City;
+    int versatz = 0;           // weeks from the one that holds today
+    LONG stunde = 16;          // pixels an hour
+    Wochenplan plan{};
+    std::time_t heute = 0;     // the moment the plan was made for
+    LONG markeTag = -1, markeY = 0; // where the present moment was last drawn
+};
+
+std::vector<std::unique_ptr<Woche>> wochen;
+Woche* entstehend = nullptr;
+
+Woche* Suchen(HWND anwendung) {
+    for (auto& w : wochen)
+        if (w->anwendung == anwendung) return w.get();
+    return nullptr;
+}
+
+LONG Hoehe(LONG stunde) { return kGitterUnten + 24 * stunde + 4 + kKopfHoehe + 6 + kLeiste + kRand; }
+LONG GitterOben(const Woche& w) { return kGitterUnten + 24 * w.stunde; }
+
+void PlanMachen(Woche& w) {
+    w.heute = UhrJetzt();
+    w.plan = WochenplanBerechnen(w.heute, w.versatz);
+}
+
+LONG Farbe(Zone zone, std::uint8_t tarifzeit) {
+    const int n = PreisstufenVon(zone).anzahl;
+    const int stufe = PreisstufeVon(zone, tarifzeit);
+    return kFarben[n <= 1 ? 0 : (stufe * (kFarbenAnzahl - 1) * 2 + (n - 1)) / (2 * (n - 1))];
+}
+
+// The wall-clock minute of a moment of the day, 0 to 1440.
+LONG Minute(std::time_t moment, const Plantag& tag) {
+    if (moment >= tag.ende) return 24 * 60;
+    std::tm t{};
+    localtime_r(&moment, &t);
+    return t.tm_hour * 60 + t.tm_min;
+}
+
+void Box(HPS hps, LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) {
+    GpiSetColor(hps, farbe);
+    POINTL a{x0, y0}, b{x1, y1};
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_FILL, &b, 0, 0);
+}
+
+void Linie(HPS hps, LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) {
+    GpiSetColor(hps, farbe);
+    POINTL a{x0, y0}, b{x1, y1};
+    GpiMove(hps, &a);
+    GpiLine(hps, &b);
+}
+
+// Breaks a text at blanks into lines of at most breite characters; a word longer than a line is
+// cut. Returns the number of lines written (at most anzahl).
+int Umbrechen(const char* text, int breite, char zeilen[][128], int anzahl) {
+    int n = 0;
+    const char* p = text;
+    while (*p && n < anzahl) {
+        while (*p == ' ') ++p;
+        int laenge = static_cast<int>(std::strlen(p));
+        if (laenge == 0) break;
+        if (laenge > breite) {
+            laenge = breite;
+            while (laenge > 0 && p[laenge] != ' ') --laenge;
+            if (laenge == 0) laenge = breite;
+        }
+        laenge = std::min(laenge, 127);
+        std::memcpy(zeilen[n], p, static_cast<std::size_t>(laenge));
+        zeilen[n][laenge] = '\0';
+        ++n;
+        p += laenge;
+    }
+    return n;
+}
+
+// The name a column shows under its date: a holiday's name, the days between the holidays, or
+// nothing for an ordinary day.
+const char* Tagesname(const Plantag& tag) {
+    switch (tag.status.tagart) {
+    case TAGART_FEIERTAG: return tag.tagArtText;
+    case TAGART_ZWISCHEN_WERKTAG:
+    case TAGART_ZWISCHEN_WOCHENENDE: return "27.12. bis 30.12.";
+    default: return "";
+    }
+}
+
+bool IstHeute(const Plantag& tag) {
+    const std::time_t jetzt = UhrJetzt();
+    return jetzt >= tag.beginn && jetzt < tag.ende;
+}
+
+void KopfMalen(HPS hps, const Woche& w, int i) {
+    const Plantag& tag = w.plan.tage[i];
+    const LONG x = kGitterX + i * kSpalte, y = GitterOben(w) + 4;
+    const bool heute = IstHeute(tag);
+    if (heute) Rahmen3DKonkav(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+    else Rahmen3DKonvex(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    LONG zeile = y + kKopfHoehe - 3 - kZeile + 3;
+    Schreiben(hps, x + 4, zeile, tag.status.wotag, heute ? CLR_DARKBLUE : CLR_BLACK);
+    zeile -= kZeile;
+    Schreiben(hps, x + 4, zeile, tag.status.datum, heute ? CLR_DARKBLUE : CLR_BLACK);
+    // Fourteen characters: "Pfingstsonntag" needs them all.
+    char zeilen[3][128];
+    const int n = Umbrechen(Tagesname(tag), (kSpalte - 8) / kZeichen, zeilen, 3);
+    for (int k = 0; k < n; ++k) Schreiben(hps, x + 4, zeile - (k + 1) * kZeile, zeilen[k], CLR_BLUE);
+}
+
+void SpalteMalen(HPS hps, Woche& w, int i) {
+    const Plantag& tag = w.plan.tage[i];
+    const LONG x0 = kGitterX + i * kSpalte, x1 = x0 + kSpalte - 3;
+    const LONG oben = GitterOben(w);
+    const auto y = [&](LONG minute) { return oben - minute * w.stunde / 60; };
+    // Wall-clock time a skipped midnight leaves out stays pale.
+    Box(hps, CLR_PALEGRAY, x0, kGitterUnten, x1, oben - 1);
+    for (int k = 0; k < tag.streckenAnzahl; ++k) {
+        const Tagesstrecke& s = tag.strecken[k];
+        const LONG von = y(Minute(s.von, tag)), bis = y(Minute(s.bis, tag));
+        if (bis >= von) continue; // a stretch within the hour a clock change repeats
+        GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+        Box(hps, Farbe(w.zone, s.tarifzeit), x0, bis, x1, von - 1);
+        GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
+        if (k > 0) Linie(hps, CLR_DARKGRAY, x0, von - 1, x1, von - 1);
+        if (von - bis >= kZeile + 2) {
+            char takt[24];
+            std::snprintf(takt, sizeof takt, "%s sek/TE", ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige);
+            Schreiben(hps, x0 + 4, von - 12, takt, CLR_BLACK);
+        }
+    }
+    w.markeTag = -1;
+    if (IstHeute(tag)) {
+        const LONG m = y(Minute(UhrJetzt(), tag));
+        Box(hps, CLR_DARKBLUE, x0, std::max(kGitterUnten, m - 1), x1, m);
+        w.markeTag = i;
+        w.markeY = m;
+    }
+}
+
+void AchseMalen(HPS hps, const Woche& w) {
+    for (LONG h = 0; h <= 24; h += 3) {
+        const LONG y = GitterOben(w) - h * w.stunde;
+        char text[4];
+        std::snprintf(text, sizeof text, "%02ld", static_cast<long>(h));
+        Schreiben(hps, kRand + 2, y - 4, text, CLR_BLACK);
+        Linie(hps, CLR_BLACK, kGitterX - 7, y, kGitterX - 4, y);
+    }
+}
+
+void LeisteMalen(HPS hps, const Woche& w, LONG hoehe) {
+    const Plantag& montag = w.plan.tage[0];
+    const Plantag& sonntag = w.plan.tage[6];
+    std::tm t{};
+    localtime_r(&montag.beginn, &t);
+    char kw[4];
+    std::strftime(kw, sizeof kw, "%V", &t);
+    char text[80];
+    std::snprintf(text, sizeof text, "Kalenderwoche %s: %s bis %s", kw, montag.status.datum, sonntag.status.datum);
+    const LONG breite = static_cast<LONG>(std::strlen(text)) * kZeichen;
+    Schreiben(hps, (kBreite - breite) / 2, hoehe - kRand - 17, text, CLR_BLACK);
+}
+
+// The price levels of the zone that the week shows, cheapest first, each with its colour, what
+// a minute costs and the names of its periods in this week.
+void LegendeMalen(HPS hps, const Woche& w) {
+    const Preisstufen stufen = PreisstufenVon(w.zone);
+    LONG zeile = kLegendeOben - 12;
+    int zeilen = 0;
+    for (int k = 0; k < stufen.anzahl && zeilen < kLegendeZeilen; ++k) {
+        char namen[512] = "";
+        std::uint8_t gesehen[14] = {};
+        std::uint8_t farbePeriode = 0;
+        for (const Plantag& tag : w.plan.tage)
+            for (int s = 0; s < tag.streckenAnzahl; ++s) {
+                const std::uint8_t tz = tag.strecken[s].tarifzeit;
+                if (gesehen[tz] || PreisstufeVon(w.zone, tz) != k) continue;
+                gesehen[tz] = 1;
+                farbePeriode = tz;
+                char name[64];
+                Periodenname(tz, name);
+                if (std::strstr(namen, name)) continue; // two periods share a name
+                if (*namen) std::strncat(namen, ", ", sizeof namen - std::strlen(namen) - 1);
+                std::strncat(namen, name, sizeof namen - std::strlen(namen) - 1);
+            }
+        if (!farbePeriode) continue; // no stretch of this week costs this much
+        GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+        Box(hps, Farbe(w.zone, farbePeriode), kRand, zeile - 1, kRand + 23, zeile + 8);
+        GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
+        GpiSetColor(hps, CLR_BLACK);
+        POINTL a{kRand, zeile - 1}, b{kRand + 23, zeile + 8};
+        GpiMove(hps, &a);
+        GpiBox(hps, DRO_OUTLINE, &b, 0, 0);
+        const std::int32_t z = ZehntelpfennigProMinute(stufen.halbeProTE[k]);
+        char preis[32];
+        std::snprintf(preis, sizeof preis, "%d,%03d DM/min", z / 1000, z % 1000);
+        Schreiben(hps, kRand + 32, zeile, preis, CLR_DARKBLUE);
+        const LONG namenX = kRand + 32 + 14 * kZeichen;
+        char teile[kLegendeZeilen][128];
+        const int n = Umbrechen(namen, (kBreite - kRand - namenX) / kZeichen, teile,
+                                static_cast<int>(kLegendeZeilen - zeilen));
+        for (int t = 0; t < n; ++t, ++zeilen, zeile -= kLegendeZeile) Schreiben(hps, namenX, zeile, teile[t], CLR_BLACK);
+    }
+}
+
+void Malen(HWND hwnd, Woche& w) {
+    const LONG hoehe = Hoehe(w.stunde);
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    Box(hps, CLR_PALEGRAY, 0, 0, kBreite, hoehe);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    LeisteMalen(hps, w, hoehe);
+    Rahmen3DKonkav(hps, kGitterX - 2, kGitterUnten - 2, 7 * kSpalte + 3, 24 * w.stunde + 3, 2);
+    AchseMalen(hps, w);
+    for (int i = 0; i < 7; ++i) {
+        KopfMalen(hps, w, i);
+        SpalteMalen(hps, w, i);
+    }
+    LegendeMalen(hps, w);
+    Schreiben(hps, kRand, kZonenY + 7, "Zone:", CLR_BLACK);
+    WinEndPaint(hps);
+}
+
+void Schritt(Woche& w, int wochenDazu) {
+    w.versatz = wochenDazu == 0 ? 0 : w.versatz + wochenDazu;
+    PlanMachen(w);
+    WinInvalidateRect(w.anwendung, nullptr, TRUE);
+}
+
+// Once a minute: the mark moves on, and at the turn of the week an overview of the present week
+// follows it.
+void Minutentakt(Woche& w) {
+    const std::time_t jetzt = UhrJetzt();
+    WinStartTimer(hab, w.anwendung, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
+    int tag = -1;
+    for (int i = 0; i < 7; ++i)
+        if (jetzt >= w.plan.tage[i].beginn && jetzt < w.plan.tage[i].ende) tag = i;
+    const bool neueWoche = w.versatz == 0 && tag < 0;
+    const LONG y = tag < 0 ? 0 : GitterOben(w) - Minute(jetzt, w.plan.tage[tag]) * w.stunde / 60;
+    if (neueWoche) PlanMachen(w);
+    if (neueWoche || tag != w.markeTag || y != w.markeY) WinInvalidateRect(w.anwendung, nullptr, TRUE);
+}
+
+void Anlegen(HWND hwnd, Woche& w) {
+    w.anwendung = hwnd;
+    ZonenknoepfeAnlegen(hwnd, kRand + 48, kZonenY, ID_ZONE, w.zone, w.zonen);
+    const LONG y = Hoehe(w.stunde) - kRand - 24;
+    WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kRand, y, 32, 24, hwnd, HWND_TOP,
+                    ID_ZURUECK, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kBreite - kRand - 32, y, 32, 24,
+                    hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
+    const std::time_t jetzt = UhrJetzt();
+    WinStartTimer(hab, hwnd, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
+}
+
+MRESULT Taste(HWND hwnd, Woche& w, MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return 0;
+    switch (vk) {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_PAGEUP: Schritt(w, -1); break;
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_PAGEDOWN: Schritt(w, 1); break;
+    case VK_HOME: Schritt(w, 0); break;
+    case VK_ESC: WinPostMsg(hwnd, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+HWND WocheOeffnen(Zone zone) {
+    WinRegisterClass(hab, kKlasse, Wochenfunktion, CS_SIZEREDRAW, 0);
+    auto neu = std::make_unique<Woche>();
+    neu->zone = zone;
+    // The full day where the screen allows it, three quarters of it on screens below 768 pixels.
+    neu->stunde = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) >= 759 ? 16 : 12;
+    PlanMachen(*neu);
+    Woche* w = neu.get();
+    wochen.push_back(std::move(neu));
+    entstehend = w;
+    HWND anwendung = 0;
+    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, Hoehe(w->stunde), &anwendung);
+    entstehend = nullptr;
+    if (!rahmen) {
+        std::erase_if(wochen, [w](const auto& p) { return p.get() == w; });
+        return 0;
+    }
+    w->rahmen = rahmen;
+    return rahmen;
+}
+
+bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone) {
+    for (auto& w : wochen)
+        if (w->rahmen == rahmen) {
+            montag = w->plan.tage[0].beginn;
+            zone = w->zone;
+            return true;
+        }
+    return false;
+}
+
+MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        if (!entstehend) return 1;
+        Anlegen(hwnd, *entstehend);
+        return 0;
+    }
+    Woche* w = Suchen(hwnd);
+    if (!w) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+    case WM_PAINT: Malen(hwnd, *w); return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_MINUTE) Minutentakt(*w);
+        return 0;
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Schritt(*w, -1);
+        if (SHORT1FROMMP(mp1) == ID_VOR) Schritt(*w, 1);
+        return 0;
+    case WM_CONTROL: {
+        const USHORT id = SHORT1FROMMP(mp1);
+        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl) {
+            w->zone = static_cast<Zone>(id - ID_ZONE);
+            WinInvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    }
+    case WM_CHAR: return Taste(hwnd, *w, mp1, mp2);
+    case WM_CLOSE: WinDestroyWindow(w->rahmen); return 0;
+    case WM_DESTROY:
+        std::erase_if(wochen, [hwnd](const auto& p) { return p->anwendung == hwnd; });
+        NebenfensterGeschlossen();
+        return 0;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}

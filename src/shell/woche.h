@@ -1,0 +1,18 @@
+// The week overview ("Wochenübersicht"): Monday to Sunday side by side, the 24 hours of each day
+// top to bottom, each stretch coloured by what a minute costs in the chosen zone.
+#pragma once
+
+#include <ctime>
+
+#include "gebuehren.h"
+#include "pm.h"
+
+// Opens the overview of the week that holds the program clock's today, for zone. Returns its
+// frame, 0 if it cannot be made.
+HWND WocheOeffnen(Zone zone);
+
+// The first second of the week an overview shows and its zone; false if rahmen is none.
+bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone);
+
+// The window procedure of the overview's client.
+MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

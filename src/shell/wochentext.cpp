@@ -1,0 +1,38 @@
+// The week overview as one JSON object, texts in UTF-8, unit lengths with the catalogue's digits.
+#include "wochentext.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cp437.h"
+#include "textkatalog.h"
+#include "wochenplan.h"
+
+namespace {
+
+std::string Zeichenkette(std::string_view cp437) { return nlohmann::json(Cp437ZuUtf8(cp437)).dump(); }
+
+} // namespace
+
+std::string WocheJson(std::time_t moment, Zone zone) {
+    const Wochenplan plan = WochenplanBerechnen(moment);
+    std::string text = "{\"zone\":" + Zeichenkette(ZonenName(zone)) + ",\"tage\":[";
+    for (int i = 0; i < 7; ++i) {
+        const Plantag& tag = plan.tage[i];
+        if (i > 0) text += ",";
+        text += "{\"datum\":" + Zeichenkette(tag.status.datum) + ",\"wotag\":" + Zeichenkette(tag.status.wotag) +
+                ",\"tagArtText\":" + Zeichenkette(tag.tagArtText) + ",\"abschnitte\":[";
+        for (int k = 0; k < tag.streckenAnzahl; ++k) {
+            const Tagesstrecke& s = tag.strecken[k];
+            char von[6], bis[6];
+            UhrzeitText(s.von, tag, von);
+            UhrzeitText(s.bis, tag, bis);
+            if (k > 0) text += ",";
+            text += "{\"von\":\"" + std::string(von) + "\",\"bis\":\"" + bis +
+                    "\",\"tarifzeit\":" + std::to_string(s.tarifzeit) +
+                    ",\"tarifName\":" + Zeichenkette(KatalogTextSicht(1000 + 100u * s.tarifzeit)) +
+                    ",\"sekProTE\":" + ZonenTexte(s.tarifzeit, zone).sekProTE + "}";
+        }
+        text += "]}";
+    }
+    return text + "]}\n";
+}

@@ -1,0 +1,283 @@
+// The call meter: zone buttons, start and stop, and the figures of the running call, refreshed on
+// each second and at the very moment each new unit begins. A call begins at the second of the
+// program clock when Start is pressed, as the cost model counts calls: its seconds are the
+// clock's seconds.
+#include "zaehler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "layout.h"
+#include "nebenfenster.h"
+#include "rahmen.h"
+#include "uhr.h"
+#include "wechsel.h"
+#include "zaehlerstand.h"
+#include "zeitwotag.h"
+
+namespace {
+
+constexpr const char* kKlasse = "Gebuehrenzaehler";
+// Code page 437 has no en dash; a hyphen stands for it in the title.
+constexpr const char* kTitel = "Zonaklok - Geb\x81hrenz\x84hler";
+constexpr LONG kBreite = 400, kHoehe = 246;
+
+constexpr ULONG ID_ZONE = 100; // to 103, in the order of Zone
+constexpr ULONG ID_START = 110;
+constexpr ULONG ID_ZURUECK = 111;
+constexpr ULONG ID_TAKT = 1; // the timer
+
+// The panels and where the figures stand in them.
+constexpr Rechteck kRahmenWerte{9, 118, 382, 86};
+constexpr Rechteck kRahmenTarif{9, 54, 382, 54};
+constexpr LONG kEtikettX = 24, kDoppelpunktX = 118, kWertX = 130;
+constexpr LONG kZeileBeginn = 182, kZeileDauer = 164, kZeileEinheiten = 146, kZeileBetrag = 128;
+constexpr LONG kZeileName = 84, kZeileTakt = 64;
+
+enum class Zustand { Bereit, Laeuft, Angehalten };
+
+struct Zaehler {
+    HWND rahmen = 0, anwendung = 0;
+    HWND zonen[kZonenAnzahl] = {};
+    HWND knopfStart = 0;
+    Zone zone = Zone::City;
+    Zustand zustand = Zustand::Bereit;
+    std::time_t beginn = 0;       // the call's first second, on the program clock
+    std::int64_t vergangenMs = 0; // while stopped: how long the call ran
+    Zaehleranzeige gezeigt{};     // what was last drawn
+};
+
+std::vector<std::unique_ptr<Zaehler>> zaehler;
+Zaehler* entstehend = nullptr; // the meter whose client is being created
+
+Zaehler* Suchen(HWND anwendung) {
+    for (auto& z : zaehler)
+        if (z->anwendung == anwendung) return z.get();
+    return nullptr;
+}
+
+std::int64_t Vergangen(const Zaehler& z) {
+    if (z.zustand != Zustand::Laeuft) return z.vergangenMs;
+    return std::max<std::int64_t>(0, UhrJetztMs() - static_cast<std::int64_t>(z.beginn) * 1000);
+}
+
+// What the meter shows; the period and its unit length for a meter that has no call yet are
+// those in force now.
+Zaehleranzeige Berechnen(const Zaehler& z, Zaehlerstand& stand) {
+    Zaehleranzeige a{};
+    a.laeuft = z.zustand == Zustand::Laeuft;
+    a.zone = z.zone;
+    if (z.zustand == Zustand::Bereit) {
+        stand = Zaehlerstand{};
+        ZeitStatus s{};
+        stand.tarifzeit = Klassifizieren(UhrJetzt(), s).tarifzeit;
+        std::snprintf(a.beginn, sizeof a.beginn, "-");
+    } else {
+        stand = ZaehlerstandBerechnen(z.beginn, Vergangen(z), z.zone);
+        std::tm t{};
+        localtime_r(&z.beginn, &t);
+        std::strftime(a.beginn, sizeof a.beginn, "%d.%m.%Y %H:%M:%S", &t);
+    }
+    const std::int64_t s = z.zustand == Zustand::Bereit ? 0 : Vergangen(z) / 1000;
+    std::snprintf(a.dauer, sizeof a.dauer, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    std::snprintf(a.einheiten, sizeof a.einheiten, "%lld", static_cast<long long>(stand.einheiten));
+    std::snprintf(a.betrag, sizeof a.betrag, "%lld,%02lld DM", static_cast<long long>(stand.pfennig / 100),
+                  static_cast<long long>(stand.pfennig % 100));
+    Periodenname(stand.tarifzeit, a.name);
+    std::snprintf(a.takt, sizeof a.takt, "%s sek/TE", ZonenTexte(stand.tarifzeit, z.zone).sekProTEAnzeige);
+    return a;
+}
+
+// A figure blanked to the panel's right edge, then drawn in the clock's colour for live values.
+void Wert(HPS hps, LONG x, LONG grundlinie, LONG rechts, const char* text) {
+    GpiSetColor(hps, CLR_PALEGRAY);
+    POINTL a{x, grundlinie - 4}, b{rechts, grundlinie + 11};
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_FILL, &b, 0, 0);
+    Schreiben(hps, x, grundlinie, text, CLR_DARKBLUE);
+}
+
+// When the figures next change: the next second of the call or the next unit, whichever comes
+// first; for a meter without a call the next period change; a stopped call never changes.
+void Wecken(const Zaehler& z, const Zaehlerstand& stand) {
+    if (z.zustand == Zustand::Angehalten) {
+        WinStopTimer(hab, z.anwendung, ID_TAKT);
+        return;
+    }
+    std::int64_t ms;
+    if (z.zustand == Zustand::Laeuft) {
+        const std::int64_t v = Vergangen(z);
+        ms = std::min(1000 - v % 1000, stand.naechsteEinheitMs - v);
+    } else {
+        const std::time_t jetzt = UhrJetzt();
+        ms = std::min<std::int64_t>(NaechsterWechsel(jetzt).wann - jetzt, 24 * 3600) * 1000;
+    }
+    WinStartTimer(hab, z.anwendung, ID_TAKT, static_cast<ULONG>(std::max<std::int64_t>(1, ms)));
+}
+
+void WerteMalen(HPS hps, Zaehler& z) {
+    Zaehlerstand stand;
+    const Zaehleranzeige a = z.gezeigt = Berechnen(z, stand);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    const LONG rechts = kRahmenWerte.x + kRahmenWerte.cx - 4;
+    Wert(hps, kWertX, kZeileBeginn, rechts, a.beginn);
+    Wert(hps, kWertX, kZeileDauer, rechts, a.dauer);
+    Wert(hps, kWertX, kZeileEinheiten, rechts, a.einheiten);
+    Wert(hps, kWertX, kZeileBetrag, rechts, a.betrag);
+    Wert(hps, kEtikettX, kZeileName, rechts, a.name);
+    Wert(hps, kEtikettX, kZeileTakt, rechts, a.takt);
+    Wecken(z, stand);
+}
+
+void Malen(HWND hwnd, Zaehler& z) {
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    GpiSetColor(hps, CLR_PALEGRAY);
+    POINTL ecke{kBreite, kHoehe};
+    GpiBox(hps, DRO_FILL, &ecke, 0, 0);
+    Rahmen3DKonvex(hps, kRahmenWerte.x, kRahmenWerte.y, kRahmenWerte.cx, kRahmenWerte.cy, 3);
+    Rahmen3DKonkav(hps, kRahmenTarif.x, kRahmenTarif.y, kRahmenTarif.cx, kRahmenTarif.cy, 3);
+    GpiSetBackMix(hps, BM_LEAVEALONE);
+    const struct {
+        LONG y;
+        const char* text;
+    } etiketten[] = {{kZeileBeginn, "Beginn"},
+                     {kZeileDauer, "Dauer"},
+                     {kZeileEinheiten, "Einheiten"},
+                     {kZeileBetrag, "Geb\x81hren"}};
+    for (const auto& e : etiketten) {
+        Schreiben(hps, kEtikettX, e.y, e.text, CLR_BLACK);
+        Schreiben(hps, kDoppelpunktX, e.y, ":", CLR_BLACK);
+    }
+    WerteMalen(hps, z);
+    WinEndPaint(hps);
+}
+
+void Auffrischen(Zaehler& z) {
+    HPS hps = WinGetPS(z.anwendung);
+    WerteMalen(hps, z);
+    WinReleasePS(hps);
+}
+
+// The zone may change only while no call runs.
+void Umschalten(Zaehler& z, Zustand neu) {
+    if (neu == Zustand::Laeuft) {
+        z.beginn = UhrJetzt();
+    } else if (z.zustand == Zustand::Laeuft) {
+        z.vergangenMs = Vergangen(z);
+    }
+    if (neu == Zustand::Bereit) z.vergangenMs = 0;
+    z.zustand = neu;
+    for (HWND knopf : z.zonen) WinEnableWindow(knopf, neu != Zustand::Laeuft);
+    WinSetWindowText(z.knopfStart, neu == Zustand::Laeuft ? "Stopp" : "Start");
+    Auffrischen(z);
+}
+
+void StartStopp(Zaehler& z) { Umschalten(z, z.zustand == Zustand::Laeuft ? Zustand::Angehalten : Zustand::Laeuft); }
+
+void Anlegen(HWND hwnd, Zaehler& z) {
+    z.anwendung = hwnd;
+    ZonenknoepfeAnlegen(hwnd, 24, 214, ID_ZONE, z.zone, z.zonen);
+    z.knopfStart = WinCreateWindow(hwnd, WC_BUTTON, "Start", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40, 12, 140,
+                                   30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON, "Zur\x81" "cksetzen", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 220, 12, 140,
+                    30, hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+}
+
+MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
+    const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return 0;
+    if (vk == VK_ESC) WinPostMsg(hwnd, WM_CLOSE, 0, 0);
+    // Enter is the default button's key: it starts and stops the call.
+    if (vk == VK_NEWLINE || vk == VK_ENTER) StartStopp(z);
+    return 0;
+}
+
+HWND Oeffnen(std::unique_ptr<Zaehler> neu) {
+    WinRegisterClass(hab, kKlasse, Zaehlerfunktion, CS_SIZEREDRAW, 0);
+    Zaehler* z = neu.get();
+    zaehler.push_back(std::move(neu));
+    entstehend = z;
+    HWND anwendung = 0;
+    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, kHoehe, &anwendung);
+    entstehend = nullptr;
+    if (!rahmen) {
+        std::erase_if(zaehler, [z](const auto& p) { return p.get() == z; });
+        return 0;
+    }
+    z->rahmen = rahmen;
+    WinSetFocus(HWND_DESKTOP, z->knopfStart);
+    return rahmen;
+}
+
+} // namespace
+
+HWND ZaehlerOeffnen(Zone zone) {
+    auto z = std::make_unique<Zaehler>();
+    z->zone = zone;
+    return Oeffnen(std::move(z));
+}
+
+HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn) {
+    auto neu = std::make_unique<Zaehler>();
+    neu->zone = zone;
+    Zaehler* z = neu.get();
+    const HWND rahmen = Oeffnen(std::move(neu));
+    if (!rahmen) return 0;
+    Umschalten(*z, Zustand::Laeuft);
+    z->beginn = beginn;
+    Auffrischen(*z);
+    return rahmen;
+}
+
+bool ZaehlerLesen(HWND rahmen, Zaehleranzeige& anzeige) {
+    for (auto& z : zaehler)
+        if (z->rahmen == rahmen) {
+            anzeige = z->gezeigt;
+            return true;
+        }
+    return false;
+}
+
+MRESULT Zaehlerfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        if (!entstehend) return 1;
+        Anlegen(hwnd, *entstehend);
+        return 0;
+    }
+    Zaehler* z = Suchen(hwnd);
+    if (!z) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+    case WM_PAINT: Malen(hwnd, *z); return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_TAKT) {
+            if (z->zustand == Zustand::Laeuft && Vergangen(*z) >= kAnrufHoechstdauer * 1000)
+                Umschalten(*z, Zustand::Angehalten); // as far as the cost model counts
+            else
+                Auffrischen(*z);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == ID_START) StartStopp(*z);
+        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Umschalten(*z, Zustand::Bereit);
+        return 0;
+    case WM_CONTROL: {
+        const USHORT id = SHORT1FROMMP(mp1);
+        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl &&
+            z->zustand != Zustand::Laeuft) {
+            z->zone = static_cast<Zone>(id - ID_ZONE);
+            Auffrischen(*z);
+        }
+        return 0;
+    }
+    case WM_CHAR: return Taste(hwnd, *z, mp1, mp2);
+    case WM_CLOSE: WinDestroyWindow(z->rahmen); return 0;
+    case WM_DESTROY:
+        std::erase_if(zaehler, [hwnd](const auto& p) { return p->anwendung == hwnd; });
+        NebenfensterGeschlossen();
+        return 0;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
