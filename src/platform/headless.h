@@ -68,5 +68,7 @@ std::uint32_t HeadlessPixel(HWND hwnd, LONG x, LONG y);
 // The colour value (0xRRGGBB) that CLR_... draws.
 std::uint32_t HeadlessFarbe(LONG clr);
 
-// Writes what the window shows (the client area for a frame) as PNG at physical resolution.
-bool HeadlessPngSchreiben(HWND hwnd, const char* pfad);
+// Writes what the window shows (the client area for a frame) as PNG at physical resolution, as
+// PngSchreiben does (pngdatei.h): an existing file is replaced only by a complete picture. On
+// failure returns false and, given grund, says why there.
+bool HeadlessPngSchreiben(HWND hwnd, const char* pfad, std::string* grund = nullptr);

@@ -175,7 +175,10 @@ std::uint32_t HeadlessPixel(HWND hwnd, LONG x, LONG y) {
 
 std::uint32_t HeadlessFarbe(LONG clr) { return FarbeRgb(clr); }
 
-bool HeadlessPngSchreiben(HWND hwnd, const char* pfad) {
+bool HeadlessPngSchreiben(HWND hwnd, const char* pfad, std::string* grund) {
+    std::string eigener;
+    std::string& warum = grund ? *grund : eigener;
+    warum = "the window shows nothing";
     Fenstersystem* system = SystemFallsGestartet();
     if (!system) return false;
     Zeichenziel ziel = Sicht(*system, hwnd);
@@ -186,5 +189,5 @@ bool HeadlessPngSchreiben(HWND hwnd, const char* pfad) {
                         {0, 0, ziel.puffer->breite, ziel.puffer->hoehe});
     if (f.Leer()) return false;
     return PngSchreiben(pfad, &ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, f.y1 - f.y0,
-                        ziel.puffer->breite);
+                        ziel.puffer->breite, warum);
 }

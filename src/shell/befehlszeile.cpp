@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "meldung.h"
 #include "ortszeit.h"
 
 namespace {
@@ -52,14 +53,18 @@ std::string Zweistellig(int n) {
 
 std::string ZeitzonenName() {
     const char* tz = std::getenv("TZ");
-    return tz && *tz ? std::string("time zone ") + tz : "the local time zone";
+    return tz && *tz ? "time zone " + Gekuerzt(tz) : "the local time zone";
 }
 
+// A number as it is written: decimal digits only, no sign, no blanks, no leading zero.
 bool GanzzahlLesen(const char* text, int& wert) {
-    char* ende = nullptr;
-    errno = 0;
-    long n = std::strtol(text, &ende, 10);
-    if (errno != 0 || ende == text || *ende != '\0' || n < -1000000 || n > 1000000) return false;
+    if (*text == '\0' || (*text == '0' && text[1] != '\0')) return false;
+    long n = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + (*p - '0');
+        if (n > 1000000) return false;
+    }
     wert = static_cast<int>(n);
     return true;
 }
@@ -68,19 +73,6 @@ bool GanzzahlLesen(const char* text, int& wert) {
 std::string OptionsName(const char* wort) {
     const char* gleich = std::strchr(wort, '=');
     return gleich ? std::string(wort, gleich) : std::string(wort);
-}
-
-// A value as the error line quotes it: at most 60 characters, cut with an ellipsis.
-std::string Zitiert(const char* wert) {
-    constexpr std::size_t hoechstens = 60;
-    std::string text(wert, std::min(std::strlen(wert), hoechstens + 1));
-    if (text.size() > hoechstens) {
-        text.resize(hoechstens);
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
-        text += "\xe2\x80\xa6";
-    }
-    return "\"" + text + "\"";
 }
 
 // Digits from p on, saturating far above any duration. A number of several digits starts with
@@ -166,7 +158,7 @@ bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
 
 bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     Lokalzeit z{};
-    const std::string zitat = std::string("\"") + text + "\"";
+    const std::string zitat = Zitiert(text);
     if (!FormLesen(text, z)) {
         fehler = zitat + " is not a time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS";
         return false;
@@ -308,13 +300,13 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case LAYOUT:
             if (!GanzzahlLesen(optarg, o.layout) ||
                 (o.layout != 480 && o.layout != 600 && o.layout != 768 && o.layout != 1024)) {
-                fehler = std::string("--layout: \"") + optarg + "\" is not one of 480, 600, 768, 1024";
+                fehler = "--layout: " + Zitiert(optarg) + " is not one of 480, 600, 768, 1024";
                 return false;
             }
             break;
         case SCALE:
             if (!GanzzahlLesen(optarg, o.skala) || o.skala < 1 || o.skala > 4) {
-                fehler = std::string("--scale: \"") + optarg + "\" is not a whole number from 1 to 4";
+                fehler = "--scale: " + Zitiert(optarg) + " is not a whole number from 1 to 4";
                 return false;
             }
             break;
@@ -340,21 +332,21 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             version = true;
             break;
         case ':':
-            fehler = std::string("option ") + argv[optind - 1] + " needs a value";
+            fehler = "option " + Gekuerzt(argv[optind - 1]) + " needs a value";
             return false;
         default:
             // A known option with a value it does not take (--print=x) comes back with its code.
             if (optopt >= AT)
-                fehler = std::string("option ") + OptionsName(argv[optind - 1]) + " takes no value";
+                fehler = "option " + Gekuerzt(OptionsName(argv[optind - 1])) + " takes no value";
             else if (optopt != 0)
                 fehler = std::string("unknown option -") + static_cast<char>(optopt);
             else
-                fehler = std::string("unknown option ") + argv[optind - 1];
+                fehler = "unknown option " + Gekuerzt(argv[optind - 1]);
             return false;
         }
     }
     if (optind < argc) {
-        fehler = std::string("unexpected argument \"") + argv[optind] + "\"";
+        fehler = "unexpected argument " + Zitiert(argv[optind]);
         return false;
     }
     if (!o.zeitzone.empty()) {

@@ -13,6 +13,7 @@
 #include "kosten.h"
 #include "layout.h"
 #include "nebenlauf.h"
+#include "meldung.h"
 #include "programm.h"
 #include "textmodus.h"
 #include "uhr.h"
@@ -42,10 +43,12 @@ int Bildschirmfoto(const Optionen& o) {
         return exitFehler;
     }
     HeadlessPumpen(); // the first paint
-    const bool geschrieben = HeadlessPngSchreiben(hwndRahmen, o.fotoDatei.c_str());
+    std::string grund;
+    const bool geschrieben = HeadlessPngSchreiben(hwndRahmen, o.fotoDatei.c_str(), &grund);
     FensterSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s\n", o.fotoDatei.c_str());
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n", Gekuerzt(o.fotoDatei).c_str(),
+                     grund.c_str());
         return exitFehler;
     }
     return 0;
@@ -66,8 +69,9 @@ int Fenster(const Optionen& o) {
     if (!FensterOeffnen()) {
         // Without a display the clock still tells the tariff, as text.
         std::fprintf(stderr, "zonaklok: no window (%s); printing the text view instead\n", PlatformFehler());
+        AusgabeBeginnen();
         TextAusgeben(UhrJetzt(), stdout);
-        return 0;
+        return AusgabeBeenden("zonaklok");
     }
     Nachrichtenschleife();
     FensterSchliessen();
@@ -92,23 +96,24 @@ int main(int argc, char** argv) {
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
     if (optionen.fenster != Fensterart::Uhr && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
         return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
+    if (optionen.modus != Modus::Fenster) AusgabeBeginnen(); // the window's helpers keep SIGPIPE
     if (optionen.kosten && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
         return Kosten(optionen);
     switch (optionen.modus) {
     case Modus::Hilfe:
         std::fputs(Hilfetext(), stdout);
-        return 0;
+        return AusgabeBeenden("zonaklok");
     case Modus::Version:
         std::printf("zonaklok %s\n", ZONAKLOK_VERSION);
-        return 0;
+        return AusgabeBeenden("zonaklok");
     case Modus::Text:
         if (optionen.folgen) return Folgen(Folgeart::Bildschirm, stdout);
         TextAusgeben(UhrJetzt(), stdout);
-        return 0;
+        return AusgabeBeenden("zonaklok");
     case Modus::Json:
         if (optionen.folgen) return Folgen(Folgeart::Json, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
-        return 0;
+        return AusgabeBeenden("zonaklok");
     case Modus::Bildschirmfoto:
         return Bildschirmfoto(optionen);
     case Modus::Fenster:

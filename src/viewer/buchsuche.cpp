@@ -2,6 +2,7 @@
 #include "buchsuche.h"
 
 #include "buch.h"
+#include "meldung.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -133,18 +134,23 @@ Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache
     }
     laden.pfad = name.find('/') != std::string_view::npos ? std::string(name) : ErsterVorhandener(laden.gesucht);
     if (laden.pfad.empty()) {
-        laden.fehler = "cannot find the book " + std::string(name) + " (looked in:";
-        for (const auto& pfad : laden.gesucht) laden.fehler += " " + pfad;
+        // A long BOOKSHELF would make a line of many kilobytes: the first places say enough.
+        constexpr std::size_t kOrteHoechstens = 8;
+        laden.fehler = "cannot find the book " + Gekuerzt(name) + " (looked in:";
+        for (std::size_t i = 0; i < laden.gesucht.size() && i < kOrteHoechstens; ++i)
+            laden.fehler += " " + Gekuerzt(laden.gesucht[i]);
+        if (laden.gesucht.size() > kOrteHoechstens)
+            laden.fehler += " and " + std::to_string(laden.gesucht.size() - kOrteHoechstens) + " more places";
         laden.fehler += ")";
         return laden;
     }
     std::string inhalt, grund;
     if (!DateiLesen(laden.pfad, inhalt, grund)) {
-        laden.fehler = "cannot read " + laden.pfad + ": " + grund;
+        laden.fehler = "cannot read " + Gekuerzt(laden.pfad) + ": " + grund;
         return laden;
     }
     if (!BuchLesen(inhalt, buch, grund)) {
-        laden.fehler = laden.pfad + " is not a book: " + grund;
+        laden.fehler = Gekuerzt(laden.pfad) + " is not a book: " + grund;
         return laden;
     }
     laden.gelungen = true;

@@ -5,6 +5,7 @@
 #include "headless.h"
 #include "host.h"
 #include "klartext.h"
+#include "meldung.h"
 #include "sprache.h"
 
 #include <png.h>
@@ -90,10 +91,10 @@ bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
             if (!ArtSetzen(aufruf, Art::Bildschirmfoto, fehler)) return false;
             aufruf.fotoDatei = argv[++i];
         } else if (!nurNamen && arg.size() > 1 && arg[0] == '-') {
-            fehler = "unknown option " + std::string(arg);
+            fehler = "unknown option " + Gekuerzt(arg);
             return false;
         } else if (hatBuch) {
-            fehler = "only one book, not also " + std::string(arg);
+            fehler = "only one book, not also " + Gekuerzt(arg);
             return false;
         } else {
             aufruf.buch = NameBereinigen(arg);
@@ -169,10 +170,12 @@ int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei, Sp
         return exitFehler;
     }
     HeadlessPumpen();
-    const bool geschrieben = HeadlessPngSchreiben(rahmen, datei.c_str());
+    std::string grund;
+    const bool geschrieben = HeadlessPngSchreiben(rahmen, datei.c_str(), &grund);
     BetrachterSchliessen(rahmen);
     if (!geschrieben) {
-        std::fprintf(stderr, "view.exe: cannot write the screenshot to %s\n", datei.c_str());
+        std::fprintf(stderr, "view.exe: cannot write the screenshot to %s: %s\n", Gekuerzt(datei).c_str(),
+                     grund.c_str());
         return exitFehler;
     }
     return gelungen ? 0 : exitFehler;
@@ -187,13 +190,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "view.exe: %s (try --help)\n", fehler.c_str());
         return exitAufruf;
     }
+    if (aufruf.art != Art::Fenster) AusgabeBeginnen();
     if (aufruf.art == Art::Hilfe) {
         std::fputs(Hilfetext(), stdout);
-        return 0;
+        return AusgabeBeenden("view.exe");
     }
     if (aufruf.art == Art::Version) {
         std::printf("view.exe (zonaklok) %s\n", ZONAKLOK_VERSION);
-        return 0;
+        return AusgabeBeenden("view.exe");
     }
     const Sprache sprache = SpracheDerUmgebung();
     Buch buch;
@@ -206,7 +210,7 @@ int main(int argc, char** argv) {
     for (const std::string& warnung : buch.warnungen)
         std::fprintf(stderr, "view.exe: %s: %s\n", laden.pfad.c_str(), warnung.c_str());
     switch (aufruf.art) {
-    case Art::Drucken: std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout); return 0;
+    case Art::Drucken: std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout); return AusgabeBeenden("view.exe");
     case Art::Bildschirmfoto: return Bildschirmfoto(buch, laden.gelungen, aufruf.fotoDatei, sprache);
     default: return Fenster(buch, laden.gelungen, sprache);
     }

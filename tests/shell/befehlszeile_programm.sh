@@ -52,5 +52,72 @@ grep -q "Vor- und Nachmittagstarif" "$tmp/out" || { echo "FAIL: without a displa
 [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^zonaklok: no window" "$tmp/err" ||
     { echo "FAIL: without a display: stderr is not one note"; cat "$tmp/err"; fehler=1; }
 
+# Numbers are plain decimal digits: no sign, no blanks, no leading zero.
+for wert in " 768" "+768" "0768" "768 " "-768" "7 68" ""; do
+    pruefe 2 leer "is not one of 480, 600, 768, 1024" --print --layout "$wert"
+done
+for wert in " 2" "+2" "02" "2 " "-2" "0"; do
+    pruefe 2 leer "is not a whole number from 1 to 4" --print --scale "$wert"
+done
+
+# A bad value is repeated to at most 60 characters: a 100 KB argument gives a short line.
+lang=$(head -c 100000 /dev/zero | tr '\0' '7')
+for argumente in "--at $lang" "--layout $lang" "--scale $lang" "--$lang" "$lang"; do
+    # shellcheck disable=SC2086
+    "$programm" --print $argumente >"$tmp/out" 2>"$tmp/err"
+    [ "$(head -n 1 "$tmp/err" | wc -c)" -lt 160 ] && grep -q "…" "$tmp/err" ||
+        { echo "FAIL: a 100 KB value in '${argumente:0:12}...' gives a line of $(head -n 1 "$tmp/err" | wc -c) bytes"; fehler=1; }
+done
+
+# Output that cannot be written is an error with its reason; a reader that has gone is not.
+for argumente in "--print" "--json" "--help" "--version" "--print --at 1996-12-27T10:30"; do
+    # shellcheck disable=SC2086
+    "$programm" $argumente >/dev/full 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "zonaklok: cannot write the output: No space left on device" ] ||
+        { echo "FAIL: zonaklok $argumente >/dev/full: exit $rc, stderr '$(cat "$tmp/err")'"; fehler=1; }
+done
+env -u DISPLAY -u WAYLAND_DISPLAY "$programm" >/dev/full 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] && grep -q "^zonaklok: cannot write the output: No space left on device$" "$tmp/err" ||
+    { echo "FAIL: the text fallback >/dev/full: exit $rc"; cat "$tmp/err"; fehler=1; }
+# A pipe whose reader has already gone: the write end stays open in fd 5, the read end is closed.
+mkfifo "$tmp/rohr"
+exec 4<>"$tmp/rohr" 5>"$tmp/rohr"
+exec 4<&-
+for argumente in "--json" "--print" "--help"; do
+    # shellcheck disable=SC2086
+    "$programm" $argumente >&5 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 0 ] && [ ! -s "$tmp/err" ] ||
+        { echo "FAIL: zonaklok $argumente into a closed pipe: exit $rc, stderr '$(cat "$tmp/err")'"; fehler=1; }
+done
+exec 5>&-
+
+# A screenshot that cannot be written: the reason, status 1, and nothing of what was there lost.
+mkdir "$tmp/ordner"
+pruefe 1 leer "cannot write the screenshot to $tmp/ordner: Is a directory" --screenshot "$tmp/ordner"
+# The full device: as root a private one, which a faulty program could remove without harm.
+voll=/dev/full
+[ "$(id -u)" -eq 0 ] && mknod "$tmp/voll" c 1 7 && voll=$tmp/voll
+pruefe 1 leer "cannot write the screenshot to $voll: No space left on device" --screenshot "$voll"
+[ -c "$voll" ] || { echo "FAIL: $voll is gone"; fehler=1; }
+head -c 5000 /dev/urandom >"$tmp/keep.png"
+cp "$tmp/keep.png" "$tmp/keep.vorher"
+# A full disk: files may grow to 1 KiB; SIGXFSZ ignored, so the write fails with EFBIG.
+(trap '' XFSZ; ulimit -f 1; exec "$programm" --screenshot "$tmp/keep.png") >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "zonaklok: cannot write the screenshot to $tmp/keep.png: File too large" ] ||
+    { echo "FAIL: screenshot on a full disk: exit $rc, stderr '$(cat "$tmp/err")'"; fehler=1; }
+cmp -s "$tmp/keep.png" "$tmp/keep.vorher" || { echo "FAIL: a failed screenshot changed the old file"; fehler=1; }
+[ "$(find "$tmp" -name '.keep.png*' | wc -l)" -eq 0 ] || { echo "FAIL: a temporary file was left"; fehler=1; }
+pruefe 0 leer - --screenshot "$tmp/keep.png"
+[ "$(head -c 4 "$tmp/keep.png" | tail -c 3)" = PNG ] || { echo "FAIL: no PNG written over the old file"; fehler=1; }
+if [ "$(id -u)" -ne 0 ]; then
+    chmod 555 "$tmp/ordner"
+    pruefe 1 leer "cannot write the screenshot to $tmp/ordner/x.png: Permission denied" --screenshot "$tmp/ordner/x.png"
+    chmod 755 "$tmp/ordner"
+fi
+
 [ $fehler -eq 0 ] && echo "all command-line cases pass"
 exit $fehler

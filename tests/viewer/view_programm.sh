@@ -95,5 +95,44 @@ else
     pruefe 0 "^Zonaklok - Hilfe$" leer "$installiert" --print Zonaklok.INF
 fi
 
+# Output that cannot be written: its reason and status 1. A reader that has gone is no error.
+for argumente in "--help" "--version" "--print Zonaklok.INF"; do
+    # shellcheck disable=SC2086
+    "$programm" $argumente >/dev/full 2>"$tmp/err"
+    rc=$?
+    [ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "view.exe: cannot write the output: No space left on device" ] ||
+        fehlschlag "view.exe $argumente >/dev/full: exit $rc, stderr '$(cat "$tmp/err")'"
+done
+mkfifo "$tmp/rohr"
+exec 4<>"$tmp/rohr" 5>"$tmp/rohr"
+exec 4<&-
+"$programm" --print Zonaklok.INF >&5 2>"$tmp/err"
+rc=$?
+exec 5>&-
+[ $rc -eq 0 ] && [ ! -s "$tmp/err" ] || fehlschlag "view.exe --print into a closed pipe: exit $rc, stderr '$(cat "$tmp/err")'"
+
+# A screenshot on a full disk (files may grow to 1 KiB) keeps the old file and says why.
+head -c 5000 /dev/urandom >"$tmp/alt.png"
+cp "$tmp/alt.png" "$tmp/alt.vorher"
+(trap '' XFSZ; ulimit -f 1; exec "$programm" --screenshot "$tmp/alt.png" Zonaklok.INF) >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "view.exe: cannot write the screenshot to $tmp/alt.png: File too large" ] ||
+    fehlschlag "screenshot on a full disk: exit $rc, stderr '$(cat "$tmp/err")'"
+cmp -s "$tmp/alt.png" "$tmp/alt.vorher" || fehlschlag "a failed screenshot changed the old file"
+[ "$(find "$tmp" -maxdepth 1 -name '.alt.png*' | wc -l)" -eq 0 ] || fehlschlag "a temporary file was left"
+
+# A long BOOKSHELF and a long name: the line names a few places and counts the rest.
+regal=$(for i in $(seq 1 1250); do printf '%s/regal-%04d-mit-einem-recht-langen-namen:' "$tmp" "$i"; done)
+langer_name=$(head -c 5000 /dev/zero | tr '\0' 'b')
+BOOKSHELF=$regal "$kopie" --print "$langer_name.INF" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] || fehlschlag "a book on a long BOOKSHELF: exit $rc"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] && [ "$(wc -c <"$tmp/err")" -lt 1000 ] && grep -q "more places)$" "$tmp/err" ||
+    fehlschlag "a long BOOKSHELF gives a line of $(wc -c <"$tmp/err") bytes"
+"$programm" --print "$tmp/$langer_name" 2>"$tmp/err" >/dev/null
+[ "$(wc -c <"$tmp/err")" -lt 200 ] || fehlschlag "a long path gives a line of $(wc -c <"$tmp/err") bytes"
+"$programm" --print A "$langer_name" 2>"$tmp/err" >/dev/null
+[ "$(wc -c <"$tmp/err")" -lt 200 ] || fehlschlag "a long second book gives a line of $(wc -c <"$tmp/err") bytes"
+
 [ "$fehler" -eq 0 ] && echo "view.exe: all checks passed"
 exit "$fehler"

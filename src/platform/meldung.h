@@ -1,0 +1,25 @@
+// Lines for the user: a value repeated in an error line, and the end of a program's text output.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The most characters of a value that an error line repeats.
+inline constexpr std::size_t kWertHoechstens = 60;
+
+// The value as an error line repeats it: at most kWertHoechstens characters (a UTF-8 sequence is
+// never cut), a longer one cut and ended with "…". A 100 KB argument stays a one-line message.
+std::string Gekuerzt(std::string_view wert);
+
+// The same in double quotes.
+std::string Zitiert(std::string_view wert);
+
+// Call before a text mode writes to standard output: a reader that goes away early
+// (zonaklok --json | true) then ends the writing quietly instead of killing the program.
+void AusgabeBeginnen();
+
+// Flushes and closes standard output and says whether everything arrived: 0 if so, or if the
+// reader had gone away; otherwise writes "<programm>: cannot write the output: <reason>" to
+// standard error and returns 1. The last call of a text mode; nothing may be written after it.
+int AusgabeBeenden(const char* programm);
