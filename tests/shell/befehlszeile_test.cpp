@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "befehlszeile.h"
+#include "meldung.h"
 #include "zeitzone.h"
 
 namespace {
@@ -121,6 +122,18 @@ TEST(Befehlszeile, FehlerSindEineZeileMitDemGrund) {
         {{"--layout", "768x"}, "480, 600, 768, 1024"},
         {{"--scale", "5"}, "1 to 4"},
         {{"--scale", ""}, "1 to 4"},
+        // Numbers are plain decimal digits: no sign, no blanks, no leading zero.
+        {{"--layout", " 768"}, "480, 600, 768, 1024"},
+        {{"--layout", "768 "}, "480, 600, 768, 1024"},
+        {{"--layout", "+768"}, "480, 600, 768, 1024"},
+        {{"--layout", "0768"}, "480, 600, 768, 1024"},
+        {{"--layout", "\t768"}, "480, 600, 768, 1024"},
+        {{"--scale", " 2"}, "1 to 4"},
+        {{"--scale", "+2"}, "1 to 4"},
+        {{"--scale", "02"}, "1 to 4"},
+        {{"--scale", "-0"}, "1 to 4"},
+        {{"--scale", "2.0"}, "1 to 4"},
+        {{"--scale", "99999999999999999999"}, "1 to 4"},
         {{"--at", "gestern"}, "--at: \"gestern\" is not a time"},
         {{"uebrig"}, "unexpected argument \"uebrig\""},
     };
@@ -131,6 +144,32 @@ TEST(Befehlszeile, FehlerSindEineZeileMitDemGrund) {
         EXPECT_NE(fehler.find(f.fehlerteil), std::string::npos) << fehler;
         EXPECT_EQ(fehler.find('\n'), std::string::npos) << fehler;
     }
+}
+
+// Error lines repeat a value to at most 60 characters: a 100 KB argument makes no 100 KB line.
+TEST(Befehlszeile, LangeWerteWerdenGekuerzt) {
+    const std::string lang(100000, '7');
+    for (const std::vector<std::string>& worte : std::vector<std::vector<std::string>>{
+             {"--at", lang}, {"--layout", lang}, {"--scale", lang}, {"--" + lang}, {lang}}) {
+        Optionen o;
+        std::string fehler;
+        EXPECT_FALSE(Lesen(worte, o, fehler));
+        EXPECT_LT(fehler.size(), 160u) << fehler.substr(0, 200);
+        EXPECT_NE(fehler.find("7777777\xE2\x80\xA6"), std::string::npos) << fehler.substr(0, 200);
+    }
+}
+
+TEST(Meldung, KuerztAufSechzigZeichenOhneEinZeichenZuZerschneiden) {
+    EXPECT_EQ(Gekuerzt(""), "");
+    EXPECT_EQ(Gekuerzt(std::string(60, 'a')), std::string(60, 'a'));
+    EXPECT_EQ(Gekuerzt(std::string(61, 'a')), std::string(60, 'a') + "\xE2\x80\xA6");
+    // Sixty characters of two bytes each are not cut; one more is, between two characters.
+    std::string umlaute;
+    for (int i = 0; i < 60; ++i) umlaute += "\xC3\xBC";
+    EXPECT_EQ(Gekuerzt(umlaute), umlaute);
+    EXPECT_EQ(Gekuerzt(umlaute + "x"), umlaute + "\xE2\x80\xA6");
+    EXPECT_EQ(Gekuerzt("a" + umlaute), "a" + umlaute.substr(0, 118) + "\xE2\x80\xA6");
+    EXPECT_EQ(Zitiert("wert"), "\"wert\"");
 }
 
 } // namespace
