@@ -2,10 +2,15 @@
 #include "fenster.h"
 
 #include "anzeige.h"
+#include "host.h"
 #include "layout.h"
+#include "meldung.h"
 #include "rahmen.h"
 #include "woche.h"
 #include "zaehler.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -138,11 +143,33 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
+namespace {
+
+// One line on standard error when the help viewer cannot be started: the window goes on as
+// before, but the user learns why nothing opened.
+void StartFehlerMelden(APIRET fehler, const char* name) {
+    const char* grund = fehler == ERROR_FILE_NOT_FOUND      ? "not found"
+                        : fehler == ERROR_NOT_ENOUGH_MEMORY ? "not enough memory"
+                                                            : "not allowed to run it";
+    // A long PATH would make a line of kilobytes: the first places say enough.
+    constexpr std::size_t kOrteHoechstens = 8;
+    const auto orte = PlatformProgrammOrte();
+    std::string liste;
+    for (std::size_t i = 0; i < orte.size() && i < kOrteHoechstens; ++i) liste += (i ? ", " : "") + Gekuerzt(orte[i]);
+    if (orte.size() > kOrteHoechstens) liste += " and " + std::to_string(orte.size() - kOrteHoechstens) + " more";
+    // One call, so lines of two help threads do not mix.
+    std::fprintf(stderr, "zonaklok: cannot start the help viewer %s: %s (looked in: %s)\n", Gekuerzt(name).c_str(),
+                 grund, liste.c_str());
+}
+
+} // namespace
+
 void Start(void*) {
     char fehlerName[128];
     RESULTCODES ergebnis;
     // The program name, then the argument string, then the empty string that ends the block.
     static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
-    DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, nullptr, &ergebnis, "view.exe");
+    const APIRET fehler = DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, nullptr, &ergebnis, "view.exe");
+    if (fehler != NO_ERROR) StartFehlerMelden(fehler, fehlerName);
     _endthread();
 }

@@ -186,6 +186,7 @@ protected:
         int status = -1;
         std::chrono::milliseconds dauer{};
         std::string ausgabe;
+        std::string fehler; // standard error
     };
 
     Lauf Ausfuehren(bool mitBetrachter, const std::vector<std::string>& befehle) {
@@ -209,7 +210,9 @@ protected:
         posix_spawn_file_actions_t aktionen;
         posix_spawn_file_actions_init(&aktionen);
         const std::string ausgabe = (ort / "ausgabe").string();
+        const std::string fehlerausgabe = (ort / "fehler").string();
         posix_spawn_file_actions_addopen(&aktionen, 1, ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&aktionen, 2, fehlerausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const auto anfang = std::chrono::steady_clock::now();
         pid_t pid = 0;
         Lauf lauf;
@@ -222,6 +225,8 @@ protected:
         lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::ifstream ein(ausgabe);
         lauf.ausgabe.assign(std::istreambuf_iterator<char>(ein), {});
+        std::ifstream fehlerEin(fehlerausgabe);
+        lauf.fehler.assign(std::istreambuf_iterator<char>(fehlerEin), {});
         return lauf;
     }
 };
@@ -252,6 +257,15 @@ TEST_F(UhrProzess, OhneBetrachterLaeuftDieUhrUnveraendertWeiter) {
     EXPECT_NE(lauf.ausgabe.find("rahmen 1\nknoepfe 4\n"), std::string::npos) << lauf.ausgabe;
     EXPECT_EQ(lauf.ausgabe.find("beendet"), std::string::npos);
     EXPECT_EQ(Anzahl(".start"), 0);
+}
+
+// A viewer that cannot be started is said in one line: its name and every place looked in.
+TEST_F(UhrProzess, OhneBetrachterSagtEineZeileWoGesuchtWurde) {
+    const Lauf lauf = Ausfuehren(false, {"ueber", "fehlerzeile", "ticken", "1000"});
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    const std::string erwartet = "zonaklok: cannot start the help viewer view.exe: not found (looked in: " +
+                                 (ort / "prog").string() + ", " + (ort / "leer").string() + ")\n";
+    EXPECT_EQ(lauf.fehler, erwartet);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // Commands, in order: "ueber" clicks the newest About button; "warten N" waits (real time, at
 // most 10 s) until N recordings of the stand-in viewer lie in ZK_AUFNAHME; "ticken MS" lets MS
 // milliseconds of virtual time pass; "enter" presses the main Enter key; "bild" prints a checksum
-// of the client area. At the end it prints the number of frames and buttons, "beendet" if the
+// of the client area; "fehlerzeile" waits (real time, at most 10 s) until standard error, a file,
+// holds a line. At the end it prints the number of frames and buttons, "beendet" if the
 // clock was closed, and returns from main as the clock's main does.
 #include "fenster.h"
 #include "headless.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -43,6 +45,17 @@ int Aufnahmen() {
 bool Warten(int anzahl) {
     const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Aufnahmen() < anzahl) {
+        if (std::chrono::steady_clock::now() > frist) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The help thread writes its line on its own time; standard error is a file the test reads.
+bool FehlerzeileAbwarten() {
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    struct stat info{};
+    while (fstat(2, &info) == 0 && info.st_size == 0) {
         if (std::chrono::steady_clock::now() > frist) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -85,6 +98,8 @@ int main(int argc, char** argv) {
         } else if (befehl == "enter") {
             HeadlessTasteTippen(VK_NEWLINE);
             offen = HeadlessPumpen();
+        } else if (befehl == "fehlerzeile") {
+            if (!FehlerzeileAbwarten()) return 5;
         } else if (befehl == "bild") {
             std::printf("bild %lu\n", Pruefsumme());
         } else {
