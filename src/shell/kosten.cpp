@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "cp437.h"
 #include "ortszeit.h"
@@ -42,11 +44,16 @@ std::string DauerText(std::int64_t sekunden) {
     return text;
 }
 
-// Pads a UTF-8 text with blanks to breite characters.
-std::string Aufgefuellt(std::string text, std::size_t breite) {
+// The characters of a UTF-8 text.
+std::size_t Zeichen(const std::string& text) {
     std::size_t zeichen = 0;
     for (unsigned char c : text) zeichen += (c & 0xC0) != 0x80;
-    if (zeichen < breite) text.append(breite - zeichen, ' ');
+    return zeichen;
+}
+
+// Pads a UTF-8 text with blanks to breite characters.
+std::string Aufgefuellt(std::string text, std::size_t breite) {
+    if (const std::size_t n = Zeichen(text); n < breite) text.append(breite - n, ' ');
     return text;
 }
 
@@ -63,14 +70,26 @@ std::string KostenText(const Anruf& a) {
     text += "Beginn : " + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
     text += "Ende   : " + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
     text += "Dauer  : " + DauerText(a.dauer) + "\n\n";
+    // One line per stretch, in columns as wide as this call needs.
+    struct Zeile {
+        std::string ab, name, sek, te;
+    };
+    std::vector<Zeile> zeilen;
+    std::size_t breite[4] = {};
     for (int i = 0; i < a.abschnittAnzahl; ++i) {
         const Abschnitt& x = a.abschnitte[i];
         const std::time_t erste = a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2);
-        text += Aufgefuellt("ab " + Zeitpunkt(erste, x.beginnHalbe % 2 != 0), 36) +
-                Aufgefuellt(Tarifname(x.tarifzeit), 47) +
-                Rechtsbuendig(ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige, 5) + " sek/TE " +
-                Rechtsbuendig(std::to_string(x.einheiten), 6) + " TE\n";
+        zeilen.push_back({"ab " + Zeitpunkt(erste, x.beginnHalbe % 2 != 0), Tarifname(x.tarifzeit),
+                          ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige, std::to_string(x.einheiten)});
+        const Zeile& z = zeilen.back();
+        breite[0] = std::max(breite[0], Zeichen(z.ab));
+        breite[1] = std::max(breite[1], Zeichen(z.name));
+        breite[2] = std::max(breite[2], z.sek.size());
+        breite[3] = std::max(breite[3], z.te.size());
     }
+    for (const Zeile& z : zeilen)
+        text += Aufgefuellt(z.ab, breite[0]) + "  " + Aufgefuellt(z.name, breite[1]) + "  " +
+                Rechtsbuendig(z.sek, breite[2]) + " sek/TE  " + Rechtsbuendig(z.te, breite[3]) + " TE\n";
     text += "\nSumme  : " + std::to_string(a.einheiten) + " TE = " + Dm(a.pfennig, ',') + " DM\n";
     return text;
 }

@@ -255,8 +255,8 @@ TEST(Kosten, TextNenntAbschnitteUndSumme) {
               "Ende   : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
               "Dauer  : 0:02:00 (120 Sekunden)\n"
               "\n"
-              "ab Montag, 01.07.1996 17:59:00      Nachmittagstarif                                13,5 sek/TE      5 TE\n"
-              "ab Montag, 01.07.1996 18:00:07,5    Freizeittarif                                   21,5 sek/TE      3 TE\n"
+              "ab Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
+              "ab Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
               "\n"
               "Summe  : 8 TE = 0,96 DM\n");
     const std::string ortsgespraech = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 19, 0), 600, Zone::City));
