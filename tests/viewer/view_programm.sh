@@ -31,6 +31,10 @@ pruefe 2 leer "view.exe: no book given"                  "$programm" "   "
 pruefe 2 leer "view.exe: unknown option --farbe"         "$programm" --farbe Zonaklok.INF
 pruefe 2 leer "view.exe: only one book, not also B"      "$programm" A B
 pruefe 2 leer "view.exe: --screenshot needs a file name" "$programm" Zonaklok.INF --screenshot
+pruefe 2 leer "view.exe: --print and --screenshot cannot be given together" "$programm" --print --screenshot "$tmp/x.png" Zonaklok.INF
+pruefe 2 leer "view.exe: --print and --screenshot cannot be given together" "$programm" --screenshot "$tmp/x.png" --print Zonaklok.INF
+pruefe 2 leer "view.exe: only one --screenshot" "$programm" --screenshot "$tmp/x.png" --screenshot "$tmp/y.png" Zonaklok.INF
+[ ! -e "$tmp/x.png" ] || fehlschlag "a usage error wrote a screenshot"
 
 # The order of the places, with a copy of the viewer where an installation puts it.
 mkdir -p "$tmp/libexec/zonaklok" "$tmp/share/zonaklok" "$tmp/regal" "$tmp/ordner"
@@ -133,6 +137,75 @@ rc=$?
 [ "$(wc -c <"$tmp/err")" -lt 200 ] || fehlschlag "a long path gives a line of $(wc -c <"$tmp/err") bytes"
 "$programm" --print A "$langer_name" 2>"$tmp/err" >/dev/null
 [ "$(wc -c <"$tmp/err")" -lt 200 ] || fehlschlag "a long second book gives a line of $(wc -c <"$tmp/err") bytes"
+
+# Only regular files are books: a FIFO is refused at once, not waited on (timeout: a hang fails).
+mkfifo "$tmp/rohr.INF"
+pruefe_zeitig() { timeout 10 "$@"; }
+pruefe 1 leer "view.exe: cannot read $tmp/rohr.INF: not a regular file" pruefe_zeitig "$kopie" --print "$tmp/rohr.INF"
+mkdir -p "$tmp/fifo-regal"
+mkfifo "$tmp/fifo-regal/Rohr.INF"
+BOOKSHELF="$tmp/fifo-regal" pruefe 1 leer "not a regular file" pruefe_zeitig "$kopie" --print Rohr.INF
+pruefe 1 leer "view.exe: cannot read /dev/zero: not a regular file" "$kopie" --print /dev/zero
+# A byte-order mark and CR LF line ends, as an editor elsewhere saves them.
+printf '\357\273\277@titel Mit BOM\r\n\r\nText\r\r\n' >"$tmp/bom.INF"
+pruefe 0 "^Mit BOM$" leer "$kopie" --print "$tmp/bom.INF"
+grep -q $'\r' "$tmp/out" && fehlschlag "a CR of the book reached the output"
+
+# The language: the first set of LC_ALL, LC_MESSAGES and LANG; English unless it names German.
+# sprache <expected title> <LC_ALL> <LC_MESSAGES> <LANG>
+sprache() {
+    local titel=$1
+    env -u LC_ALL -u LC_MESSAGES -u LANG ${2:+LC_ALL=$2} ${3:+LC_MESSAGES=$3} ${4:+LANG=$4} \
+        "$programm" --print Zonaklok.INF >"$tmp/out" 2>"$tmp/err"
+    head -n 1 "$tmp/out" | grep -qx "$titel" ||
+        fehlschlag "LC_ALL='$2' LC_MESSAGES='$3' LANG='$4' gave '$(head -n 1 "$tmp/out")', expected '$titel'"
+}
+de="Zonaklok - Hilfe" en="Zonaklok - Help"
+sprache "$de" "" "" ""
+sprache "$de" "" "" de_DE.UTF-8
+sprache "$en" "" "" en_GB.UTF-8
+sprache "$en" "" "" C.UTF-8
+sprache "$en" "" "" C
+sprache "$de" "" de_AT.UTF-8 en_US.UTF-8
+sprache "$en" "" fr_FR.UTF-8 de_DE.UTF-8
+sprache "$en" en_US.UTF-8 de_DE.UTF-8 de_DE.UTF-8
+sprache "$de" de_CH.UTF-8 en_US.UTF-8 en_US.UTF-8
+# A book named with a directory is taken as it is, whatever the language.
+LANG=en_GB.UTF-8 pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print "$bauordner/Zonaklok.INF"
+# Without the English book the German one is shown.
+cp "$hilfebuch" "$tmp/regal/Nur.INF"
+LANG=en_GB.UTF-8 BOOKSHELF="$tmp/regal" pruefe 0 "^Zonaklok - Hilfe$" leer "$kopie" --print Nur.INF
+
+# A missing book: a page that says so in German, naming the book and every place looked in with
+# its path made plain (no "..": the data directory lies beside libexec), and status 1.
+pruefe 1 leer "cannot find the book Fehlt.INF" "$kopie" --screenshot "$tmp/fehlt-de.png" Fehlt.INF
+grep -q "$tmp/share/zonaklok/Fehlt.INF" "$tmp/err" || fehlschlag "the data directory is not named plainly: $(cat "$tmp/err")"
+grep -q '\.\./' "$tmp/err" && fehlschlag "a path with .. in the message: $(cat "$tmp/err")"
+LANG=en_GB.UTF-8 pruefe 1 leer "cannot find the book Fehlt.INF" "$kopie" --screenshot "$tmp/fehlt-en.png" Fehlt.INF
+cmp -s "$tmp/fehlt-de.png" "$tmp/fehlt-en.png" && fehlschlag "the missing book's page is the same in both languages"
+
+# Both books in the build and installed beside each other.
+cmp -s "$bauordner/Zonaklok.en.INF" "$(dirname "$hilfebuch")/Zonaklok.en.INF" || fehlschlag "the build's Zonaklok.en.INF differs from res/"
+if [ -n "$installiert" ]; then
+    LANG=en_GB.UTF-8 pruefe 0 "^Zonaklok - Help$" leer "$installiert" --print Zonaklok.INF
+    daten=$(dirname "$(dirname "$(dirname "$installiert")")")/share
+    for datei in zonaklok/Zonaklok.en.INF applications/zonaklok-view.desktop icons/hicolor/scalable/apps/zonaklok.svg \
+        icons/hicolor/scalable/apps/zonaklok-view.svg; do
+        [ -f "$daten/$datei" ] || fehlschlag "$datei is not installed"
+    done
+    for groesse in 48 64 128; do
+        for name in zonaklok zonaklok-view; do
+            bild="$daten/icons/hicolor/${groesse}x$groesse/apps/$name.png"
+            [ "$(identify -format '%wx%h' "$bild" 2>/dev/null)" = "${groesse}x$groesse" ] ||
+                fehlschlag "$bild is not a $groesse x $groesse picture"
+        done
+    done
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$daten/applications/zonaklok-view.desktop" || fehlschlag "the viewer's desktop entry is invalid"
+    fi
+    grep -q "^StartupWMClass=zonaklok-view$" "$daten/applications/zonaklok-view.desktop" ||
+        fehlschlag "the viewer's desktop entry does not name its windows"
+fi
 
 [ "$fehler" -eq 0 ] && echo "view.exe: all checks passed"
 exit "$fehler"
