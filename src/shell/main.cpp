@@ -57,8 +57,9 @@ int Bildschirmfoto(const Optionen& o) {
 // --cost: the call begins at --at or now.
 int Kosten(const Optionen& o) {
     const Anruf anruf = AnrufBerechnen(o.zeitGegeben ? o.zeit : UhrJetzt(), o.dauer, o.zone);
+    AusgabeBeginnen();
     std::fputs((o.modus == Modus::Json ? KostenJson(anruf) : KostenText(anruf)).c_str(), stdout);
-    return 0;
+    return AusgabeBeenden("zonaklok");
 }
 
 int Fenster(const Optionen& o) {

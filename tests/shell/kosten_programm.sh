@@ -51,6 +51,16 @@ pruefe 0 text -                                          --cost 10:00 --zone cit
 pruefe 0 text -                                          --cost 1h30m --zone fern --json
 pruefe 0 text -                                          --cost 168h --zone region50 --json
 
+# Output that cannot be written is said, with status 1; --follow stops at once.
+for args in "--cost 90 --zone city" "--json --follow"; do
+    # shellcheck disable=SC2086
+    timeout 20 "$programm" $args >/dev/full 2>"$tmp/err"
+    rc=$?
+    [ "$rc" -eq 1 ] || falsch "zonaklok $args >/dev/full exited $rc, expected 1"
+    grep -q "^zonaklok: cannot write the output: No space left on device$" "$tmp/err" ||
+        { falsch "zonaklok $args >/dev/full: no reason given"; cat "$tmp/err"; }
+done
+
 # A 10-minute local call in the Freizeittarif: five units of 150 s, 0,60 DM.
 "$programm" --cost 10:00 --zone city --at "1996-07-01 19:00" >"$tmp/out"
 grep -qF "Summe  : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
