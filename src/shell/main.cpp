@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "befehlszeile.h"
@@ -56,7 +57,16 @@ int Bildschirmfoto(const Optionen& o) {
 
 // --cost: the call begins at --at or now.
 int Kosten(const Optionen& o) {
-    const Anruf anruf = AnrufBerechnen(o.zeitGegeben ? o.zeit : UhrJetzt(), o.dauer, o.zone);
+    const std::time_t beginn = o.zeitGegeben ? o.zeit : UhrJetzt();
+    // Past the year 9999 the calendar has no dates to name.
+    const std::time_t ende = beginn + static_cast<std::time_t>(o.dauer);
+    std::tm endeLokal{};
+    if (localtime_r(&ende, &endeLokal) == nullptr || endeLokal.tm_year + 1900 > 9999) {
+        std::fputs("zonaklok: --cost: the call would end after 31.12.9999 23:59:59, where the clock's calendar ends\n"
+                   "Try 'zonaklok --help' for more information.\n", stderr);
+        return exitAufruf;
+    }
+    const Anruf anruf = AnrufBerechnen(beginn, o.dauer, o.zone);
     AusgabeBeginnen();
     std::fputs((o.modus == Modus::Json ? KostenJson(anruf) : KostenText(anruf)).c_str(), stdout);
     return AusgabeBeenden("zonaklok");

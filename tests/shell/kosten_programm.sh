@@ -47,6 +47,8 @@ pruefe 2 leer "not a zone of the time-zone database"     --json --tz ../../../..
 pruefe 2 leer "for a pipe or a file use --json --follow" --print --follow
 pruefe 2 leer "--follow goes with --json"                --follow
 pruefe 2 leer "--follow does not go with --cost"         --cost 60 --zone city --json --follow
+pruefe 2 leer "would end after 31.12.9999 23:59:59"      --cost 2h --zone city --at "9999-12-31 23:00"
+pruefe 0 text -                                          --cost 59:59 --zone city --at "9999-12-31 23:00"
 pruefe 0 text -                                          --cost 10:00 --zone city --at "1996-07-01 19:00"
 pruefe 0 text -                                          --cost 1h30m --zone fern --json
 pruefe 0 text -                                          --cost 168h --zone region50 --json
