@@ -16,6 +16,7 @@ std::uint8_t TarifzeitVon(std::time_t moment) {
 } // namespace
 
 Wechsel NaechsterWechsel(std::time_t moment) {
+    moment = ImZeitbereich(moment); // from past the end, as from its last second
     const std::uint8_t jetzt = TarifzeitVon(moment);
     std::tm basis{};
     localtime_r(&moment, &basis);
@@ -31,6 +32,7 @@ Wechsel NaechsterWechsel(std::time_t moment) {
         std::tm lokal{};
         localtime_r(&t, &lokal);
         if (lokal.tm_min != 0 || lokal.tm_sec != 0) continue;
+        if (lokal.tm_year + 1900 > kLetztesJahr) return {t, jetzt, true}; // the first hour past the end
         vorige = t;
         const std::uint8_t neu = TarifzeitVon(t);
         if (neu != jetzt) return {t, neu};

@@ -127,3 +127,18 @@ ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
 }
 
 ZeitStatus ZeitWoTag(std::time_t moment) { return Klassifizieren(moment, u); }
+
+std::time_t ImZeitbereich(std::time_t moment) {
+    tzset();
+    std::tm zeit{};
+    if (localtime_r(&moment, &zeit) && zeit.tm_year + 1900 <= kLetztesJahr) return moment;
+    std::tm ende{};
+    ende.tm_year = kLetztesJahr - 1900;
+    ende.tm_mon = 11;
+    ende.tm_mday = 31;
+    ende.tm_hour = 23;
+    ende.tm_min = 59;
+    ende.tm_sec = 59;
+    ende.tm_isdst = -1;
+    return mktime(&ende);
+}

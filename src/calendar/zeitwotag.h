@@ -34,6 +34,13 @@ extern ZeitStatus v;
 // fills u and returns a copy of it.
 ZeitStatus ZeitWoTag(std::time_t moment);
 
+// The calendar ends with the year 9999: five-digit years have no date text.
+inline constexpr int kLetztesJahr = 9999;
+
+// The moment itself, or for a moment after 31.12.9999 23:59:59 local time that last second: the
+// clock keeps showing it rather than a date it cannot write.
+std::time_t ImZeitbereich(std::time_t moment);
+
 // The same into a record of the caller's, leaving u alone (for looking ahead in time).
 // tagart and tarifzeit keep the record's previous values should no rule hold.
 ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& arbeitskopie);

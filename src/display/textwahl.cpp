@@ -57,6 +57,7 @@ void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigete
 }
 
 void AnzeigeBerechnen(std::time_t moment, Anzeigetexte& texte, char* uhrzeitText) {
+    moment = ImZeitbereich(moment);
     v = ZeitWoTag(moment);
     std::tm zeit{};
     localtime_r(&moment, &zeit);

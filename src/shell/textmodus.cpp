@@ -48,6 +48,7 @@ std::string Beschriftung(std::uint32_t id, std::size_t breite) {
 }
 
 std::string WechselText(const Wechsel& w) {
+    if (w.keiner) return "n\xc3\xa4" "chster Wechsel: keiner bis 31.12." + std::to_string(kLetztesJahr);
     ZeitStatus danach{};
     Klassifizieren(w.wann, danach);
     return "n\xc3\xa4" "chster Wechsel: " + std::string(danach.wotag) + ", " + danach.datum + " um " +
@@ -57,6 +58,7 @@ std::string WechselText(const Wechsel& w) {
 } // namespace
 
 void TextAusgeben(std::time_t moment, std::FILE* aus) {
+    moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     const std::string dp = Katalog(904);
     constexpr std::size_t kopf = 8, zone = 11;
@@ -76,6 +78,7 @@ void TextAusgeben(std::time_t moment, std::FILE* aus) {
 }
 
 void JsonAusgeben(std::time_t moment, std::FILE* aus) {
+    moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     nlohmann::ordered_json j;
     j["tarifzeit"] = v.tarifzeit;
@@ -90,8 +93,13 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     j["tagArtText"] = Utf8(s.texte.tagArtText);
     j["tarifZeilen"] = nlohmann::ordered_json::array();
     for (const auto& zeile : s.texte.tarifZeilen) j["tarifZeilen"].push_back(Utf8(zeile));
-    j["naechsterWechsel"] = Formatiert(s.wechsel.wann, "%Y-%m-%dT%H:%M:%S");
-    j["naechsteTarifzeit"] = s.wechsel.tarifzeit;
+    // A change beyond the calendar's end is none.
+    j["naechsterWechsel"] = nullptr;
+    j["naechsteTarifzeit"] = nullptr;
+    if (!s.wechsel.keiner) {
+        j["naechsterWechsel"] = Formatiert(s.wechsel.wann, "%Y-%m-%dT%H:%M:%S");
+        j["naechsteTarifzeit"] = s.wechsel.tarifzeit;
+    }
     // The zone figures are added by hand, to keep the catalogue's digits ("19.20", "90.0").
     std::string text = j.dump();
     text.pop_back();
@@ -102,7 +110,7 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
         text += std::string(i ? "," : "") + "{\"name\":\"" + ZonenName(zone) + "\",\"sekProTE\":" + z.sekProTE +
                 ",\"dmPro3Min\":" + z.dmPro3Min + ",\"dmProStunde\":" + z.dmProStunde + "}";
     }
-    text += "],\"sekundenBisWechsel\":" + std::to_string(s.wechsel.wann - moment);
+    text += "],\"sekundenBisWechsel\":" + (s.wechsel.keiner ? "null" : std::to_string(s.wechsel.wann - moment));
     text += ",\"zeitzone\":" + nlohmann::json(ZeitzoneName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += ",\"utcOffset\":\"" + UtcVersatz(moment) + "\"}\n";
     std::fputs(text.c_str(), aus);

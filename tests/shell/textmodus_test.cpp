@@ -72,4 +72,27 @@ TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
     EXPECT_EQ(pfeil["tarifZeilen"][0], "27.12. bis 30.12. \xe2\x94\x80\xe2\x94\x80> Nachttarif");
 }
 
+// Nothing past the calendar's end: a change after 31.12.9999 is none, and a later moment shows
+// the last second of 9999.
+TEST(Textmodus, AmEndeDesKalendersKeinWechselUndKeinFuenfstelligesJahr) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(9999, 12, 31, 23, 30), aus); });
+    EXPECT_NE(text.find("\nn\xc3\xa4" "chster Wechsel: keiner bis 31.12.9999\n"), std::string::npos) << text;
+    const auto j = nlohmann::json::parse(
+        Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(9999, 12, 31, 23, 30), aus); }));
+    EXPECT_TRUE(j["naechsterWechsel"].is_null());
+    EXPECT_TRUE(j["naechsteTarifzeit"].is_null());
+    EXPECT_TRUE(j["sekundenBisWechsel"].is_null());
+    EXPECT_EQ(j["tarifzeit"], 9);
+
+    const std::time_t danach = Lokal(10000, 1, 1, 3, 0);
+    EXPECT_EQ(Ausgabe([&](std::FILE* aus) { TextAusgeben(danach, aus); }),
+              Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(9999, 12, 31, 23, 59, 59), aus); }));
+    const auto spaeter = nlohmann::json::parse(Ausgabe([&](std::FILE* aus) { JsonAusgeben(danach, aus); }));
+    EXPECT_EQ(spaeter["datum"], "31.12.9999");
+    EXPECT_EQ(spaeter["uhrzeit"], "23:59:59");
+    EXPECT_EQ(spaeter["tagArtText"], "Sylvester");
+    EXPECT_TRUE(spaeter["naechsterWechsel"].is_null());
+}
+
 } // namespace

@@ -118,12 +118,17 @@ TEST(Zeitfehler, FerneJahreUndZeitenUeber2038) {
         EXPECT_EQ(v.tagart, f.tagart) << f.datum;
         EXPECT_EQ(v.tarifzeit, f.tarifzeit) << f.datum;
     }
-    // One second after the last second of 9999 the year has five digits: no crash, nothing
-    // half-drawn, the clock goes on.
+    // After the last second of 9999 the year would have five digits: the clock goes on, and the
+    // window keeps showing that last second (not a blank date and the next New Year's Day).
+    const std::vector<std::uint32_t> letzteSekunde = FrischBei(768, Lokal(9999, 12, 31, 23, 59, 59));
     Uhrfenster fenster(768, Lokal(9999, 12, 31, 23, 59, 59));
     Ticken();
     Ticken();
-    EXPECT_EQ(UhrJetzt(), Lokal(9999, 12, 31, 23, 59, 59) + 1);
+    EXPECT_GT(UhrJetzt(), Lokal(9999, 12, 31, 23, 59, 59));
+    EXPECT_STREQ(v.datum, "31.12.9999");
+    EXPECT_STREQ(v.wotag, "Freitag");
+    EXPECT_STREQ(anzeigetexte.tagArtText, "Sylvester");
+    EXPECT_TRUE(Uhrfenster::Pixel() == letzteSekunde);
 }
 
 } // namespace

@@ -58,4 +58,36 @@ TEST(NaechsterWechsel, BeispielFreitagVorSilvester) {
     EXPECT_EQ(NaechsterWechsel(Lokal(1996, 7, 6, 21, 0)).wann, Lokal(1996, 7, 7, 5, 0));
 }
 
+// The calendar ends with 31.12.9999: a change after that is none, and the walk says so instead
+// of classifying a five-digit year.
+TEST(NaechsterWechsel, KeinerNachDemEndeDesKalenders) {
+    for (const char* zone : {"Europe/Berlin", "UTC", "Asia/Kolkata", "Pacific/Kiritimati"}) {
+        ZeitzoneWaechter tz(zone);
+        SCOPED_TRACE(zone);
+        // 31.12. is a holiday: its evening period runs on into New Year's Day, past the end.
+        const Wechsel abends = NaechsterWechsel(Lokal(9999, 12, 31, 10, 30));
+        EXPECT_FALSE(abends.keiner);
+        EXPECT_EQ(abends.wann, Lokal(9999, 12, 31, 21, 0));
+        EXPECT_EQ(abends.tarifzeit, 9);
+        for (std::time_t t : {Lokal(9999, 12, 31, 21, 0), Lokal(9999, 12, 31, 23, 59, 59), Lokal(10000, 1, 1, 3, 0)}) {
+            const Wechsel w = NaechsterWechsel(t);
+            EXPECT_TRUE(w.keiner) << t;
+            EXPECT_EQ(w.wann, Lokal(10000, 1, 1, 0, 0)) << "the first second past the end";
+            EXPECT_EQ(w.tarifzeit, 9);
+        }
+    }
+}
+
+TEST(ImZeitbereich, SpaeterWirdDieLetzteSekunde) {
+    for (const char* zone : {"Europe/Berlin", "UTC", "America/New_York"}) {
+        ZeitzoneWaechter tz(zone);
+        SCOPED_TRACE(zone);
+        const std::time_t letzte = Lokal(9999, 12, 31, 23, 59, 59);
+        EXPECT_EQ(ImZeitbereich(letzte), letzte);
+        EXPECT_EQ(ImZeitbereich(letzte - 86400 * 400), letzte - 86400 * 400);
+        EXPECT_EQ(ImZeitbereich(letzte + 1), letzte);
+        EXPECT_EQ(ImZeitbereich(letzte + 86400L * 366 * 1000), letzte);
+    }
+}
+
 } // namespace
