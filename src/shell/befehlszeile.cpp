@@ -428,7 +428,7 @@ const char* Hilfetext() {
            "  zonaklok --print --tz Europe/Berlin\n"
            "  zonaklok --cost 10:00 --zone city --at '1996-07-01 19:00'\n"
            "  zonaklok --cost 1h30m --zone fern --json\n"
-           "  zonaklok --json --follow | jq --unbuffered -r .tarifZeilen[0]\n"
+           "  zonaklok --json --follow --tz Europe/Berlin\n"
            "  zonaklok --screenshot zonaklok.png --layout 768\n"
            "  zonaklok --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot meter.png\n"
            "  zonaklok --week --json --zone region50 --at '1996-12-27 10:30'\n"

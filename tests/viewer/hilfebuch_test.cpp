@@ -34,7 +34,8 @@ const std::vector<Sprachfassung>& Fassungen() {
     static const std::vector<Sprachfassung> fassungen = {
         {"Deutsch", ZK_HILFEBUCH, "Zonaklok - Hilfe",
          {"Inhalt", "Zonaklok", "Was das Fenster zeigt", "Die Arten von Tagen", "Die dreizehn Tarifzeiten",
-          "Die vier Entfernungszonen", "TE: die Tarifeinheit", "Anmerkungen zu den Tarifdaten",
+          "Die vier Entfernungszonen", "TE: die Tarifeinheit", "Was ein Gespr\xC3\xA4" "ch kostet",
+          "Anmerkungen zu den Tarifdaten",
           "Tasten und Kn\xC3\xB6pfe", "Aufruf auf der Kommandozeile"},
          "Tarifzeit ", "Anmerkungen zu den Tarifdaten",
          {"Tarifeinheit", "\xC2\xBB" "Fenster schlie\xC3\x9F" "en\xC2\xAB", "\xC2\xBB\xC3\x9C" "ber Zonaklok\xC2\xAB",
@@ -43,7 +44,8 @@ const std::vector<Sprachfassung>& Fassungen() {
          "\xC2\xBB", "\xC2\xAB"},
         {"English", ZK_HILFEBUCH_EN, "Zonaklok - Help",
          {"Contents", "Zonaklok", "What the window shows", "The kinds of day", "The thirteen tariff periods",
-          "The four distance zones", "TE: the charge unit", "Notes on the tariff data", "Keys and buttons",
+          "The four distance zones", "TE: the charge unit", "What a call costs",
+          "Notes on the tariff data", "Keys and buttons",
           "Calling it from the command line"},
          "Period ", "Notes on the tariff data",
          {"charge unit", "\"Fenster schlie\xC3\x9F" "en\"", "\"\xC3\x9C" "ber Zonaklok\"", "Enter key",
@@ -121,7 +123,7 @@ TEST_P(Hilfebuch, VerweiseFuehrenZuUeberschriften) {
         if (!b.name.empty()) namen.push_back(b.name);
     EXPECT_EQ(namen, (std::vector<std::string>{"inhalt", "zonaklok", "fenster", "tage", "tarifzeiten", "tz1", "tz2",
                                                "tz3", "tz4", "tz5", "tz6", "tz7", "tz8", "tz9", "tz10", "tz11", "tz12",
-                                               "tz13", "zonen", "te", "anmerkungen", "tasten", "aufruf", "hilfebuch"}));
+                                               "tz13", "zonen", "te", "kosten", "anmerkungen", "tasten", "aufruf", "hilfebuch"}));
 }
 
 // The windows draw in code page 437: a character it lacks would show as '?'.
