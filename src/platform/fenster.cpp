@@ -53,6 +53,8 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
         if (!vorgaben.fehler.empty()) return nullptr;
     }
     system->skala = std::clamp(vorgaben.skala > 0 ? vorgaben.skala : standardSkala, 1, 4);
+    system->geraetCx = cx;
+    system->geraetCy = cy;
     system->bildschirmCx = cx / system->skala;
     system->bildschirmCy = cy / system->skala;
     vorgaben.fehler = SchriftLaden(system->schrift, system->skala);
@@ -171,6 +173,13 @@ void RahmenAnpassen(Fenstersystem& system, Fenster& rahmen) {
     if (bild.sichtbar) Ungueltig(system, rahmen.hwnd);
 }
 
+// A window on the desktop lies inside the screen where it fits; one larger than the screen keeps
+// its top left corner on it, so its title and first rows can be seen.
+void AufDenBildschirm(const Fenstersystem& system, Fenster& f) {
+    f.x = std::max<LONG>(0, std::min(f.x, system.bildschirmCx - f.cx));
+    f.y = std::min(std::max<LONG>(0, f.y), system.bildschirmCy - f.cy);
+}
+
 bool InFenster(Fenstersystem& system, HWND hwnd, HWND vorfahr) {
     for (Fenster* f = FensterSuchen(system, hwnd); f; f = FensterSuchen(system, f->eltern))
         if (f->hwnd == vorfahr) return true;
@@ -235,6 +244,20 @@ void PlatformSkalaSetzen(int skala) { VorgabenHolen().skala = std::clamp(skala, 
 int PlatformSkala() {
     if (Fenstersystem* system = SystemFallsGestartet()) return system->skala;
     return VorgabenHolen().skala;
+}
+
+bool PlatformSkalaAendern(int skala) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system || !system->fenster.empty() || skala < 1 || skala > 4) return false;
+    if (skala == system->skala) return true;
+    Schrift schrift;
+    const std::string fehler = SchriftLaden(schrift, skala);
+    if (!fehler.empty()) return false;
+    system->schrift = std::move(schrift);
+    system->skala = skala;
+    system->bildschirmCx = system->geraetCx / skala;
+    system->bildschirmCy = system->geraetCy / skala;
+    return true;
 }
 
 void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe) {
@@ -551,6 +574,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     if (!f) return FALSE;
     if (fl & SWP_MOVE) f->x = x, f->y = y;
     if (fl & SWP_SIZE) f->cx = std::max<LONG>(0, cx), f->cy = std::max<LONG>(0, cy);
+    if (f->eltern == HWND_DESKTOP) AufDenBildschirm(*system, *f);
     if (fl & SWP_SHOW) f->stil |= WS_VISIBLE;
     if (fl & SWP_HIDE) f->stil &= ~WS_VISIBLE;
     if (f->bild) {

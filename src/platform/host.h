@@ -25,6 +25,11 @@ void PlatformSkalaSetzen(int skala);
 // The scale factor in use (after the connection is opened), else the one that was set.
 int PlatformSkala();
 
+// Changes the scale factor (1 to 4) of the running window system while it has no window: the
+// screen's logical size and the font follow. For a program whose window would not fit the
+// screen at the scale it started with. False if a window exists or the font fails to load.
+bool PlatformSkalaAendern(int skala);
+
 // Hands over the picture of icon resource id: breite x hoehe pixels (at most 256 x 256), four
 // bytes R, G, B, A per pixel, rows from the top. The bytes are copied. A frame created with
 // FCF_ICON and idResources = id shows it; call it before WinCreateStdWindow.

@@ -148,6 +148,7 @@ struct Fenstersystem {
     std::unique_ptr<Host> host;
     int skala = 1;
     LONG bildschirmCx = 0, bildschirmCy = 0; // logical pixels
+    LONG geraetCx = 0, geraetCy = 0;         // physical pixels
     Schrift schrift;
     std::vector<Klasse> klassen;
     std::vector<std::unique_ptr<Fenster>> fenster; // siblings from bottom to top

@@ -99,6 +99,10 @@ void LayoutWaehlen() {
     }
 }
 
+bool LayoutPasst() {
+    return Layout.fensterCX <= WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) && Layout.fensterCY <= cyScreen;
+}
+
 void InnenlayoutWaehlen() {
     cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     // A height that leaves the four ranges while the clock runs keeps the last placement; only

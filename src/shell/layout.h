@@ -43,5 +43,8 @@ void LayoutFestlegen(LONG hoehe);
 // below 471), with the frame centred on the screen.
 void LayoutWaehlen();
 
+// Whether the frame chosen by LayoutWaehlen fits on the screen.
+bool LayoutPasst();
+
 // Queries the screen height into cyScreen and sets Innenlayout for it; run at every message.
 void InnenlayoutWaehlen();

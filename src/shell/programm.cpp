@@ -37,6 +37,8 @@ void IconHinterlegen() {
 
 bool FensterOeffnen() {
     LayoutWaehlen();
+    // A frame the screen cannot hold at this scale: the largest scale at which it fits.
+    while (!LayoutPasst() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1)) LayoutWaehlen();
     hab = WinInitialize(0);
     if (hab == 0) return false;
     hmq = WinCreateMsgQueue(hab, 0);
