@@ -3,12 +3,14 @@
 # its own, opens its window with title, app id and size, shows the same face as its screenshot
 # option, ticks, and ends on SIGTERM without a word on stderr; on a doubled output it draws at
 # twice the size; a lost compositor and one that cannot be reached each give one line. The
-# viewer opens its book. Weston's headless back end has no seat, so keys and the pointer are
-# tested on the host's translations (wayland_test).
+# viewer opens its book; two frames of one program come and go on their own. Weston's headless
+# back end has no seat, so keys and the pointer are tested on the host's translations
+# (wayland_test).
 set -u
 uhr=$1
 betrachter=$2
-artefakte=$3
+zwei_rahmen=$3
+artefakte=$4
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
 if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/null; then
@@ -90,6 +92,46 @@ if lage=$(fenster_warten view.exe); then
     [ ! -s "$artefakte/view.stderr" ] || melde "viewer stderr: $(cat "$artefakte/view.stderr")"
 else
     melde "no viewer window on Wayland"
+    kill "$pid"
+fi
+
+echo "== two frames in one program"
+"$zwei_rahmen" 2>"$artefakte/zwei.stderr" &
+pid=$!
+if erstes=$(fenster_warten zk_zwei_rahmen "Erstes Fenster") && zweites=$(fenster_warten zk_zwei_rahmen "Zweites Fenster"); then
+    # The compositor places them, the second on top, maybe over the first: the first is looked
+    # at in a corner the second (with its title bar and shadow) leaves free.
+    read -r e0 e1 e2 e3 <<<"$erstes"
+    read -r z0 z1 z2 z3 <<<"$zweites"
+    probe=""
+    for ecke in "10 10" "$((e2 - e0 - 11)) 10" "10 $((e3 - e1 - 11))" "$((e2 - e0 - 11)) $((e3 - e1 - 11))"; do
+        read -r px py <<<"$ecke"
+        sx=$((e0 + px)) sy=$((e1 + py))
+        if [ $sx -lt $((z0 - 40)) ] || [ $sx -ge $((z2 + 40)) ] || [ $sy -lt $((z1 - 60)) ] || [ $sy -ge $((z3 + 40)) ]; then
+            probe="$px $py"
+            break
+        fi
+    done
+    if [ -n "$probe" ]; then
+        read -r px py <<<"$probe"
+        warten_auf_farbe zk_zwei_rahmen "$px" "$py" "srgb(0,0,255)" "$artefakte/erstes.png" 1 "Erstes Fenster" ||
+            melde "the first frame does not show its own picture"
+    else
+        echo "note: the second frame covers the first; its picture is not looked at"
+    fi
+    warten_auf_farbe zk_zwei_rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
+        melde "the second frame does not show its own picture"
+    # The first closes itself; the second stays and still shows its picture.
+    for i in $(seq 1 100); do [ "$(fenster_anzahl zk_zwei_rahmen)" = 1 ] && break; sleep 0.1; done
+    [ "$(fenster_anzahl zk_zwei_rahmen)" = 1 ] || melde "$(fenster_anzahl zk_zwei_rahmen) frames after the first closed"
+    [ -n "$(fenster_lage zk_zwei_rahmen "Zweites Fenster")" ] || melde "the second frame went with the first"
+    warten_auf_farbe zk_zwei_rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites-allein.png" 1 "Zweites Fenster" ||
+        melde "the second frame lost its picture when the first closed"
+    kill -TERM "$pid"
+    warten_auf "$pid" >/dev/null
+    [ ! -s "$artefakte/zwei.stderr" ] || melde "stderr of two frames: $(cat "$artefakte/zwei.stderr")"
+else
+    melde "not two frames on Wayland"
     kill "$pid"
 fi
 

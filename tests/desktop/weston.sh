@@ -39,13 +39,17 @@ weston_starten() {
 # The scene graph as Weston describes it.
 szene() { timeout 10 weston-debug scene-graph 2>/dev/null; }
 
-# "X0 Y0 X1 Y1" of the toplevel of the application (its app id): the surface without the title
-# bar, in the compositor's logical units; nothing if there is none.
+# "X0 Y0 X1 Y1" of the toplevel of the application (its app id), the first one or the one with
+# the title: the surface without the title bar, in the compositor's logical units; nothing if
+# there is none.
 fenster_lage() {
-    szene | awk -v app="$1" '
-        /role xdg_toplevel/ && index($0, "of " app ",") { gefunden = 1; next }
+    szene | awk -v app="$1" -v titel="${2:-}" '
+        /role xdg_toplevel/ && index($0, "of " app ",") && index($0, "window \047" titel) { gefunden = 1; next }
         gefunden && /position:/ { gsub(/->/, " "); gsub(/[(),]/, " "); print $2, $3, $4, $5; exit }'
 }
+
+# How many toplevels the application has.
+fenster_anzahl() { szene | grep -c "role xdg_toplevel.* of $1,"; }
 
 # "TITLE" of the toplevel of the application.
 fenster_titel() {
@@ -54,11 +58,11 @@ fenster_titel() {
             sub(/.*top-level window \047/, ""); sub(/\047 of .*/, ""); print; exit }'
 }
 
-# Waits up to 10 s for a toplevel of the application; prints its place.
+# Waits up to 10 s for a toplevel of the application (with the title); prints its place.
 fenster_warten() {
     local i lage
     for i in $(seq 1 100); do
-        lage=$(fenster_lage "$1")
+        lage=$(fenster_lage "$1" "${2:-}")
         if [ -n "$lage" ]; then echo "$lage"; return 0; fi
         sleep 0.1
     done
@@ -79,13 +83,13 @@ bildschirm_foto() {
 
 # A screenshot of the application's window content: its surface at the output's scale.
 fenster_foto() {
-    local app=$1 ziel=$2 skala=${3:-1} lage
-    lage=$(fenster_lage "$app") || return 1
+    local app=$1 ziel=$2 skala=${3:-1} titel=${4:-} lage
+    lage=$(fenster_lage "$app" "$titel") || return 1
     [ -n "$lage" ] || return 1
     read -r x0 y0 x1 y1 <<<"$lage"
     bildschirm_foto "$ziel.ganz.png" || return 1
     convert "$ziel.ganz.png" -crop "$(((x1 - x0) * skala))x$(((y1 - y0) * skala))+$((x0 * skala))+$((y0 * skala))" \
-        +repage "$ziel"
+        +repage -type TrueColor "PNG24:$ziel"
     rm -f "$ziel.ganz.png"
 }
 
@@ -93,10 +97,11 @@ fenster_foto() {
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
 # Waits up to 10 s until the window content has the colour at (x, y): the first paint arrived.
+# Arguments: app x y colour file [scale [title]].
 warten_auf_farbe() {
-    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} i
+    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} titel=${7:-} i
     for i in $(seq 1 50); do
-        if fenster_foto "$app" "$ziel" "$skala" && [ "$(pixel "$ziel" "$x" "$y")" = "$farbe" ]; then return 0; fi
+        if fenster_foto "$app" "$ziel" "$skala" "$titel" && [ "$(pixel "$ziel" "$x" "$y")" = "$farbe" ]; then return 0; fi
         sleep 0.2
     done
     return 1
