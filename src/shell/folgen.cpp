@@ -39,6 +39,13 @@ std::string Datensatz(Folgeart art, std::time_t moment) {
     return bild + "\x1b[J";
 }
 
+// The program clock's second, from the same reading the waiting uses, so that a waking just after
+// the change never reads the second before it.
+std::time_t Sekunde() {
+    const std::int64_t ms = UhrJetztMs();
+    return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+}
+
 bool Schreiben(std::FILE* aus, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), aus) == text.size() && std::fflush(aus) == 0;
 }
@@ -71,7 +78,7 @@ int Folgen(Folgeart art, std::FILE* aus) {
 
     const bool bildschirm = art == Folgeart::Bildschirm;
     if (bildschirm && !Schreiben(aus, "\x1b[?25l\x1b[H\x1b[2J")) return Schreibfehler();
-    std::time_t gezeigt = UhrJetzt();
+    std::time_t gezeigt = Sekunde();
     int status = Schreiben(aus, Datensatz(art, gezeigt)) ? -1 : Schreibfehler();
     while (status < 0) {
         const timespec warten = BisZurSekundeNach(gezeigt);
@@ -80,7 +87,7 @@ int Folgen(Folgeart art, std::FILE* aus) {
             status = 0;
             break;
         }
-        const std::time_t jetzt = UhrJetzt();
+        const std::time_t jetzt = Sekunde();
         if (jetzt == gezeigt) continue; // woken early or by another signal
         gezeigt = jetzt;
         if (!Schreiben(aus, Datensatz(art, jetzt))) status = Schreibfehler();
