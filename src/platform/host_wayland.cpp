@@ -5,6 +5,7 @@
 #include "host_wayland.h"
 
 #include "cp437.h"
+#include "host.h"
 #include "kern.h"
 #include "uhr.h"
 
@@ -422,7 +423,7 @@ private:
             wl_surface_destroy(n->flaeche);
             return nullptr;
         }
-        libdecor_frame_set_app_id(n->deko, program_invocation_short_name);
+        libdecor_frame_set_app_id(n->deko, PlatformAnwendungsnameLesen()); // ties it to the desktop entry
         libdecor_frame_unset_capabilities(
             n->deko, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
         fenster_.push_back(std::move(n));

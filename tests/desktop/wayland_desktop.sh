@@ -80,11 +80,11 @@ fi
 echo "== the viewer"
 "$betrachter" Zonaklok.INF 2>"$artefakte/view.stderr" &
 pid=$!
-if lage=$(fenster_warten view.exe); then
-    titel=$(fenster_titel view.exe)
+if lage=$(fenster_warten zonaklok-view); then
+    titel=$(fenster_titel zonaklok-view)
     [ -n "$titel" ] || melde "the viewer's window has no title"
     foto="$artefakte/view-wayland.png"
-    fenster_foto view.exe "$foto" || melde "no screenshot of the viewer"
+    fenster_foto zonaklok-view "$foto" || melde "no screenshot of the viewer"
     farben=$(convert "$foto" -format "%k" info: 2>/dev/null)
     [ "${farben:-0}" -gt 2 ] || melde "the viewer shows $farben colours: nothing drawn"
     kill -TERM "$pid"
@@ -98,7 +98,7 @@ fi
 echo "== two frames in one program"
 "$zwei_rahmen" 2>"$artefakte/zwei.stderr" &
 pid=$!
-if erstes=$(fenster_warten zk_zwei_rahmen "Erstes Fenster") && zweites=$(fenster_warten zk_zwei_rahmen "Zweites Fenster"); then
+if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster_warten zk-zwei-rahmen "Zweites Fenster"); then
     # The compositor places them, the second on top, maybe over the first: the first is looked
     # at in a corner the second (with its title bar and shadow) leaves free.
     read -r e0 e1 e2 e3 <<<"$erstes"
@@ -114,18 +114,18 @@ if erstes=$(fenster_warten zk_zwei_rahmen "Erstes Fenster") && zweites=$(fenster
     done
     if [ -n "$probe" ]; then
         read -r px py <<<"$probe"
-        warten_auf_farbe zk_zwei_rahmen "$px" "$py" "srgb(0,0,255)" "$artefakte/erstes.png" 1 "Erstes Fenster" ||
+        warten_auf_farbe zk-zwei-rahmen "$px" "$py" "srgb(0,0,255)" "$artefakte/erstes.png" 1 "Erstes Fenster" ||
             melde "the first frame does not show its own picture"
     else
         echo "note: the second frame covers the first; its picture is not looked at"
     fi
-    warten_auf_farbe zk_zwei_rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
+    warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
         melde "the second frame does not show its own picture"
     # The first closes itself; the second stays and still shows its picture.
-    for i in $(seq 1 100); do [ "$(fenster_anzahl zk_zwei_rahmen)" = 1 ] && break; sleep 0.1; done
-    [ "$(fenster_anzahl zk_zwei_rahmen)" = 1 ] || melde "$(fenster_anzahl zk_zwei_rahmen) frames after the first closed"
-    [ -n "$(fenster_lage zk_zwei_rahmen "Zweites Fenster")" ] || melde "the second frame went with the first"
-    warten_auf_farbe zk_zwei_rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites-allein.png" 1 "Zweites Fenster" ||
+    for i in $(seq 1 100); do [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] && break; sleep 0.1; done
+    [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] || melde "$(fenster_anzahl zk-zwei-rahmen) frames after the first closed"
+    [ -n "$(fenster_lage zk-zwei-rahmen "Zweites Fenster")" ] || melde "the second frame went with the first"
+    warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites-allein.png" 1 "Zweites Fenster" ||
         melde "the second frame lost its picture when the first closed"
     kill -TERM "$pid"
     warten_auf "$pid" >/dev/null

@@ -47,6 +47,7 @@ HWND Rahmen(const char* titel, LONG x, LONG cx, HWND* client) {
 
 int main() {
     PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS); // the host modules of the build
+    PlatformAnwendungsname("zk-zwei-rahmen");
     HAB hab = WinInitialize(0);
     if (!hab) return 1;
     HMQ hmq = WinCreateMsgQueue(hab, 0);
