@@ -1,11 +1,12 @@
 # Zonaklok: the two set-up commands (make run, make test) and a few helpers around CMake.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 GENERATOR  := -G Ninja
 
-.PHONY: all deps build run test test-fast asan install uninstall bench clean
+.PHONY: all deps build run test test-fast asan tsan install uninstall bench clean
 
 all: build
 
@@ -21,10 +22,12 @@ build: deps $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/zonaklok $(ARGS)
 
-# The whole suite, then the same suite built with AddressSanitizer and UBSan.
+# The whole suite, then the same suite built with AddressSanitizer and UBSan, then the tests that
+# start threads built with ThreadSanitizer.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) asan
+	$(MAKE) tsan
 
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -33,6 +36,12 @@ asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DZONAKLOK_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer, optimised as the release is, on the programs that start threads.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONAKLOK_TSAN=ON -DZONAKLOK_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target faeden_tests
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L faeden
 
 # DESTDIR is honoured (cmake --install reads it from the environment).
 install: build
@@ -45,4 +54,4 @@ uninstall:
 	  grep '/zonaklok$$' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

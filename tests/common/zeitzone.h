@@ -3,23 +3,20 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
+
+#include "umgebung.h"
 
 // Sets TZ for its lifetime and restores the previous value (or its absence) afterwards, so that
 // no test depends on the time zone of the machine it runs on.
 class ZeitzoneWaechter {
   public:
     explicit ZeitzoneWaechter(const char* tz) {
-        if (const char* alt = std::getenv("TZ")) vorher_ = alt;
-        Setzen(tz);
+        umgebung_.Setzen("TZ", tz);
+        ::tzset();
     }
     ~ZeitzoneWaechter() {
-        if (vorher_) {
-            ::setenv("TZ", vorher_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        umgebung_.Zuruecksetzen();
         ::tzset();
     }
     ZeitzoneWaechter(const ZeitzoneWaechter&) = delete;
@@ -32,7 +29,7 @@ class ZeitzoneWaechter {
     }
 
   private:
-    std::optional<std::string> vorher_;
+    UmgebungsWaechter umgebung_;
 };
 
 // The moment of a local wall-clock time in the current TZ; mktime settles daylight saving.

@@ -1,6 +1,7 @@
 // Starting programs with DosExecPgm (argument vector, environment, waiting, failures, where a
 // program is looked up) and threads with _beginthread.
 #include "pm.h"
+#include "umgebung.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,19 +22,6 @@ namespace fs = std::filesystem;
 // The helper lies beside this test program; the lookup finds it there by its bare name.
 constexpr const char* kHilfe = "zk_hilfsprogramm";
 
-// Sets an environment variable for one test.
-struct Umgebung {
-    Umgebung(const char* name, const std::string& wert) : name_(name) {
-        const char* alt = std::getenv(name);
-        if (alt) alt_ = alt, hatte_ = true;
-        setenv(name, wert.c_str(), 1);
-    }
-    ~Umgebung() { hatte_ ? setenv(name_, alt_.c_str(), 1) : unsetenv(name_); }
-    const char* name_;
-    std::string alt_;
-    bool hatte_ = false;
-};
-
 class ProgrammTest : public ::testing::Test {
 protected:
     std::vector<std::string> Ausgabe() const {
@@ -49,7 +37,7 @@ protected:
     void TearDown() override { std::remove(ausgabe_.c_str()); }
 
     const std::string ausgabe_ = ::testing::TempDir() + "zk_hilfe_" + std::to_string(getpid());
-    Umgebung ausgabeVariable{"ZK_HILFE_AUSGABE", ausgabe_};
+    UmgebungsWaechter ausgabeVariable{"ZK_HILFE_AUSGABE", ausgabe_};
     char fehlname[128] = "unverändert";
     RESULTCODES ergebnis{99, 99};
 };
@@ -81,7 +69,7 @@ TEST_F(ProgrammTest, ArgumentStringIsSplitAtBlanks) {
 }
 
 TEST_F(ProgrammTest, EnvironmentIsInheritedOrGiven) {
-    Umgebung gruss{"ZK_HILFE_GRUSS", "hallo welt"};
+    UmgebungsWaechter gruss{"ZK_HILFE_GRUSS", "hallo welt"};
     ASSERT_EQ(Starten(Block("prog", "")), NO_ERROR);
     EXPECT_EQ(Ausgabe().at(0), "GRUSS=hallo welt");
 
@@ -95,8 +83,8 @@ TEST_F(ProgrammTest, EnvironmentIsInheritedOrGiven) {
 }
 
 TEST_F(ProgrammTest, SynchronousStartWaitsForTheEndAndItsExitCode) {
-    Umgebung schlaf{"ZK_HILFE_SCHLAF", "300"};
-    Umgebung ende{"ZK_HILFE_ENDE", "7"};
+    UmgebungsWaechter schlaf{"ZK_HILFE_SCHLAF", "300"};
+    UmgebungsWaechter ende{"ZK_HILFE_ENDE", "7"};
     auto beginn = std::chrono::steady_clock::now();
     ASSERT_EQ(Starten(Block("prog", "fertig")), NO_ERROR);
     EXPECT_GE(std::chrono::steady_clock::now() - beginn, std::chrono::milliseconds(300));
@@ -126,13 +114,13 @@ TEST_F(ProgrammTest, BareNamesAreNeverTakenFromTheCurrentDirectory) {
     const fs::path vorher = fs::current_path();
     fs::current_path(verzeichnis);
     {
-        Umgebung path{"PATH", std::string(".::") + std::getenv("PATH")};
+        UmgebungsWaechter path{"PATH", std::string(".::") + std::getenv("PATH")};
         EXPECT_EQ(Starten(Block("zk_nur_hier", ""), "zk_nur_hier"), ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(Starten(Block("zk_nur_hier", ""), "./zk_nur_hier"), NO_ERROR) << "with a directory";
         EXPECT_EQ(Ausgabe().at(0), "gestartet");
     }
     {
-        Umgebung path{"PATH", verzeichnis.string()};
+        UmgebungsWaechter path{"PATH", verzeichnis.string()};
         EXPECT_EQ(Starten(Block("zk_nur_hier", ""), "zk_nur_hier"), NO_ERROR) << "from PATH";
     }
     fs::current_path(vorher);

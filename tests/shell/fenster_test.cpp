@@ -206,7 +206,7 @@ TEST(Uhrfenster, SchliesstAufJedesKommandoUndDieEingabetaste) {
 TEST(Uhrfenster, HilfeFuegtZweiKnoepfeHinzuUndSetztDenFokus) {
     ZeitzoneWaechter tz("UTC");
     // The help threads must find no viewer: none lies beside the test, and PATH leads nowhere.
-    setenv("PATH", "/nonexistent", 1);
+    UmgebungsWaechter pfad("PATH", "/nonexistent");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
     for (int druecke = 1; druecke <= 2; ++druecke) {
         HeadlessKlicken(HeadlessKinder(hwndAnwendung).back()); // the newest "Über Zonaklok"

@@ -113,7 +113,7 @@ TEST(Kontextmenue, ARightClickOnTheFaceOpensItAtThePointer) {
 
 TEST(Kontextmenue, EachLineDoesWhatItSays) {
     ZeitzoneWaechter tz("Europe/Berlin");
-    setenv("PATH", "/nonexistent", 1); // the help finds no viewer
+    UmgebungsWaechter pfad("PATH", "/nonexistent"); // the help finds no viewer
     struct Fall {
         const char* was;
         std::vector<USHORT> tasten; // empty: clicked
@@ -159,7 +159,7 @@ TEST(Kontextmenue, EachLineDoesWhatItSays) {
 
 TEST(Funktionstasten, F1HelpsAsTheAboutButtonF2OpensTheMeterF3TheWeek) {
     ZeitzoneWaechter tz("Europe/Berlin");
-    setenv("PATH", "/nonexistent", 1);
+    UmgebungsWaechter pfad("PATH", "/nonexistent");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
     HeadlessTasteTippen(VK_F1);
     ASSERT_TRUE(HeadlessPumpen());

@@ -9,6 +9,7 @@
 #include "layout.h"
 #include "programm.h"
 #include "temp_verzeichnis.h"
+#include "umgebung.h"
 #include "uhr.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
         ort = NeuesVerzeichnis("hilfe-start");
         ASSERT_FALSE(ort.empty());
         fs::create_directories(ort / "aufnahme");
-        setenv("ZK_AUFNAHME", (ort / "aufnahme").c_str(), 1);
+        variablen.Setzen("ZK_AUFNAHME", (ort / "aufnahme").string());
     }
 
     void TearDown() override {
@@ -92,12 +93,13 @@ protected:
     void Freigeben() const { std::ofstream(ort / "aufnahme" / "frei") << "\n"; }
 
     fs::path ort;
+    UmgebungsWaechter variablen; // restored after TearDown, when every viewer has ended
 };
 
 // argv[0] is the program name from the argument block, as a runtime hands it over; the one
 // argument is the book's name, split from its blanks.
 TEST_F(HilfeStart, BetrachterBekommtGenauDenBuchnamenUndDieUmgebung) {
-    setenv("ZK_PROBE", "mit Blank = und \xC3\xBC", 1);
+    variablen.Setzen("ZK_PROBE", "mit Blank = und \xC3\xBC");
     ASSERT_GT(_beginthread(Start, nullptr, HILFE_STAPEL, nullptr), 0);
     ASSERT_TRUE(WartenBis([&] { return Anzahl(".start") == 1; }));
     const Aufnahme a = Aufnahmen().at(0);
@@ -167,12 +169,14 @@ TEST_F(UhrMitHilfe, ZweiDrueckeStartenZweiBetrachterUndDieUhrLaeuftWeiter) {
 }
 
 TEST_F(UhrMitHilfe, DerRueckgabewertDesBetrachtersAendertNichts) {
-    setenv("ZK_EXITCODE", "7", 1);
+    variablen.Setzen("ZK_EXITCODE", "7");
     Freigeben();
     UeberDruecken();
     ASSERT_TRUE(HeadlessPumpen());
     ASSERT_TRUE(WartenBis([&] { return Anzahl(".ende") == 1; }));
-    std::this_thread::sleep_for(50ms); // the help thread takes the exit status
+    // The help thread has taken the exit status once the process is gone, zombie and all.
+    const pid_t betrachter = Aufnahmen().at(0).pid;
+    ASSERT_TRUE(WartenBis([&] { return kill(betrachter, 0) != 0; }));
     const auto vorher = Bild();
     EXPECT_TRUE(HeadlessZeitVorruecken(2000));
     EXPECT_NE(Bild(), vorher);
