@@ -458,6 +458,7 @@ TEST_F(Betrachter, SuchfeldTippenLoeschenSchliessen) {
     EXPECT_EQ(BetrachterSuchstand().meldung, "nicht gefunden");
     HeadlessTasteTippen(VK_BACKSPACE, 0x08);
     ASSERT_TRUE(HeadlessPumpen());
+    // ZK_FOTO=FILE.png keeps a picture of the marked hits, to look at.
     if (const char* foto = std::getenv("ZK_FOTO")) HeadlessPngSchreiben(rahmen, foto);
     Suchstand stand = BetrachterSuchstand();
     EXPECT_EQ(stand.text, "Tarif");
