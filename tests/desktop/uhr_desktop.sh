@@ -39,14 +39,14 @@ pruefe_bildschirm() {
     local vorher="$artefakte/zeit-vorher.png" nachher="$artefakte/zeit-nachher.png"
     local zeile=$((ccy - 290))
     convert "$foto" -crop "120x24+80+$zeile" +repage "$vorher"
-    local i
-    for i in $(seq 1 25); do
-        xdotool mousemove --window "$id" $((60 + i * 4)) $((ccy / 2)) >/dev/null 2>&1
-        sleep 0.1
+    local i gelaufen=
+    for i in $(seq 1 100); do
+        xdotool mousemove --window "$id" $((60 + i % 25 * 4)) $((ccy / 2)) >/dev/null 2>&1
+        fenster_foto "$id" "$foto.2.png"
+        convert "$foto.2.png" -crop "120x24+80+$zeile" +repage "$nachher"
+        if [ "$(compare -metric AE "$vorher" "$nachher" null: 2>&1)" != "0" ]; then gelaufen=ja; break; fi
     done
-    fenster_foto "$id" "$foto.2.png"
-    convert "$foto.2.png" -crop "120x24+80+$zeile" +repage "$nachher"
-    [ "$(compare -metric AE "$vorher" "$nachher" null: 2>&1)" != "0" ] || melde "time did not advance while the pointer moved"
+    [ -n "$gelaufen" ] || melde "time did not advance while the pointer moved"
     rm -f "$foto.2.png"
 
     if [ "$schliessen" = enter ]; then
@@ -70,6 +70,27 @@ pruefe_bildschirm 800 600 600 183 120 434 360 knopf
 pruefe_bildschirm 1024 768 768 253 201 518 366 enter
 pruefe_bildschirm 1280 1024 1024 340 325 600 374 knopf
 pruefe_bildschirm 1920 1080 1024 660 353 600 374 enter
+
+# --scale 4 on 640x480 would put the frame far off the screen: the clock takes the largest scale
+# at which it fits, 1, and says so in one line.
+xvfb_starten 640 480 || melde "Xvfb for --scale 4"
+"$programm" --scale 4 --at "1996-12-27 10:30:00" 2>"$artefakte/skala4.err" &
+pid=$!
+if id=$(fenster_finden "Tarifstruktur"); then
+    warten_auf_farbe "$id" 4 4 "srgb(204,204,204)" || melde "window not painted at --scale 4"
+    geometrie=$(fenster_geometrie "$id")
+    [ "$geometrie" = "107 84 426 332" ] || melde "--scale 4 on 640x480: client at '$geometrie', expected '107 84 426 332'"
+    xdotool windowfocus --sync "$id" >/dev/null 2>&1
+    xdotool key Return
+    warten_auf "$pid" || melde "--scale 4: exit status $?"
+    grep -qx "zonaklok: the window does not fit the screen at --scale 4; using scale 1" "$artefakte/skala4.err" ||
+        { melde "--scale 4 on 640x480 gave no note"; cat "$artefakte/skala4.err"; }
+else
+    melde "no window at --scale 4 on 640x480"
+    kill "$pid"
+fi
+xvfb_aufraeumen
+xvfb_pids=()
 
 # The screenshot option shows what the window shows at the same moment (the time row aside,
 # since the window's clock has run on meanwhile).

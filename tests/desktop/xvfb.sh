@@ -10,11 +10,17 @@ xvfb_aufraeumen() {
 trap xvfb_aufraeumen EXIT
 
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
-# so tests running side by side never share one, and exports DISPLAY.
+# so tests running side by side never share one, and exports DISPLAY. -noreset: without it the
+# server resets when its last client leaves and drops a client that is just connecting. The
+# server's log goes to xvfb.log in the test's $artefakte, where a test has them.
 xvfb_starten() {
-    local nummer_datei i nummer
+    local nummer_datei i nummer protokoll=/dev/null
+    if [ -n "${artefakte:-}" ] && [ -d "$artefakte" ]; then
+        protokoll=$artefakte/xvfb.log
+        echo "== Xvfb $1x$2, $(date '+%F %T')" >>"$protokoll"
+    fi
     nummer_datei=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$nummer_datei" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$nummer_datei" >>"$protokoll" 2>&1 &
     xvfb_pids+=("$!")
     for i in $(seq 1 100); do
         [ -s "$nummer_datei" ] && break
@@ -85,5 +91,24 @@ warten_auf_bild() {
         if [ "$art" = gleich ] && [ "$unterschied" = 0 ]; then return 0; fi
         sleep 0.2
     done
+    return 1
+}
+
+# As warten_auf_bild, for one part of the window (ausschnitt as ImageMagick's WxH+X+Y), so that
+# other parts may change meanwhile (the running time beside a pressed button).
+warten_auf_ausschnitt() {
+    local art=$1 id=$2 ausschnitt=$3 referenz=$4 ausgabe=$5 i unterschied teil
+    teil=$(mktemp --suffix=.png)
+    convert "$referenz" -crop "$ausschnitt" +repage "$teil"
+    for i in $(seq 1 50); do
+        fenster_foto "$id" "$ausgabe"
+        unterschied=$(convert "$ausgabe" -crop "$ausschnitt" +repage png:- | compare -metric AE "$teil" - null: 2>&1)
+        if { [ "$art" = anders ] && [ "$unterschied" != 0 ]; } || { [ "$art" = gleich ] && [ "$unterschied" = 0 ]; }; then
+            rm -f "$teil"
+            return 0
+        fi
+        sleep 0.2
+    done
+    rm -f "$teil"
     return 1
 }

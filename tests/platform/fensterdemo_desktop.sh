@@ -38,20 +38,26 @@ fenster_foto "$id" "$foto"
 # The time "HH:MM:SS" in dark blue at 100, 270: bluish pixels where the background is grey.
 blau=$(convert "$foto" -crop 60x14+100+50 +repage -fx "b-r>0.2" -format "%[fx:mean*w*h]" info:)
 [ "${blau%.*}" -gt 20 ] 2>/dev/null || melde "no dark blue time text ($blau)"
-sleep 2.2
-fenster_foto "$id" "$artefakte/fensterdemo-2.png"
-convert "$foto" -crop 60x14+100+50 +repage "$artefakte/zeit-1.png"
-convert "$artefakte/fensterdemo-2.png" -crop 60x14+100+50 +repage "$artefakte/zeit-2.png"
-[ "$(compare -metric AE "$artefakte/zeit-1.png" "$artefakte/zeit-2.png" null: 2>&1)" != "0" ] ||
+# The time runs on: its part of the picture changes.
+warten_auf_ausschnitt anders "$id" 60x14+100+50 "$foto" "$artefakte/fensterdemo-2.png" ||
     melde "the time did not advance"
 xdotool mousemove --window "$id" 120 305 click 1
 warten_auf "$pid" || melde "button: exit status $?"
 
 starten
 xdotool windowfocus --sync "$id" >/dev/null 2>&1
+fenster_foto "$id" "$artefakte/vor-enter.png"
 xdotool key KP_Enter
-sleep 0.5
+# Input is taken in order: once the button, pressed after the key, shows pressed in, the key has
+# been handled, and the program must still be there. Released outside, the button does nothing.
+knopf=140x30+50+290
+xdotool mousemove --window "$id" 120 305 mousedown 1
+warten_auf_ausschnitt anders "$id" "$knopf" "$artefakte/vor-enter.png" "$artefakte/knopf-gedrueckt.png" ||
+    melde "the button pressed after the keypad's Enter was not drawn pressed"
 kill -0 "$pid" 2>/dev/null || melde "the keypad's Enter ended the program"
+xdotool mousemove --window "$id" 300 100 mouseup 1
+warten_auf_ausschnitt gleich "$id" "$knopf" "$artefakte/vor-enter.png" "$artefakte/knopf-los.png" ||
+    melde "the button released outside did not come back up"
 xdotool key Return
 warten_auf "$pid" || melde "Enter: exit status $?"
 

@@ -43,7 +43,10 @@ warten_auf_farbe "$uhr_id" 4 4 "srgb(204,204,204)" || melde "the clock was not p
 # The viewer opens in the middle of the screen, over the clock: the test moves the clock to the
 # left edge and each viewer to the right of it, so both stay in sight and the button in reach.
 xdotool windowmove --sync "$uhr_id" 0 0
-beiseite() { xdotool windowmove --sync "$1" 632 0 >/dev/null 2>&1; sleep 0.3; }
+beiseite() {
+    xdotool windowmove --sync "$1" 632 0 >/dev/null 2>&1
+    warten_auf_farbe "$1" 4 300 "srgb(255,255,255)" || melde "the viewer was not painted after the move"
+}
 
 # The About button opens the viewer on the help book.
 xdotool mousemove --window "$uhr_id" "$ueber_x" "$ueber_y" click 1
@@ -61,11 +64,8 @@ if [ -n "${hilfe_id:-}" ]; then
     # The clock runs on while the viewer is open.
     fenster_foto root "$artefakte/bildschirm-mit-hilfe.png"
     fenster_foto "$uhr_id" "$artefakte/uhr-mit-hilfe-1.png"
-    sleep 2
-    fenster_foto "$uhr_id" "$artefakte/uhr-mit-hilfe-2.png"
-    convert "$artefakte/uhr-mit-hilfe-1.png" -crop "$zeit_ausschnitt" +repage "$artefakte/zeit1.png"
-    convert "$artefakte/uhr-mit-hilfe-2.png" -crop "$zeit_ausschnitt" +repage "$artefakte/zeit2.png"
-    gleich "$artefakte/zeit1.png" "$artefakte/zeit2.png" && melde "the clock stood still while the viewer was open"
+    warten_auf_ausschnitt anders "$uhr_id" "$zeit_ausschnitt" "$artefakte/uhr-mit-hilfe-1.png" \
+        "$artefakte/uhr-mit-hilfe-2.png" || melde "the clock stood still while the viewer was open"
 
     # Page Down, the wheel and Home: the page moves and comes back.
     xdotool windowfocus --sync "$hilfe_id" >/dev/null 2>&1
@@ -81,7 +81,10 @@ if [ -n "${hilfe_id:-}" ]; then
     # Escape closes the viewer; the clock stays.
     xdotool key Escape
     hilfefenster_warten 0 || melde "Escape did not close the viewer"
-    kill -0 "$uhr" 2>/dev/null || melde "the clock ended with the viewer"
+    # The clock goes on: its time still changes after the viewer has gone.
+    fenster_foto "$uhr_id" "$artefakte/uhr-ohne-hilfe-1.png"
+    warten_auf_ausschnitt anders "$uhr_id" "$zeit_ausschnitt" "$artefakte/uhr-ohne-hilfe-1.png" \
+        "$artefakte/uhr-ohne-hilfe-2.png" && kill -0 "$uhr" 2>/dev/null || melde "the clock ended with the viewer"
 fi
 
 # Two presses, two viewers; closing the clock leaves them open and does not wait for them.
@@ -94,10 +97,14 @@ xdotool key Return
 warten_auf "$uhr"
 status=$?
 [ "$status" -eq 0 ] || melde "the clock ended with status $status while viewers were open"
-sleep 0.3
+# Each viewer still answers after the clock has gone: Page Down scrolls it.
 [ "$(hilfefenster | wc -l)" -eq 2 ] || melde "closing the clock closed its viewers"
 for id in $(hilfefenster); do
     xdotool windowfocus --sync "$id" >/dev/null 2>&1
+    fenster_foto "$id" "$artefakte/hilfe-danach-$id.png"
+    xdotool key Next
+    warten_auf_bild anders "$id" "$artefakte/hilfe-danach-$id.png" "$artefakte/hilfe-danach-$id-2.png" ||
+        melde "a viewer did not answer after the clock had ended"
     xdotool key Escape
 done
 hilfefenster_warten 0 || melde "the viewers did not close on Escape"
