@@ -235,7 +235,7 @@ TEST_F(ZaehlerTest, CountsAsTheCostModelAtEveryMomentAndAtTheVeryMillisecondOfEa
         std::snprintf(dm, sizeof dm, "%lld,%02lld DM", static_cast<long long>(einheiten * 12 / 100),
                       static_cast<long long>(einheiten * 12 % 100));
         EXPECT_STREQ(anzeige.betrag, dm) << ms << " ms";
-        char dauer[16];
+        char dauer[48];
         const std::int64_t s = ms / 1000;
         std::snprintf(dauer, sizeof dauer, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
                       static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
