@@ -219,18 +219,40 @@ bool Malnachricht(Fenstersystem& system, QMSG& nachricht) {
     return false;
 }
 
+// The first moment of the program clock's next second.
+std::int64_t NaechsteSekunde(std::int64_t uhrMs) {
+    return (uhrMs >= 0 ? uhrMs / 1000 : -((-uhrMs + 999) / 1000)) * 1000 + 1000;
+}
+
+// Milliseconds until the timer falls due (0 or less: due). A timer on the second due more than
+// a second ahead finds the clock set back: it takes the next second from now.
+std::int64_t Rest(Zeitgeber& z, std::int64_t monotonMs, std::int64_t uhrMs) {
+    if (!z.sekunde) return z.faellig - monotonMs;
+    if (z.faellig - uhrMs > 1000) z.faellig = NaechsteSekunde(uhrMs);
+    return z.faellig - uhrMs;
+}
+
 bool Zeitnachricht(Fenstersystem& system, QMSG& nachricht) {
-    const std::int64_t jetzt = UhrMonotonMs();
+    const std::int64_t jetzt = UhrMonotonMs(), uhr = UhrJetztMs();
     Zeitgeber* naechster = nullptr;
-    for (Zeitgeber& z : system.zeitgeber)
-        if (z.aktiv && z.faellig <= jetzt && (!naechster || z.faellig < naechster->faellig))
-            naechster = &z;
+    std::int64_t kuerzester = 0;
+    for (Zeitgeber& z : system.zeitgeber) {
+        if (!z.aktiv) continue;
+        const std::int64_t rest = Rest(z, jetzt, uhr);
+        if (rest <= 0 && (!naechster || rest < kuerzester)) naechster = &z, kuerzester = rest;
+    }
     if (!naechster) return false;
     // The next tick keeps the rhythm of the first: taken late, a tick does not push the ones
     // after it back (a clock would skip a second); ticks missed entirely are not made up.
-    naechster->faellig += naechster->periode;
-    if (naechster->faellig <= jetzt) naechster->faellig = jetzt + naechster->periode;
-    nachricht = {naechster->hwnd, WM_TIMER, naechster->id, 0, static_cast<ULONG>(jetzt), {0, 0}};
+    Zeitgeber& z = *naechster;
+    if (z.sekunde) {
+        z.faellig += 1000;
+        if (z.faellig <= uhr) z.faellig = NaechsteSekunde(uhr);
+    } else {
+        z.faellig += z.periode;
+        if (z.faellig <= jetzt) z.faellig = jetzt + z.periode;
+    }
+    nachricht = {z.hwnd, WM_TIMER, z.id, 0, static_cast<ULONG>(jetzt), {0, 0}};
     return true;
 }
 
@@ -370,10 +392,14 @@ bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht) {
            Zeitnachricht(system, nachricht);
 }
 
-std::int64_t NaechsterTermin(const Fenstersystem& system) {
+std::int64_t NaechsterTermin(Fenstersystem& system) {
+    const std::int64_t jetzt = UhrMonotonMs(), uhr = UhrJetztMs();
     std::int64_t termin = -1;
-    for (const Zeitgeber& z : system.zeitgeber)
-        if (z.aktiv && (termin < 0 || z.faellig < termin)) termin = z.faellig;
+    for (Zeitgeber& z : system.zeitgeber) {
+        if (!z.aktiv) continue;
+        const std::int64_t t = jetzt + std::max<std::int64_t>(0, Rest(z, jetzt, uhr));
+        if (termin < 0 || t < termin) termin = t;
+    }
     return termin;
 }
 
@@ -450,7 +476,23 @@ void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y
     case Mausart::RechtsDruecken: msg = WM_BUTTON2DOWN; break;
     case Mausart::RechtsLoslassen: msg = WM_BUTTON2UP; break;
     }
-    Posten(system, ziel, msg, MPFROM2SHORT(static_cast<USHORT>(zx), static_cast<USHORT>(zy)), 0);
+    const MPARAM punkt = MPFROM2SHORT(static_cast<USHORT>(zx), static_cast<USHORT>(zy));
+    // Motion is coalesced: a move right behind another to the same window only updates it, so a
+    // burst of motion cannot fill the queue.
+    if (msg == WM_MOUSEMOVE && system.schlangeAnzahl > 0) {
+        const int letzte = (system.schlangeAnfang + system.schlangeAnzahl - 1) % kSchlangeKapazitaet;
+        QMSG& vorige = system.schlange[static_cast<std::size_t>(letzte)];
+        if (vorige.msg == WM_MOUSEMOVE && vorige.hwnd == ziel) {
+            vorige.mp1 = punkt;
+            vorige.time = static_cast<ULONG>(UhrMonotonMs());
+            return;
+        }
+    }
+    Posten(system, ziel, msg, punkt, 0);
+}
+
+bool EingabePlatz(const Fenstersystem& system) {
+    return system.schlangeAnzahl + kEingabeHoechstens <= kSchlangeKapazitaet;
 }
 
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
@@ -466,7 +508,7 @@ void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte) {
     const USHORT befehl = schritte > 0 ? SB_LINEUP : SB_LINEDOWN;
     // A flung wheel may report many notches at once; a few messages show the motion well enough
     // and leave the queue room for everything else.
-    const int anzahl = std::min(std::abs(schritte), 8);
+    const int anzahl = std::min(std::abs(schritte), kEingabeHoechstens);
     for (int i = 0; i < anzahl; ++i)
         Posten(system, anwendung->hwnd, WM_VSCROLL, 0, MPFROM2SHORT(0, befehl));
 }
@@ -690,7 +732,10 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         if (!system->zeitgeber[i].aktiv) z = &system->zeitgeber[i];
     if (!z) return 0;
     const std::int64_t periode = std::max<ULONG>(1, dtTimeout);
-    *z = {true, hwnd, idTimer, periode, UhrMonotonMs() + periode};
+    if (periode >= kSekundeVon && periode <= kSekundeBis)
+        *z = {true, hwnd, idTimer, periode, NaechsteSekunde(UhrJetztMs()), true};
+    else
+        *z = {true, hwnd, idTimer, periode, UhrMonotonMs() + periode, false};
     return idTimer;
 }
 

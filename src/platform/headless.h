@@ -28,6 +28,10 @@ bool HeadlessZeitVorruecken(std::int64_t ms);
 // The virtual time in milliseconds.
 std::int64_t HeadlessZeitMs();
 
+// Lets ms milliseconds pass as if the program were busy: nothing is dispatched meanwhile, so a
+// timer that falls due is taken late, at the next HeadlessPumpen.
+void HeadlessZeitVergeht(std::int64_t ms);
+
 // A key as the keyboard would send it to the focus window (posted, see HeadlessPumpen): a virtual
 // key (VK_...) with KC_VIRTUALKEY, or a character (vk 0) with KC_CHAR; losgelassen adds KC_KEYUP.
 void HeadlessTaste(USHORT vk, USHORT zeichen = 0, bool losgelassen = false);

@@ -98,6 +98,10 @@ bool HeadlessZeitVorruecken(std::int64_t ms) {
 
 std::int64_t HeadlessZeitMs() { return HeadlessHost::Zeit(); }
 
+void HeadlessZeitVergeht(std::int64_t ms) {
+    if (laufend) laufend->jetztMs += std::max<std::int64_t>(0, ms);
+}
+
 void HeadlessTaste(USHORT vk, USHORT zeichen, bool losgelassen) {
     if (Fenstersystem* system = SystemFallsGestartet())
         EingabeTaste(*system, vk, zeichen, losgelassen);

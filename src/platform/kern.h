@@ -64,12 +64,19 @@ struct Klasse {
     ULONG stil = 0;
 };
 
+// A timer of about a second (kSekundeVon to kSekundeBis ms) ticks on the second: just after each
+// change of the program clock's second, whatever moment it was started at, so a clock shows each
+// second when it begins. Its due time is a moment of the program clock (uhr.h), read anew at
+// every wait, so it follows when the clock is set or jumps. Other timers count monotonic time.
+inline constexpr std::int64_t kSekundeVon = 900, kSekundeBis = 1100;
+
 struct Zeitgeber {
     bool aktiv = false;
     HWND hwnd = 0;
     ULONG id = 0;
     std::int64_t periode = 0;
-    std::int64_t faellig = 0;
+    std::int64_t faellig = 0; // monotonic ms, or for a timer on the second the program clock's ms
+    bool sekunde = false;     // ticks on the second
 };
 
 struct Praesentation {
@@ -177,8 +184,9 @@ void Ungueltig(Fenstersystem& system, HWND hwnd);
 
 // Takes the next message that is due without waiting: posted, input, paint, timer.
 bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
-// When the next timer falls due (monotonic milliseconds), -1 if none runs.
-std::int64_t NaechsterTermin(const Fenstersystem& system);
+// When the next timer falls due (monotonic milliseconds), -1 if none runs. Read anew before each
+// wait: a timer on the second follows the program clock.
+std::int64_t NaechsterTermin(Fenstersystem& system);
 // Shows what painting changed in every frame.
 void AllesDarstellen(Fenstersystem& system);
 bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -192,6 +200,11 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
 // The wheel turned over the frame: schritte notches, positive away from the user.
 void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte);
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
+// The most messages one call of an Eingabe function posts (a flung wheel).
+inline constexpr int kEingabeHoechstens = 8;
+// True while the queue has room for the messages of one more input event. A host takes no more
+// input from its display until there is room: input waits there and is never dropped.
+bool EingabePlatz(const Fenstersystem& system);
 
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -12,6 +12,7 @@ std::int64_t SystemMonotonMs() {
 struct Uhrzustand {
     UhrQuelle quelle = SystemMonotonMs;
     bool gestellt = false;
+    bool vonQuelle = false; // set only because a source replaced the system's
     std::int64_t basisMs = 0;      // the set moment, in milliseconds since the epoch
     std::int64_t monotonBeiMs = 0; // the monotonic reading when it was set
 };
@@ -21,35 +22,54 @@ std::int64_t GestelltMs() { return uhr.basisMs + (uhr.quelle() - uhr.monotonBeiM
 
 std::int64_t AbrundenAufSekunden(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
-} // namespace
-
-std::time_t UhrJetzt() {
-    if (!uhr.gestellt) return std::time(nullptr);
-    return static_cast<std::time_t>(AbrundenAufSekunden(GestelltMs()));
-}
-
-std::int64_t UhrJetztMs() {
-    if (uhr.gestellt) return GestelltMs();
+// The precise system clock: time() may read a copy that lags up to a scheduler tick, and a
+// refresh just after the second changed would still see the old second.
+std::int64_t SystemMs() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+} // namespace
+
+std::time_t UhrJetzt() { return static_cast<std::time_t>(AbrundenAufSekunden(UhrJetztMs())); }
+
+std::int64_t UhrJetztMs() { return uhr.gestellt ? GestelltMs() : SystemMs(); }
+
 void UhrStellen(std::time_t moment) {
+    uhr.vonQuelle = false;
     uhr.gestellt = true;
     uhr.basisMs = static_cast<std::int64_t>(moment) * 1000;
     uhr.monotonBeiMs = uhr.quelle();
 }
 
-void UhrSystemzeit() { uhr.gestellt = false; }
+// Under another source the clock always runs at its pace: following the system clock there means
+// starting from the system's current second.
+void UhrSystemzeit() {
+    uhr.gestellt = false;
+    if (uhr.quelle != SystemMonotonMs) {
+        UhrStellen(static_cast<std::time_t>(AbrundenAufSekunden(SystemMs())));
+        uhr.vonQuelle = true;
+    }
+}
 
 std::int64_t UhrMonotonMs() { return uhr.quelle(); }
 
 void UhrQuelleSetzen(UhrQuelle quelle) {
-    std::int64_t jetztMs = uhr.gestellt ? GestelltMs() : 0;
-    uhr.quelle = quelle ? quelle : SystemMonotonMs;
-    if (uhr.gestellt) {
+    const std::int64_t jetztMs = UhrJetztMs();
+    if (!quelle) {
+        uhr.quelle = SystemMonotonMs;
+        uhr.gestellt = uhr.gestellt && !uhr.vonQuelle; // a set moment stays
+        uhr.vonQuelle = false;
         uhr.basisMs = jetztMs;
         uhr.monotonBeiMs = uhr.quelle();
+        return;
     }
+    // The new source starts at the beginning of the current second, so that its milliseconds and
+    // the clock's seconds turn together.
+    if (!uhr.gestellt) uhr.vonQuelle = true;
+    uhr.gestellt = true;
+    uhr.quelle = quelle;
+    uhr.basisMs = AbrundenAufSekunden(jetztMs) * 1000;
+    uhr.monotonBeiMs = uhr.quelle();
 }

@@ -15,13 +15,16 @@ std::int64_t UhrJetztMs();
 // From now on the clock runs on from moment.
 void UhrStellen(std::time_t moment);
 
-// The clock follows the system clock again.
+// The clock follows the system clock again (under another source: from the system's current
+// second on, at that source's pace).
 void UhrSystemzeit();
 
 // Milliseconds of the monotonic source; timers use the same source.
 std::int64_t UhrMonotonMs();
 
-// Replaces the monotonic source (nullptr: CLOCK_MONOTONIC). A set clock keeps its moment across
-// the swap, so it does not jump.
+// Replaces the monotonic source (nullptr: CLOCK_MONOTONIC). The program clock then runs at the
+// new source's pace, from the beginning of its current second (also when it followed the system
+// clock, which it follows again when the source is taken back). Back to CLOCK_MONOTONIC, a set
+// clock keeps its moment.
 using UhrQuelle = std::int64_t (*)();
 void UhrQuelleSetzen(UhrQuelle quelle);

@@ -1,6 +1,7 @@
 // The window system on the headless host: creation, dispatch, the default procedure, the loop,
 // timers, focus and keys, buttons, destruction.
 #include "headless_umgebung.h"
+#include "uhr.h"
 
 namespace {
 
@@ -94,21 +95,128 @@ TEST_F(HeadlessTest, LoopWithNothingLeftToHappenEnds) {
 
 TEST_F(HeadlessTest, TimerTicksCarryTheIdInTheLowWordAtTheirPeriod) {
     RahmenZeigen();
-    EXPECT_EQ(WinStartTimer(hab, anwendung, 3000, 997), 3000u);
-    HeadlessZeitVorruecken(996);
+    EXPECT_EQ(WinStartTimer(hab, anwendung, 3000, 1499), 3000u);
+    HeadlessZeitVorruecken(1498);
     EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "no tick before one is due";
-    HeadlessZeitVorruecken(3600 * 1000 - 996);
+    HeadlessZeitVorruecken(3600 * 1000 - 1498);
     auto ticks = Nachrichten(WM_TIMER);
-    ASSERT_EQ(ticks.size(), 3600u * 1000 / 997);
+    ASSERT_EQ(ticks.size(), 3600u * 1000 / 1499);
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         EXPECT_EQ(SHORT1FROMMP(ticks[i].mp1), 3000);
-        ASSERT_EQ(ticks[i].zeitMs, static_cast<std::int64_t>(997 * (i + 1)));
+        ASSERT_EQ(ticks[i].zeitMs, static_cast<std::int64_t>(1499 * (i + 1)));
     }
+}
+
+// The program clock's second begins at these virtual moments: the fixture's clock starts at the
+// beginning of a second at 0 ms; set to a moment at 300 ms, its seconds begin at 1300, 2300 ...
+struct Sekundentakt {
+    int stellenBeiMs; // -1: the clock is not set
+    std::int64_t ersterTick;
+};
+
+TEST_F(HeadlessTest, TimersOfAboutASecondTickJustAfterEachSecondBegins) {
+    for (const Sekundentakt fall : {Sekundentakt{-1, 1000}, Sekundentakt{300, 1300}, Sekundentakt{999, 1999}}) {
+        for (ULONG periode : {900u, 997u, 1000u, 1100u}) {
+            SCOPED_TRACE(testing::Message() << "set at " << fall.stellenBeiMs << ", period " << periode);
+            UhrSystemzeit();
+            TearDown();
+            SetUp();
+            RahmenZeigen();
+            if (fall.stellenBeiMs >= 0) {
+                HeadlessZeitVorruecken(fall.stellenBeiMs);
+                UhrStellen(851682600);
+            }
+            const std::int64_t start = HeadlessZeitMs();
+            HeadlessZeitVorruecken(40);
+            WinStartTimer(hab, anwendung, 3000, periode);
+            HeadlessZeitVorruecken(fall.ersterTick - start - 41);
+            EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "never before the second begins";
+            HeadlessZeitVorruecken(1 + 600 * 1000);
+            auto ticks = Nachrichten(WM_TIMER);
+            ASSERT_EQ(ticks.size(), 601u);
+            for (std::size_t i = 0; i < ticks.size(); ++i)
+                ASSERT_EQ(ticks[i].zeitMs, fall.ersterTick + 1000 * static_cast<std::int64_t>(i));
+            const std::int64_t uhrMs = UhrJetztMs() - (HeadlessZeitMs() - ticks.back().zeitMs);
+            EXPECT_EQ(uhrMs % 1000, 0) << "the last tick came when its second began";
+        }
+    }
+    UhrSystemzeit();
+}
+
+// A tick taken late (the program was busy) does not move the ticks after it: the next one comes
+// at its own time, so a clock skips no second. Ticks missed entirely are not made up.
+TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
+    struct Fall {
+        ULONG periode;
+        std::int64_t beschaeftigt; // from 990 ms on
+        std::int64_t spaeterTick, naechsterTick;
+    };
+    for (const Fall& fall : {Fall{997, 400, 1390, 2000}, Fall{997, 2500, 3490, 4000}, Fall{1499, 900, 1890, 2998},
+                             Fall{1499, 3500, 4490, 5989}}) {
+        SCOPED_TRACE(testing::Message() << "period " << fall.periode << ", busy " << fall.beschaeftigt);
+        TearDown();
+        SetUp();
+        RahmenZeigen();
+        WinStartTimer(hab, anwendung, 3000, fall.periode);
+        HeadlessZeitVorruecken(990);
+        HeadlessZeitVergeht(fall.beschaeftigt);
+        HeadlessPumpen();
+        HeadlessZeitVorruecken(fall.naechsterTick - HeadlessZeitMs());
+        auto ticks = Nachrichten(WM_TIMER);
+        ASSERT_EQ(ticks.size(), 2u);
+        EXPECT_EQ(ticks[0].zeitMs, fall.spaeterTick);
+        EXPECT_EQ(ticks[1].zeitMs, fall.naechsterTick);
+    }
+}
+
+TEST_F(HeadlessTest, ATimerOnTheSecondFollowsTheProgramClockWhenItJumps) {
+    RahmenZeigen();
+    UhrStellen(851682600);
+    WinStartTimer(hab, anwendung, 3000, 997);
+    HeadlessZeitVorruecken(1500);
+    ASSERT_EQ(Nachrichten(WM_TIMER).size(), 1u);
+    // Set an hour ahead: the new time is shown at once, and the ticks keep to its seconds.
+    HeadlessZeitVorruecken(200); // 1700 ms, 0.7 s into the clock's second
+    UhrStellen(851682600 + 3600);
+    HeadlessPumpen();
+    ASSERT_EQ(Nachrichten(WM_TIMER).size(), 2u);
+    EXPECT_EQ(Nachrichten(WM_TIMER).back().zeitMs, 1700);
+    HeadlessZeitVorruecken(1000);
+    ASSERT_EQ(Nachrichten(WM_TIMER).size(), 3u);
+    EXPECT_EQ(Nachrichten(WM_TIMER).back().zeitMs, 2700);
+    // Set an hour back: no hour of waiting, the next tick when the new time's next second begins.
+    HeadlessZeitVorruecken(300); // 3000 ms
+    UhrStellen(851682600 - 3600);
+    HeadlessZeitVorruecken(999);
+    ASSERT_EQ(Nachrichten(WM_TIMER).size(), 3u);
+    HeadlessZeitVorruecken(1);
+    ASSERT_EQ(Nachrichten(WM_TIMER).size(), 4u);
+    EXPECT_EQ(Nachrichten(WM_TIMER).back().zeitMs, 4000);
+    UhrSystemzeit();
 }
 
 TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
     RahmenZeigen();
     // Like the clock's window procedure: every message restarts the timer.
+    verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        WinStartTimer(hab, anwendung, 3000, 700);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    WinStartTimer(hab, anwendung, 3000, 700);
+    for (int i = 0; i < 10; ++i) {
+        HeadlessZeitVorruecken(500);
+        WinPostMsg(anwendung, WM_TEST, 0, 0);
+    }
+    HeadlessZeitVorruecken(699);
+    EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "messages 500 ms apart hold the tick back";
+    HeadlessZeitVorruecken(1);
+    auto ticks = Nachrichten(WM_TIMER);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].zeitMs, 5000 + 700);
+}
+
+TEST_F(HeadlessTest, RestartingATimerOnTheSecondDoesNotHoldItBack) {
+    RahmenZeigen();
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinStartTimer(hab, anwendung, 3000, 997);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -118,22 +226,25 @@ TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
         HeadlessZeitVorruecken(500);
         WinPostMsg(anwendung, WM_TEST, 0, 0);
     }
-    HeadlessZeitVorruecken(996);
-    EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "messages 500 ms apart hold the tick back";
     HeadlessZeitVorruecken(1);
     auto ticks = Nachrichten(WM_TIMER);
-    ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(ticks[0].zeitMs, 5000 + 997);
+    ASSERT_EQ(ticks.size(), 5u);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i].zeitMs, 1000 * static_cast<std::int64_t>(i + 1));
 }
 
 TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
-    RahmenZeigen();
-    WinStartTimer(hab, anwendung, 0x12345, 997);
-    QMSG qmsg{};
-    ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
-    EXPECT_EQ(qmsg.msg, WM_TIMER);
-    EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 0x2345) << "only the low word is the id's";
-    EXPECT_EQ(HeadlessZeitMs(), 997);
+    for (const auto& [periode, faellig] : {std::pair{1234u, 1234}, std::pair{997u, 1000}}) {
+        TearDown();
+        SetUp();
+        RahmenZeigen();
+        WinStartTimer(hab, anwendung, 0x12345, periode);
+        QMSG qmsg{};
+        ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+        EXPECT_EQ(qmsg.msg, WM_TIMER);
+        EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 0x2345) << "only the low word is the id's";
+        EXPECT_EQ(HeadlessZeitMs(), faellig);
+    }
 }
 
 // The clock's WM_CREATE: a close button with the focus, then a help button.

@@ -106,7 +106,7 @@ TEST(Uhrfenster, MaskenBleibenInIhrenGrenzen) {
     for (int layout : {480, 600, 768, 1024}) {
         SCOPED_TRACE(layout);
         Uhrfenster f(layout, Lokal(1996, 12, 26, 10, 30));
-        ASSERT_TRUE(HeadlessZeitVorruecken(997)); // a timer refresh over the painted window
+        ASSERT_TRUE(HeadlessZeitVorruecken(1000)); // a timer refresh over the painted window
         EXPECT_TRUE(TintenAn(Layout.ptPfeil, CLR_BLACK));
         for (const Rechteck* r : {&Innenlayout.rahmenZeit, &Innenlayout.rahmenTarif, &Innenlayout.rahmenZonen}) {
             const LONG rechts = r->x + r->cx;
@@ -123,8 +123,8 @@ void WieFrischGemalt(int layout, std::time_t vorher, std::time_t nachher) {
     std::vector<std::uint32_t> getickt, frisch;
     {
         Uhrfenster f(layout, vorher);
-        // Ticks every 997 ms: step until the clock shows the later moment.
-        while (UhrJetzt() < nachher) ASSERT_TRUE(HeadlessZeitVorruecken(997));
+        // A tick as each second begins: step until the clock shows the later moment.
+        while (UhrJetzt() < nachher) ASSERT_TRUE(HeadlessZeitVorruecken(1000));
         ASSERT_EQ(UhrJetzt(), nachher);
         getickt = Uhrfenster::Pixel();
     }
@@ -165,8 +165,8 @@ TEST(Uhrfenster, DieUhrLaeuftAuchWennDieMausSichBewegt) {
         HeadlessMausEreignis(HeadlessMaus::Bewegen, 100 + i, 100);
         ASSERT_TRUE(HeadlessZeitVorruecken(100));
     }
-    // Ticks come every 997 ms whatever the mouse does: the sixth at 5982 ms shows the fifth second.
-    ASSERT_TRUE(HeadlessZeitVorruecken(5982 - 5000));
+    // Ticks come as each second begins whatever the mouse does: the fifth at 5000 ms.
+    ASSERT_TRUE(HeadlessZeitVorruecken(999));
     EXPECT_EQ(UhrJetzt(), start + 5);
     EXPECT_TRUE(Uhrfenster::Pixel() != vorher);
     std::vector<std::uint32_t> jetzt = Uhrfenster::Pixel();
@@ -225,7 +225,8 @@ TEST(Uhrfenster, FremderZeitgeberZeichnetNichts) {
     ZeitzoneWaechter tz("UTC");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
     const std::vector<std::uint32_t> vorher = Uhrfenster::Pixel();
-    UhrStellen(Lokal(1996, 7, 1, 15, 0));
+    // Set back, so that the clock's own timer waits for the next second of the new time.
+    UhrStellen(Lokal(1996, 7, 1, 9, 0));
     WinPostMsg(hwndAnwendung, WM_TIMER, MPFROM2SHORT(7, 0), 0);
     WinPostMsg(hwndAnwendung, WM_TIMER, MPFROM2SHORT(ID_ZEITGEBER + 1, 0), 0);
     ASSERT_TRUE(HeadlessPumpen());

@@ -13,8 +13,8 @@ std::vector<std::uint32_t> FrischBei(int layout, std::time_t moment) {
     return Uhrfenster::Pixel();
 }
 
-// One refresh by the timer.
-void Ticken() { ASSERT_TRUE(HeadlessZeitVorruecken(ZEITGEBER_MS)); }
+// One refresh by the timer, which ticks as each second of the program clock begins.
+void Ticken() { ASSERT_TRUE(HeadlessZeitVorruecken(1000)); }
 
 TEST(Zeitfehler, EinGeaenderterTzGiltAbDerNaechstenAuffrischung) {
     ZeitzoneWaechter tz("Europe/Berlin");
@@ -75,7 +75,6 @@ TEST(Zeitfehler, UmstellungstageZeigenDieRichtigenTarife) {
     {
         Uhrfenster fenster(480, fruehling);
         Ticken();
-        Ticken();
         EXPECT_EQ(UhrJetzt(), fruehling + 1);
         getickt = Uhrfenster::Pixel();
     }
@@ -86,16 +85,22 @@ TEST(Zeitfehler, SpruengeDerProgrammuhr) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::time_t start = Lokal(1996, 12, 27, 10, 30);
     for (std::time_t ziel : {start - 3 * 86400, start + 10L * 365 * 86400, start - 86400 * 365L * 30, start + 1}) {
-        std::vector<std::uint32_t> gesprungen;
+        std::vector<std::uint32_t> sofort, gesprungen;
         {
             Uhrfenster f(1024, start);
             Ticken();
             UhrStellen(ziel);
+            ASSERT_TRUE(HeadlessPumpen());
+            sofort = Uhrfenster::Pixel();
             Ticken();
             gesprungen = Uhrfenster::Pixel();
         }
-        // The timer fires 997 ms after the jump: still the same second.
-        EXPECT_TRUE(gesprungen == FrischBei(1024, ziel)) << ziel;
+        // Set ahead, the clock shows the new time at once; set back, when its next second begins.
+        if (ziel > start + 1) {
+            EXPECT_TRUE(sofort == FrischBei(1024, ziel)) << ziel;
+        }
+        // The timer keeps to the seconds of the new time: a second on, the next one is shown.
+        EXPECT_TRUE(gesprungen == FrischBei(1024, ziel + 1)) << ziel;
     }
 }
 

@@ -1,0 +1,694 @@
+// The X11 host on xcb: each frame is a top-level window showing its client area; X events become
+// messages. Built as the module zk_host_x11.so and loaded when the first window opens (kern.h).
+#include "cp437.h"
+#include "kern.h"
+#include "uhr.h"
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
+#include <xcb/xcb_image.h>
+#include <xcb/xcb_xrm.h>
+// The XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+namespace {
+
+// Areas at least this large (pixels) go through shared memory where the server offers it;
+// smaller ones, such as a tick's few changed digits, are cheaper as a plain request.
+constexpr int kShmAb = 16384;
+// The buffer that gathers the rows of a plain image request, allocated once.
+constexpr std::size_t kSendepuffer = 256 * 1024;
+
+struct Tastenbelegung {
+    xkb_keysym_t taste;
+    USHORT vk;
+    USHORT zeichen;
+};
+
+constexpr Tastenbelegung kTasten[] = {
+    {XKB_KEY_Return, VK_NEWLINE, '\r'},    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
+    {XKB_KEY_space, VK_SPACE, ' '},        {XKB_KEY_Escape, VK_ESC, 0x1B},
+    {XKB_KEY_Tab, VK_TAB, '\t'},           {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
+    {XKB_KEY_BackSpace, VK_BACKSPACE, 8},  {XKB_KEY_Page_Up, VK_PAGEUP, 0},
+    {XKB_KEY_KP_Page_Up, VK_PAGEUP, 0},    {XKB_KEY_Page_Down, VK_PAGEDOWN, 0},
+    {XKB_KEY_KP_Page_Down, VK_PAGEDOWN, 0}, {XKB_KEY_End, VK_END, 0},
+    {XKB_KEY_KP_End, VK_END, 0},           {XKB_KEY_Home, VK_HOME, 0},
+    {XKB_KEY_KP_Home, VK_HOME, 0},         {XKB_KEY_Left, VK_LEFT, 0},
+    {XKB_KEY_KP_Left, VK_LEFT, 0},         {XKB_KEY_Up, VK_UP, 0},
+    {XKB_KEY_KP_Up, VK_UP, 0},             {XKB_KEY_Right, VK_RIGHT, 0},
+    {XKB_KEY_KP_Right, VK_RIGHT, 0},       {XKB_KEY_Down, VK_DOWN, 0},
+    {XKB_KEY_KP_Down, VK_DOWN, 0},         {XKB_KEY_Insert, VK_INSERT, 0},
+    {XKB_KEY_KP_Insert, VK_INSERT, 0},     {XKB_KEY_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},  {XKB_KEY_F1, VK_F1, 0},
+    {XKB_KEY_F2, VK_F2, 0},                {XKB_KEY_F3, VK_F3, 0},
+};
+
+// The code page 437 byte of a character, 0 if the code page lacks it or it is a control.
+USHORT Cp437Zeichen(char32_t zeichen) {
+    if (zeichen >= 0x20 && zeichen < 0x7F) return static_cast<USHORT>(zeichen);
+    if (zeichen < 0xA0) return 0;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (Cp437ZuUnicode(static_cast<unsigned char>(b)) == zeichen) return static_cast<USHORT>(b);
+    return 0;
+}
+
+// A title for WM_NAME, which is Latin-1; _NET_WM_NAME carries it whole in UTF-8.
+std::string Latin1(const std::string& cp437) {
+    std::string text;
+    for (unsigned char c : cp437) {
+        const char32_t u = Cp437ZuUnicode(c);
+        text += u < 0x100 ? static_cast<char>(u) : '?';
+    }
+    return text;
+}
+
+// A positive whole number of at most four digits from the environment, 0 if it is none.
+int UmgebungZahl(const char* name) {
+    const char* wert = std::getenv(name);
+    if (!wert || !*wert || std::strlen(wert) > 4) return 0;
+    for (const char* p = wert; *p; ++p)
+        if (*p < '0' || *p > '9') return 0;
+    return std::atoi(wert);
+}
+
+struct Nativ {
+    HWND rahmen = 0;
+    xcb_window_t fenster = 0;
+    bool abgebildet = false; // mapped (shown) as far as this host asked
+    bool freigelegt = false; // the server has shown it at least once: presenting makes sense
+    bool ganz = true;        // present the whole buffer at the next chance
+    Flaeche aufgedeckt{};    // uncovered since the last present: sent again from the shadow
+    std::string titel;
+    int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
+    // What the server was last sent, row by row: the diff against it keeps a refresh that redraws
+    // the same texts from sending them again. In shared memory where the server has it.
+    std::uint32_t* schatten = nullptr;
+    std::vector<std::uint32_t> schattenSpeicher;
+    xcb_shm_seg_t segment = 0;
+    void* shmAdresse = nullptr;
+};
+
+class X11Host final : public Host {
+public:
+    ~X11Host() override {
+        std::free(vorgemerkt_);
+        if (!verbindung_) return;
+        for (Nativ& n : fenster_) Freigeben(n);
+        if (gc_) xcb_free_gc(verbindung_, gc_);
+        if (ewmhBereit_) xcb_ewmh_connection_wipe(&ewmh_);
+        if (xkbZustand_) xkb_state_unref(xkbZustand_);
+        if (xkbBelegung_) xkb_keymap_unref(xkbBelegung_);
+        if (xkbKontext_) xkb_context_unref(xkbKontext_);
+        xcb_disconnect(verbindung_);
+    }
+
+    std::string Starten(LONG& cx, LONG& cy, int& standardSkala) override {
+        int bildschirmNummer = 0;
+        verbindung_ = xcb_connect(nullptr, &bildschirmNummer);
+        if (xcb_connection_has_error(verbindung_)) {
+            const char* anzeige = std::getenv("DISPLAY");
+            return std::string("cannot open display ") + (anzeige ? anzeige : "");
+        }
+        const xcb_setup_t* setup = xcb_get_setup(verbindung_);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < bildschirmNummer && it.rem; ++i) xcb_screen_next(&it);
+        if (!it.rem) return "the display has no screen " + std::to_string(bildschirmNummer);
+        bildschirm_ = it.data;
+
+        // Every question goes out before the first answer is awaited: one round trip in all.
+        xcb_intern_atom_cookie_t* ewmhFragen = xcb_ewmh_init_atoms(verbindung_, &ewmh_);
+        xcb_intern_atom_cookie_t schliessenFrage =
+            xcb_intern_atom(verbindung_, 0, std::strlen("WM_DELETE_WINDOW"), "WM_DELETE_WINDOW");
+        xcb_prefetch_extension_data(verbindung_, &xcb_shm_id);
+        xcb_prefetch_maximum_request_length(verbindung_);
+        standardSkala = DesktopSkala();
+        ewmhBereit_ = xcb_ewmh_init_atoms_replies(&ewmh_, ewmhFragen, nullptr);
+        if (xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(verbindung_, schliessenFrage, nullptr)) {
+            wmDeleteWindow_ = r->atom;
+            std::free(r);
+        }
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(verbindung_, &xcb_shm_id);
+        shmDa_ = shm && shm->present;
+        hoechsteAnfrage_ = static_cast<std::size_t>(xcb_get_maximum_request_length(verbindung_)) * 4;
+        direkt_ = PixelDirekt(setup);
+
+        gc_ = xcb_generate_id(verbindung_);
+        const std::uint32_t keineBelichtung = 0;
+        xcb_create_gc(verbindung_, gc_, bildschirm_->root, XCB_GC_GRAPHICS_EXPOSURES, &keineBelichtung);
+        sendepuffer_.resize(kSendepuffer / 4);
+        if (xcb_connection_has_error(verbindung_)) return "the display connection was lost";
+
+        cx = bildschirm_->width_in_pixels;
+        cy = bildschirm_->height_in_pixels;
+        if (standardSkala == 0) standardSkala = std::max(1, cy / 1024);
+        return {};
+    }
+
+    std::string RahmenAktualisieren(Fenstersystem& system, Rahmenbild& bild) override {
+        Nativ* n = Suchen(bild.rahmen);
+        if (!bild.sichtbar) {
+            if (n && n->abgebildet) {
+                xcb_unmap_window(verbindung_, n->fenster);
+                n->abgebildet = false;
+                n->freigelegt = false;
+            }
+            return {};
+        }
+        const int s = system.skala;
+        const int x = bild.x * s, y = bildschirm_->height_in_pixels - (bild.y + bild.cy) * s;
+        const int b = std::max(1, bild.cx * s), h = std::max(1, bild.cy * s);
+        if (!n) {
+            fenster_.push_back({});
+            n = &fenster_.back();
+            n->rahmen = bild.rahmen;
+            n->x = x, n->y = y, n->breite = b, n->hoehe = h;
+            Anlegen(*n, bild);
+        } else if (x != n->x || y != n->y || b != n->breite || h != n->hoehe) {
+            n->x = x, n->y = y;
+            if (b != n->breite || h != n->hoehe) {
+                SchattenFreigeben(*n);
+                n->breite = b, n->hoehe = h;
+                SchattenAnlegen(*n);
+            }
+            Groessenhinweise(*n);
+            const std::uint32_t werte[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                           static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(h)};
+            xcb_configure_window(verbindung_, n->fenster,
+                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                     XCB_CONFIG_WINDOW_HEIGHT,
+                                 werte);
+            n->ganz = true;
+        }
+        if (bild.titel != n->titel) Betiteln(*n, bild.titel);
+        if (!n->abgebildet) {
+            xcb_map_window(verbindung_, n->fenster);
+            n->abgebildet = true;
+            n->ganz = true;
+        }
+        return {};
+    }
+
+    void RahmenEntfernen(Rahmenbild& bild) override {
+        auto it = std::find_if(fenster_.begin(), fenster_.end(),
+                               [&](const Nativ& n) { return n.rahmen == bild.rahmen; });
+        if (it == fenster_.end()) return;
+        Freigeben(*it);
+        fenster_.erase(it);
+        xcb_flush(verbindung_);
+    }
+
+    void Darstellen(Rahmenbild& bild) override {
+        Nativ* n = Suchen(bild.rahmen);
+        if (!n || !n->freigelegt || !n->schatten) return;
+        const Flaeche alles = Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe},
+                                      {0, 0, n->breite, n->hoehe});
+        if (n->ganz) {
+            Beschreiben(*n);
+            for (int zeile = alles.y0; zeile < alles.y1; ++zeile)
+                std::memcpy(n->schatten + static_cast<std::size_t>(zeile) * n->breite,
+                            &bild.puffer.pixel[static_cast<std::size_t>(zeile) * bild.puffer.breite],
+                            static_cast<std::size_t>(alles.x1 - alles.x0) * 4);
+            Senden(*n, alles);
+            n->ganz = false;
+            n->aufgedeckt = {};
+            return;
+        }
+        if (!n->aufgedeckt.Leer()) {
+            Senden(*n, Schnitt(n->aufgedeckt, alles));
+            n->aufgedeckt = {};
+        }
+        for (int i = 0; i < bild.schmutz.anzahl; ++i) {
+            const Flaeche schmutz = Schnitt(bild.schmutz.flaechen[static_cast<std::size_t>(i)], alles);
+            if (schmutz.Leer()) continue;
+            const Flaeche geaendert = Uebertragen(bild.puffer, *n, schmutz);
+            if (!geaendert.Leer()) Senden(*n, geaendert);
+        }
+    }
+
+    void Abholen(Fenstersystem& system) override {
+        // Input waits in the connection while the queue is full: nothing is dropped.
+        while (EingabePlatz(system)) {
+            xcb_generic_event_t* ereignis = vorgemerkt_ ? vorgemerkt_ : xcb_poll_for_event(verbindung_);
+            vorgemerkt_ = nullptr;
+            if (!ereignis) break;
+            Behandeln(system, *ereignis);
+            std::free(ereignis);
+        }
+        VerbindungPruefen();
+    }
+
+    // Sleeps in poll() on the connection until an event arrives or the next timer falls due.
+    bool Warten(Fenstersystem& system, std::int64_t bisMs) override {
+        xcb_flush(verbindung_);
+        VerbindungPruefen();
+        // Events read along with an answer are in the library's queue, not in the socket.
+        if (!vorgemerkt_) vorgemerkt_ = xcb_poll_for_queued_event(verbindung_);
+        if (!vorgemerkt_) {
+            // One millisecond late rather than early: waking before the deadline costs a second wake.
+            const int frist = bisMs < 0 ? -1
+                                        : static_cast<int>(std::clamp<std::int64_t>(
+                                              bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
+            pollfd warten{xcb_get_file_descriptor(verbindung_), POLLIN, 0};
+            while (poll(&warten, 1, frist) < 0 && errno == EINTR) {
+            }
+        }
+        Abholen(system);
+        return true;
+    }
+
+private:
+    // The scale the desktop asks for: GDK_SCALE, else the Xft.dpi resource (96 dpi a scale of 1);
+    // 0 when it says nothing.
+    int DesktopSkala() {
+        if (int gdk = UmgebungZahl("GDK_SCALE"); gdk > 0) return std::min(gdk, 4);
+        xcb_xrm_database_t* db = xcb_xrm_database_from_resource_manager(verbindung_, bildschirm_);
+        if (!db) return 0;
+        char* wert = nullptr;
+        int skala = 0;
+        if (xcb_xrm_resource_get_string(db, "Xft.dpi", nullptr, &wert) >= 0 && wert) {
+            char* ende = nullptr;
+            const double dpi = std::strtod(wert, &ende);
+            if (ende != wert && dpi >= 48 && dpi < 1000) skala = std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
+        }
+        std::free(wert);
+        xcb_xrm_database_free(db);
+        return skala;
+    }
+
+    // True when the buffer's 0xRRGGBB words are the screen's pixels as they are.
+    bool PixelDirekt(const xcb_setup_t* setup) const {
+        const std::uint16_t probe = 1;
+        const bool kleinesEnde = *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
+        if (!kleinesEnde || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+        bool bpp32 = false;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == bildschirm_->root_depth) bpp32 = f.data->bits_per_pixel == 32;
+        const xcb_visualtype_t* v = Sichtart();
+        return bpp32 && v && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+    }
+
+    const xcb_visualtype_t* Sichtart() const {
+        for (auto d = xcb_screen_allowed_depths_iterator(bildschirm_); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == bildschirm_->root_visual) return v.data;
+        return nullptr;
+    }
+
+    Nativ* Suchen(HWND rahmen) {
+        for (Nativ& n : fenster_)
+            if (n.rahmen == rahmen) return &n;
+        return nullptr;
+    }
+
+    Nativ* SuchenNachFenster(xcb_window_t fenster) {
+        for (Nativ& n : fenster_)
+            if (n.fenster == fenster) return &n;
+        return nullptr;
+    }
+
+    void Anlegen(Nativ& n, const Rahmenbild& bild) {
+        n.fenster = xcb_generate_id(verbindung_);
+        // No background: the server leaves uncovered parts alone until this host sends them.
+        const std::uint32_t werte[] = {
+            XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
+            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_FOCUS_CHANGE};
+        xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
+                          static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
+                          static_cast<std::uint16_t>(n.breite), static_cast<std::uint16_t>(n.hoehe), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, bildschirm_->root_visual,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, werte);
+        Groessenhinweise(n);
+        Betiteln(n, bild.titel);
+
+        const char* name = PlatformAnwendungsnameLesen();
+        std::string klasse = std::string(name) + '\0' + name + '\0';
+        xcb_icccm_set_wm_class(verbindung_, n.fenster, static_cast<std::uint32_t>(klasse.size()), klasse.data());
+        xcb_icccm_wm_hints_t hinweise{};
+        xcb_icccm_wm_hints_set_input(&hinweise, 1);
+        xcb_icccm_wm_hints_set_normal(&hinweise);
+        xcb_icccm_set_wm_hints(verbindung_, n.fenster, &hinweise);
+        if (wmDeleteWindow_)
+            xcb_icccm_set_wm_protocols(verbindung_, n.fenster, ewmh_.WM_PROTOCOLS, 1, &wmDeleteWindow_);
+        if (ewmhBereit_) {
+            char rechner[256] = {};
+            if (gethostname(rechner, sizeof rechner - 1) == 0)
+                xcb_icccm_set_wm_client_machine(verbindung_, n.fenster, XCB_ATOM_STRING, 8,
+                                                static_cast<std::uint32_t>(std::strlen(rechner)), rechner);
+            xcb_ewmh_set_wm_pid(&ewmh_, n.fenster, static_cast<std::uint32_t>(getpid()));
+            xcb_ewmh_set_wm_window_type(&ewmh_, n.fenster, 1, &ewmh_._NET_WM_WINDOW_TYPE_NORMAL);
+            IconSetzen(n, bild.iconId);
+        }
+        SchattenAnlegen(n);
+    }
+
+    // A fixed size, and the place asked for: the window manager keeps the client area there and
+    // puts its decoration around it.
+    void Groessenhinweise(const Nativ& n) {
+        xcb_size_hints_t hinweise{};
+        xcb_icccm_size_hints_set_position(&hinweise, 1, n.x, n.y);
+        xcb_icccm_size_hints_set_size(&hinweise, 1, n.breite, n.hoehe);
+        xcb_icccm_size_hints_set_min_size(&hinweise, n.breite, n.hoehe);
+        xcb_icccm_size_hints_set_max_size(&hinweise, n.breite, n.hoehe);
+        xcb_icccm_size_hints_set_win_gravity(&hinweise, XCB_GRAVITY_STATIC);
+        xcb_icccm_set_wm_normal_hints(verbindung_, n.fenster, &hinweise);
+    }
+
+    void Betiteln(Nativ& n, const std::string& titel) {
+        n.titel = titel;
+        const std::string latin1 = Latin1(titel);
+        xcb_icccm_set_wm_name(verbindung_, n.fenster, XCB_ATOM_STRING, 8,
+                              static_cast<std::uint32_t>(latin1.size()), latin1.data());
+        if (!ewmhBereit_) return;
+        const std::string utf8 = Cp437ZuUtf8(titel);
+        xcb_ewmh_set_wm_name(&ewmh_, n.fenster, static_cast<std::uint32_t>(utf8.size()), utf8.data());
+    }
+
+    void IconSetzen(const Nativ& n, ULONG iconId) {
+        const Icon* icon = iconId ? IconSuchen(iconId) : nullptr;
+        if (!icon) return;
+        // _NET_WM_ICON: width, height, then one ARGB word per pixel.
+        std::vector<std::uint32_t> daten{static_cast<std::uint32_t>(icon->breite),
+                                         static_cast<std::uint32_t>(icon->hoehe)};
+        for (std::size_t i = 0; i + 3 < icon->rgba.size(); i += 4)
+            daten.push_back(static_cast<std::uint32_t>(icon->rgba[i + 3]) << 24 |
+                            static_cast<std::uint32_t>(icon->rgba[i]) << 16 |
+                            static_cast<std::uint32_t>(icon->rgba[i + 1]) << 8 | icon->rgba[i + 2]);
+        xcb_ewmh_set_wm_icon(&ewmh_, XCB_PROP_MODE_REPLACE, n.fenster,
+                             static_cast<std::uint32_t>(daten.size()), daten.data());
+    }
+
+    void SchattenAnlegen(Nativ& n) {
+        const std::size_t bytes = static_cast<std::size_t>(n.breite) * n.hoehe * 4;
+        if (shmDa_ && direkt_) {
+            const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+            void* adresse = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
+            if (adresse != reinterpret_cast<void*>(-1)) {
+                n.segment = xcb_generate_id(verbindung_);
+                // Checked once per window: a server on another machine cannot reach the memory.
+                xcb_generic_error_t* fehler =
+                    xcb_request_check(verbindung_, xcb_shm_attach_checked(verbindung_, n.segment,
+                                                                          static_cast<std::uint32_t>(id), 0));
+                shmctl(id, IPC_RMID, nullptr); // gone once both sides let go
+                if (!fehler) {
+                    n.shmAdresse = adresse;
+                    n.schatten = static_cast<std::uint32_t*>(adresse);
+                    return;
+                }
+                std::free(fehler);
+                shmdt(adresse);
+                n.segment = 0;
+                shmDa_ = false;
+            } else if (id >= 0) {
+                shmctl(id, IPC_RMID, nullptr);
+            }
+        }
+        n.schattenSpeicher.assign(bytes / 4, 0);
+        n.schatten = n.schattenSpeicher.data();
+    }
+
+    void SchattenFreigeben(Nativ& n) {
+        if (n.shmAdresse) {
+            // The server may still be reading from it.
+            Beschreiben(n);
+            xcb_shm_detach(verbindung_, n.segment);
+            shmdt(n.shmAdresse);
+        }
+        n.shmAdresse = nullptr;
+        n.segment = 0;
+        n.schattenSpeicher = {};
+        n.schatten = nullptr;
+    }
+
+    void Freigeben(Nativ& n) {
+        SchattenFreigeben(n);
+        xcb_destroy_window(verbindung_, n.fenster);
+    }
+
+    // Before the shadow is written while the server may still read it from shared memory: one
+    // round trip, after which the server has done every request sent before.
+    void Beschreiben(const Nativ& n) {
+        if (!n.shmAdresse || !shmAusstehend_) return;
+        std::free(xcb_get_input_focus_reply(verbindung_, xcb_get_input_focus(verbindung_), nullptr));
+        shmAusstehend_ = false;
+    }
+
+    // Copies the area into the shadow where it differs and returns what differed, so that a
+    // refresh which redraws the same texts sends only the changed pixels.
+    Flaeche Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
+        Flaeche geaendert{f.x1, f.y1, f.x0, f.y0};
+        for (int zeile = f.y0; zeile < f.y1; ++zeile) {
+            const std::uint32_t* quelle = &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite];
+            std::uint32_t* pixel = n.schatten + static_cast<std::size_t>(zeile) * n.breite;
+            int links = f.x0;
+            while (links < f.x1 && pixel[links] == quelle[links]) ++links;
+            if (links == f.x1) continue;
+            int rechts = f.x1;
+            while (pixel[rechts - 1] == quelle[rechts - 1]) --rechts;
+            Beschreiben(n);
+            std::memcpy(pixel + links, quelle + links, static_cast<std::size_t>(rechts - links) * 4);
+            geaendert = {std::min(geaendert.x0, links), std::min(geaendert.y0, zeile),
+                         std::max(geaendert.x1, rechts), std::max(geaendert.y1, zeile + 1)};
+        }
+        return geaendert;
+    }
+
+    // Sends an area of the shadow to the window; no answer is awaited.
+    void Senden(const Nativ& n, Flaeche f) {
+        if (f.Leer()) return;
+        const int breite = f.x1 - f.x0;
+        if (!direkt_) return SendenUmgewandelt(n, f);
+        if (n.shmAdresse && breite * (f.y1 - f.y0) >= kShmAb) {
+            xcb_shm_put_image(verbindung_, n.fenster, gc_, static_cast<std::uint16_t>(n.breite),
+                              static_cast<std::uint16_t>(n.hoehe), static_cast<std::uint16_t>(f.x0),
+                              static_cast<std::uint16_t>(f.y0), static_cast<std::uint16_t>(breite),
+                              static_cast<std::uint16_t>(f.y1 - f.y0), static_cast<std::int16_t>(f.x0),
+                              static_cast<std::int16_t>(f.y0), bildschirm_->root_depth,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, 0, n.segment, 0);
+            shmAusstehend_ = true;
+            return;
+        }
+        // In bands that fit both a request and the gathering buffer.
+        const std::size_t platz = std::min(sendepuffer_.size(), (hoechsteAnfrage_ - 64) / 4);
+        const int zeilenJeBand = std::max<int>(1, static_cast<int>(platz / static_cast<std::size_t>(breite)));
+        for (int y = f.y0; y < f.y1; y += zeilenJeBand) {
+            const int zeilen = std::min(zeilenJeBand, f.y1 - y);
+            for (int z = 0; z < zeilen; ++z)
+                std::memcpy(&sendepuffer_[static_cast<std::size_t>(z) * breite],
+                            n.schatten + static_cast<std::size_t>(y + z) * n.breite + f.x0,
+                            static_cast<std::size_t>(breite) * 4);
+            xcb_put_image(verbindung_, XCB_IMAGE_FORMAT_Z_PIXMAP, n.fenster, gc_,
+                          static_cast<std::uint16_t>(breite), static_cast<std::uint16_t>(zeilen),
+                          static_cast<std::int16_t>(f.x0), static_cast<std::int16_t>(y), 0,
+                          bildschirm_->root_depth, static_cast<std::uint32_t>(breite * zeilen * 4),
+                          reinterpret_cast<const std::uint8_t*>(sendepuffer_.data()));
+        }
+    }
+
+    // A screen whose pixels are not 0xRRGGBB words (a 16-bit display): xcb-image converts, row
+    // by row. Slow, and only for such screens.
+    void SendenUmgewandelt(const Nativ& n, Flaeche f) {
+        const xcb_visualtype_t* v = Sichtart();
+        if (!v) return;
+        auto kanal = [](std::uint32_t wert8, std::uint32_t maske) {
+            if (!maske) return 0u;
+            int schieben = 0, bits = 0;
+            while (!((maske >> schieben) & 1)) ++schieben;
+            while ((maske >> (schieben + bits)) & 1) ++bits;
+            return ((wert8 >> (8 - std::min(bits, 8))) << schieben) & maske;
+        };
+        for (int y = f.y0; y < f.y1; ++y) {
+            xcb_image_t* zeile = xcb_image_create_native(verbindung_, static_cast<std::uint16_t>(f.x1 - f.x0), 1,
+                                                         XCB_IMAGE_FORMAT_Z_PIXMAP, bildschirm_->root_depth,
+                                                         nullptr, 0, nullptr);
+            if (!zeile) return;
+            for (int x = f.x0; x < f.x1; ++x) {
+                const std::uint32_t p = n.schatten[static_cast<std::size_t>(y) * n.breite + x];
+                xcb_image_put_pixel(zeile, static_cast<std::uint32_t>(x - f.x0), 0,
+                                    kanal(p >> 16 & 0xFF, v->red_mask) | kanal(p >> 8 & 0xFF, v->green_mask) |
+                                        kanal(p & 0xFF, v->blue_mask));
+            }
+            xcb_image_put(verbindung_, n.fenster, gc_, zeile, static_cast<std::int16_t>(f.x0),
+                          static_cast<std::int16_t>(y), 0);
+            xcb_image_destroy(zeile);
+        }
+    }
+
+    // The keyboard's layout, fetched at the first key: a clock that is never typed at does not
+    // pay for it at start-up.
+    bool TastaturBereit() {
+        if (xkbZustand_) return true;
+        if (!xkbVersucht_) {
+            xkbVersucht_ = true;
+            xkbDa_ = xkb_x11_setup_xkb_extension(verbindung_, XKB_X11_MIN_MAJOR_XKB_VERSION,
+                                                 XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
+                                                 nullptr, nullptr, &xkbEreignis_, nullptr) == 1;
+            if (xkbDa_) {
+                xkbKontext_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+                // A new keyboard or layout is announced; the layout is then fetched again.
+                const std::uint16_t auswahl = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+                xcb_xkb_select_events(verbindung_, XCB_XKB_ID_USE_CORE_KBD, auswahl, 0, auswahl, 0xFF, 0xFF, nullptr);
+            }
+        }
+        if (!xkbDa_ || !xkbKontext_) return false;
+        const std::int32_t geraet = xkb_x11_get_core_keyboard_device_id(verbindung_);
+        if (geraet < 0) return false;
+        xkbBelegung_ = xkb_x11_keymap_new_from_device(xkbKontext_, verbindung_, geraet, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!xkbBelegung_) return false;
+        xkbZustand_ = xkb_x11_state_new_from_device(xkbBelegung_, verbindung_, geraet);
+        return xkbZustand_ != nullptr;
+    }
+
+    void TastaturVergessen() {
+        if (xkbZustand_) xkb_state_unref(xkbZustand_);
+        if (xkbBelegung_) xkb_keymap_unref(xkbBelegung_);
+        xkbZustand_ = nullptr;
+        xkbBelegung_ = nullptr;
+    }
+
+    void Taste(Fenstersystem& system, const xcb_key_press_event_t& e, bool losgelassen) {
+        if (!TastaturBereit()) return;
+        // The event's own modifiers and group: the state at the moment of this key.
+        xkb_state_update_mask(xkbZustand_, e.state & 0xFF, 0, 0, 0, 0, (e.state >> 13) & 3);
+        const xkb_keysym_t sym = xkb_state_key_get_one_sym(xkbZustand_, e.detail);
+        const USHORT umschalter = static_cast<USHORT>(((e.state & XCB_MOD_MASK_SHIFT) ? KC_SHIFT : 0) |
+                                                      ((e.state & XCB_MOD_MASK_CONTROL) ? KC_CTRL : 0) |
+                                                      ((e.state & XCB_MOD_MASK_1) ? KC_ALT : 0));
+        for (const Tastenbelegung& t : kTasten)
+            if (t.taste == sym) return EingabeTaste(system, t.vk, t.zeichen, losgelassen, umschalter);
+        // The character of the key itself, also with Ctrl held (Ctrl+F gives 'f').
+        if (const USHORT zeichen = Cp437Zeichen(xkb_keysym_to_utf32(sym)))
+            EingabeTaste(system, 0, zeichen, losgelassen, umschalter);
+    }
+
+    void Maus(Fenstersystem& system, xcb_window_t fenster, Mausart art, int x, int y) {
+        Nativ* n = SuchenNachFenster(fenster);
+        Fenster* rahmen = n ? FensterSuchen(system, n->rahmen) : nullptr;
+        if (!rahmen || !rahmen->bild) return;
+        const int s = system.skala;
+        EingabeMaus(system, rahmen->hwnd, art, x / s, rahmen->bild->cy - 1 - y / s);
+    }
+
+    void Knopf(Fenstersystem& system, const xcb_button_press_event_t& e, bool gedrueckt) {
+        switch (e.detail) {
+        case 1: Maus(system, e.event, gedrueckt ? Mausart::Druecken : Mausart::Loslassen, e.event_x, e.event_y); break;
+        case 3:
+            Maus(system, e.event, gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen, e.event_x,
+                 e.event_y);
+            break;
+        case 4:
+        case 5:
+            // The wheel: one press per notch, 4 away from the user.
+            if (Nativ* n = SuchenNachFenster(e.event); n && gedrueckt) EingabeRad(system, n->rahmen, e.detail == 4 ? 1 : -1);
+            break;
+        default: break;
+        }
+    }
+
+    // The keyboard focus follows the window the desktop gave it to.
+    void Fokus(Fenstersystem& system, xcb_window_t fenster) {
+        Nativ* n = SuchenNachFenster(fenster);
+        Fenster* anwendung = n ? AnwendungVon(system, n->rahmen) : nullptr;
+        if (!anwendung) return;
+        for (Fenster* f = FensterSuchen(system, system.fokus); f; f = FensterSuchen(system, f->eltern))
+            if (f->hwnd == n->rahmen) return;
+        WinSetFocus(HWND_DESKTOP, anwendung->hwnd);
+    }
+
+    void Aufdecken(Fenstersystem& system, const xcb_expose_event_t& e) {
+        Nativ* n = SuchenNachFenster(e.window);
+        Fenster* rahmen = n ? FensterSuchen(system, n->rahmen) : nullptr;
+        if (!rahmen || !rahmen->bild) return;
+        const Flaeche f{e.x, e.y, e.x + e.width, e.y + e.height};
+        n->aufgedeckt = n->aufgedeckt.Leer() ? f : Vereinigung(n->aufgedeckt, f);
+        if (!n->freigelegt) n->ganz = true;
+        n->freigelegt = true;
+        // So that the frame is presented although nothing was painted.
+        rahmen->bild->schmutz.Hinzu(f);
+    }
+
+    void Behandeln(Fenstersystem& system, const xcb_generic_event_t& e) {
+        const std::uint8_t art = e.response_type & 0x7F;
+        switch (art) {
+        case 0: break; // an error of a request nobody waits for
+        case XCB_EXPOSE: Aufdecken(system, reinterpret_cast<const xcb_expose_event_t&>(e)); break;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            Taste(system, reinterpret_cast<const xcb_key_press_event_t&>(e), art == XCB_KEY_RELEASE);
+            break;
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            Knopf(system, reinterpret_cast<const xcb_button_press_event_t&>(e), art == XCB_BUTTON_PRESS);
+            break;
+        case XCB_MOTION_NOTIFY: {
+            const auto& m = reinterpret_cast<const xcb_motion_notify_event_t&>(e);
+            Maus(system, m.event, Mausart::Bewegen, m.event_x, m.event_y);
+            break;
+        }
+        case XCB_FOCUS_IN: {
+            const auto& f = reinterpret_cast<const xcb_focus_in_event_t&>(e);
+            if (f.detail != XCB_NOTIFY_DETAIL_POINTER) Fokus(system, f.event);
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto& c = reinterpret_cast<const xcb_client_message_event_t&>(e);
+            if (c.format == 32 && c.type == ewmh_.WM_PROTOCOLS && c.data.data32[0] == wmDeleteWindow_)
+                if (Nativ* n = SuchenNachFenster(c.window)) EingabeSchliessen(system, n->rahmen);
+            break;
+        }
+        case XCB_MAPPING_NOTIFY: TastaturVergessen(); break;
+        default:
+            if (xkbDa_ && art == xkbEreignis_) TastaturVergessen();
+            break;
+        }
+    }
+
+    // A lost connection cannot be mended: one line, and the program ends.
+    void VerbindungPruefen() {
+        if (!xcb_connection_has_error(verbindung_)) return;
+        std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
+        std::fflush(stderr);
+        _exit(1);
+    }
+
+    xcb_connection_t* verbindung_ = nullptr;
+    xcb_screen_t* bildschirm_ = nullptr;
+    xcb_ewmh_connection_t ewmh_{};
+    bool ewmhBereit_ = false;
+    xcb_atom_t wmDeleteWindow_ = 0;
+    xcb_gcontext_t gc_ = 0;
+    bool shmDa_ = false;
+    bool shmAusstehend_ = false;
+    bool direkt_ = false;
+    std::size_t hoechsteAnfrage_ = 0;
+    std::vector<std::uint32_t> sendepuffer_;
+    xcb_generic_event_t* vorgemerkt_ = nullptr; // taken from the library, not handled yet
+    bool xkbVersucht_ = false, xkbDa_ = false;
+    std::uint8_t xkbEreignis_ = 0;
+    xkb_context* xkbKontext_ = nullptr;
+    xkb_keymap* xkbBelegung_ = nullptr;
+    xkb_state* xkbZustand_ = nullptr;
+    std::vector<Nativ> fenster_;
+};
+
+} // namespace
+
+extern "C" Host* ZkHostErzeugen() { return new X11Host(); }
