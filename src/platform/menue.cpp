@@ -133,7 +133,7 @@ void Schliessen(const Fenster& fenster, const Menue& m, int wahl, bool maus) {
 // However the menu goes, it lets go of the mouse, gives the focus back and has its parent paint
 // the place it covered.
 void Aufraeumen(Fenstersystem& system, const Fenster& fenster, const Menue& m) {
-    if (system.erfasst == fenster.hwnd) system.erfasst = 0;
+    if (system.erfasst == fenster.hwnd) WinSetCapture(HWND_DESKTOP, 0);
     WinInvalidateRect(fenster.eltern, nullptr, TRUE);
     if (system.fokus != fenster.hwnd) return;
     const Fenster* vorher = FensterSuchen(system, m.vorherFokus);
@@ -238,7 +238,7 @@ HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITE
     fenster->daten = std::move(m);
     fenster->stil |= WS_VISIBLE;
     Ungueltig(*system, hwnd);
-    system->erfasst = hwnd;
+    WinSetCapture(HWND_DESKTOP, hwnd);
     WinSetFocus(HWND_DESKTOP, hwnd);
     return hwnd;
 }

@@ -1,6 +1,7 @@
 // The popup menu and the radio button on the headless host: where the menu opens, how keys and
 // clicks choose and close it, that it stays on top of what its parent draws; radio buttons
-// exclusive within their group, their notification, keys and the disabled state.
+// exclusive within their group, their notification, keys and the disabled state; and RGB colours,
+// which the week overview paints with.
 #include "headless_umgebung.h"
 #include "kern.h"
 
@@ -344,6 +345,34 @@ TEST_F(RadioTest, SpaceAndTheArrowsChooseDisabledOnesAreSkippedAndIgnoreClicks) 
     HeadlessKlicken(radio[1]);
     HeadlessPumpen();
     EXPECT_EQ(Markiert(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(HeadlessTest, AnRgbColourTableTakesColoursAsValuesUntilItIsReset) {
+    RahmenZeigen();
+    HPS hps = WinGetPS(anwendung);
+    const auto box = [&](LONG farbe, LONG x) {
+        GpiSetColor(hps, farbe);
+        POINTL a{x, 0}, b{x + 9, 9};
+        GpiMove(hps, &a);
+        GpiBox(hps, DRO_FILL, &b, 0, 0);
+    };
+    box(CLR_BLUE, 0);
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    box(0x6FBF6F, 10);
+    box(CLR_BLACK, 20); // the negative indices keep their meaning
+    box(CLR_BLUE, 30);  // 1 is now the RGB value 0x000001
+    GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
+    box(CLR_BLUE, 40);
+    WinReleasePS(hps);
+    EXPECT_EQ(HeadlessPixel(anwendung, 5, 5), HeadlessFarbe(CLR_BLUE));
+    EXPECT_EQ(HeadlessPixel(anwendung, 15, 5), 0x6FBF6Fu);
+    EXPECT_EQ(HeadlessPixel(anwendung, 25, 5), HeadlessFarbe(CLR_BLACK));
+    EXPECT_EQ(HeadlessPixel(anwendung, 35, 5), 0x000001u);
+    EXPECT_EQ(HeadlessPixel(anwendung, 45, 5), HeadlessFarbe(CLR_BLUE));
+    hps = WinGetPS(anwendung);
+    box(0x6FBF6F, 50);
+    WinReleasePS(hps);
+    EXPECT_NE(HeadlessPixel(anwendung, 55, 5), 0x6FBF6Fu) << "each presentation space starts with the indices";
 }
 
 } // namespace
