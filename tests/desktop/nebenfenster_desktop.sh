@@ -36,7 +36,7 @@ warten_auf_anzahl() {
 warten_auf_pixel() {
     local id=$1 x=$2 y=$3 art=$4 farbe=$5 i jetzt
     for i in $(seq 1 50); do
-        jetzt=$(import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)
+        jetzt=$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)
         [ "$art" = gleich ] && [ "$jetzt" = "$farbe" ] && return 0
         [ "$art" = anders ] && [ -n "$jetzt" ] && [ "$jetzt" != "$farbe" ] && return 0
         sleep 0.2
@@ -49,6 +49,7 @@ tasten() { xdotool windowfocus --sync "$1" >/dev/null 2>&1; shift; xdotool key "
 # The clock is still there and running: its time row (layout 768) changes, and only then is the
 # process asked, so a clock that was about to end has had the time to.
 uhr_laeuft() {
+    kill -0 "$uhr" 2>/dev/null || return 1
     fenster_foto "$uhr_id" "$artefakte/uhr-$1-1.png"
     warten_auf_ausschnitt anders "$uhr_id" 120x24+80+48 "$artefakte/uhr-$1-1.png" "$artefakte/uhr-$1-2.png" &&
         kill -0 "$uhr" 2>/dev/null

@@ -49,9 +49,10 @@ fenster_geometrie() {
                              /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-# Writes a PNG of a window's content.
+# Writes a PNG of a window's content. Bounded in time: import waits for a click to choose a
+# window when the one named has gone.
 fenster_foto() {
-    import -window "$1" "$2" 2>/dev/null
+    timeout 10 import -window "$1" "$2" 2>/dev/null
 }
 
 # Waits up to 10 s for a process to end; returns its exit status, or 124 on timeout.
@@ -72,7 +73,7 @@ warten_auf() {
 warten_auf_farbe() {
     local id=$1 x=$2 y=$3 farbe=$4 i
     for i in $(seq 1 50); do
-        [ "$(import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)" = "$farbe" ] &&
+        [ "$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)" = "$farbe" ] &&
             return 0
         sleep 0.2
     done
