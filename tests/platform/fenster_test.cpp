@@ -1,6 +1,7 @@
 // The window system on the headless host: creation, dispatch, the default procedure, the loop,
 // timers, focus and keys, buttons, destruction.
 #include "headless_umgebung.h"
+#include "kern.h"
 #include "uhr.h"
 
 namespace {
@@ -245,6 +246,45 @@ TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
         EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 0x2345) << "only the low word is the id's";
         EXPECT_EQ(HeadlessZeitMs(), faellig);
     }
+}
+
+// A burst of motion takes one place in the queue, the newest position; a move after other input
+// is queued anew, so the order of moves, presses and keys stays as it happened.
+TEST_F(HeadlessTest, PointerMotionIsCoalescedAndNothingElseIsLost) {
+    RahmenZeigen();
+    protokoll.clear();
+    for (int i = 0; i < 1000; ++i) HeadlessMausEreignis(HeadlessMaus::Bewegen, i % 400, i % 300);
+    HeadlessMausEreignis(HeadlessMaus::Druecken, 5, 6);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, 7, 8);
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, 9, 10);
+    for (int i = 0; i < 200; ++i) HeadlessTaste(0, 'a');
+    HeadlessMausEreignis(HeadlessMaus::Bewegen, 11, 12);
+    HeadlessPumpen();
+    std::vector<std::pair<ULONG, MPARAM>> gesehen;
+    for (const Eintrag& e : protokoll)
+        if (e.msg == WM_MOUSEMOVE || e.msg == WM_BUTTON1DOWN) gesehen.emplace_back(e.msg, e.mp1);
+    const std::vector<std::pair<ULONG, MPARAM>> erwartet = {
+        {WM_MOUSEMOVE, MPFROM2SHORT(999 % 400, 999 % 300)}, {WM_BUTTON1DOWN, MPFROM2SHORT(5, 6)},
+        {WM_MOUSEMOVE, MPFROM2SHORT(9, 10)}, {WM_MOUSEMOVE, MPFROM2SHORT(11, 12)}};
+    EXPECT_EQ(gesehen, erwartet);
+    EXPECT_EQ(Nachrichten(WM_CHAR).size(), 200u);
+}
+
+// A host takes input only while the queue has room for everything one event may post (a flung
+// wheel's messages); input then waits in the display connection instead of being dropped.
+TEST_F(HeadlessTest, TheQueueSaysWhenItHasNoRoomForMoreInput) {
+    RahmenZeigen();
+    Fenstersystem& system = *SystemFallsGestartet();
+    while (system.schlangeAnzahl < kSchlangeKapazitaet - kEingabeHoechstens)
+        ASSERT_TRUE(WinPostMsg(anwendung, WM_TEST, 0, 0));
+    EXPECT_TRUE(EingabePlatz(system));
+    HeadlessRad(-100); // as many messages as one event ever posts
+    EXPECT_EQ(system.schlangeAnzahl, kSchlangeKapazitaet);
+    EXPECT_FALSE(EingabePlatz(system));
+    protokoll.clear();
+    HeadlessPumpen();
+    EXPECT_EQ(Nachrichten(WM_VSCROLL).size(), static_cast<std::size_t>(kEingabeHoechstens));
+    EXPECT_TRUE(EingabePlatz(system));
 }
 
 // The clock's WM_CREATE: a close button with the focus, then a help button.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window system's demo in a real SDL2 window under Xvfb, driven with xdotool: title, place and
+# The window system's demo in a real X11 window under Xvfb, driven with xdotool: title, place and
 # size, icon, a screenshot showing button and text, the time running on, and the button, the Enter
 # key and the window manager's close request each ending the program with status 0.
 set -u

@@ -45,7 +45,7 @@ done
 [ "$(grep -cF ":    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h" "$tmp/out")" -eq 3 ] || { echo "FAIL: zone lines"; fehler=1; }
 
 # Without a display the window falls back to the text view, with one line saying so.
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$programm" --at "1996-12-27 10:30" >"$tmp/out" 2>"$tmp/err"
+env -u DISPLAY -u WAYLAND_DISPLAY -u ZONAKLOK_HOST "$programm" --at "1996-12-27 10:30" >"$tmp/out" 2>"$tmp/err"
 rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: without a display: exit $rc"; fehler=1; }
 grep -q "Vor- und Nachmittagstarif" "$tmp/out" || { echo "FAIL: without a display: no text view"; fehler=1; }
@@ -70,7 +70,8 @@ for argumente in "--at $lang" "--layout $lang" "--scale $lang" "--$lang" "$lang"
 done
 
 # Output that cannot be written is an error with its reason; a reader that has gone is not.
-for argumente in "--print" "--json" "--help" "--version" "--print --at 1996-12-27T10:30"; do
+for argumente in "--print" "--json" "--help" "--version" "--print --at 1996-12-27T10:30" \
+    "--cost 10:00 --zone city" "--week --json"; do
     # shellcheck disable=SC2086
     "$programm" $argumente >/dev/full 2>"$tmp/err"
     rc=$?
@@ -101,6 +102,8 @@ pruefe 1 leer "cannot write the screenshot to $tmp/ordner: Is a directory" --scr
 voll=/dev/full
 [ "$(id -u)" -eq 0 ] && mknod "$tmp/voll" c 1 7 && voll=$tmp/voll
 pruefe 1 leer "cannot write the screenshot to $voll: No space left on device" --screenshot "$voll"
+pruefe 1 leer "cannot write the screenshot to $voll: No space left on device" --week --screenshot "$voll"
+pruefe 1 leer "cannot write the screenshot to $tmp/ordner: Is a directory" --meter --screenshot "$tmp/ordner"
 [ -c "$voll" ] || { echo "FAIL: $voll is gone"; fehler=1; }
 head -c 5000 /dev/urandom >"$tmp/keep.png"
 cp "$tmp/keep.png" "$tmp/keep.vorher"

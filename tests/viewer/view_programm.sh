@@ -70,7 +70,7 @@ head -c 3000000 /dev/zero | tr '\0' 'a' >"$tmp/gross.INF"
 pruefe 1 leer "larger than 1024 KiB" "$kopie" --print "$tmp/gross.INF"
 
 # Without a display: the message on stderr, status 1, no crash; the same for a good book.
-ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
+ohne_anzeige() { env -u DISPLAY -u WAYLAND_DISPLAY -u ZONAKLOK_HOST "$@"; }
 ohne_anzeige "$kopie" Fehlt.INF >"$tmp/out" 2>"$tmp/err"
 rc=$?
 [ "$rc" -eq 1 ] || fehlschlag "a missing book without a display exited $rc"
