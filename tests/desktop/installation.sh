@@ -26,8 +26,9 @@ prefix=/opt/zonaklok-test
 DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.log" || melde "cmake --install"
 wurzel="$ziel$prefix"
 
-for datei in bin/zonaklok libexec/zonaklok/view.exe share/zonaklok/Zonaklok.INF \
-    share/applications/zonaklok.desktop share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1; do
+for datei in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
+    libexec/zonaklok/zk_host_wayland.so share/zonaklok/Zonaklok.INF share/applications/zonaklok.desktop \
+    share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1; do
     [ -f "$wurzel/$datei" ] || melde "$datei not installed"
 done
 [ -x "$wurzel/bin/zonaklok" ] || melde "bin/zonaklok not executable"
