@@ -3,9 +3,11 @@
 #include "nebenlauf.h"
 
 #include <cstdio>
+#include <string>
 
 #include "headless.h"
 #include "host.h"
+#include "meldung.h"
 #include "programm.h"
 #include "uhr.h"
 #include "woche.h"
@@ -30,10 +32,12 @@ int Bild(const Optionen& o) {
         return 1;
     }
     HeadlessPumpen(); // the first paint
-    const bool geschrieben = HeadlessPngSchreiben(rahmen, o.fotoDatei.c_str());
+    std::string grund;
+    const bool geschrieben = HeadlessPngSchreiben(rahmen, o.fotoDatei.c_str(), &grund);
     VerbindungSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s\n", o.fotoDatei.c_str());
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n", Gekuerzt(o.fotoDatei).c_str(),
+                     grund.c_str());
         return 1;
     }
     return 0;
@@ -61,12 +65,9 @@ int NebenfensterLauf(const Optionen& o, const char* helfer) {
     // Without --at the call began that long ago.
     if (o.vergangen >= 0 && o.zeitGegeben) UhrStellen(o.zeit + static_cast<std::time_t>(o.vergangen));
     if (o.modus == Modus::Json) {
-        const std::string text = WocheJson(UhrJetzt(), o.zone);
-        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "zonaklok: cannot write the output\n");
-            return 1;
-        }
-        return 0;
+        AusgabeBeginnen();
+        std::fputs(WocheJson(UhrJetzt(), o.zone).c_str(), stdout);
+        return AusgabeBeenden("zonaklok");
     }
     return o.modus == Modus::Bildschirmfoto ? Bild(o) : Fenster(o, helfer);
 }
