@@ -36,6 +36,32 @@ std::string DateiFinden(const char* familie, std::string& datei, int& index) {
     return fehler;
 }
 
+// Where Debian's font packages put a family's regular face. Asking fontconfig means reading its
+// whole configuration first, the larger part of a window's start-up; it is asked only when the
+// file is not there or holds another face.
+struct BekannterOrt {
+    const char* familie;
+    const char* datei;
+};
+constexpr BekannterOrt kBekannteOrte[] = {
+    {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+};
+
+FT_Face BekannteDateiOeffnen(FT_Library bibliothek, const char* familie, std::string& datei) {
+    for (const BekannterOrt& ort : kBekannteOrte) {
+        if (std::strcmp(ort.familie, familie) != 0) continue;
+        FT_Face face = nullptr;
+        if (FT_New_Face(bibliothek, ort.datei, 0, &face) != 0) return nullptr;
+        if (face->family_name && std::strcmp(face->family_name, familie) == 0 && face->style_name &&
+            std::strcmp(face->style_name, "Book") == 0) {
+            datei = ort.datei;
+            return face;
+        }
+        FT_Done_Face(face);
+    }
+    return nullptr;
+}
+
 // The sum of the hinted advances of all printable glyphs at the face's current size.
 long VorschubSumme(FT_Face face) {
     long summe = 0;
@@ -103,16 +129,20 @@ void KachelnSetzen(Schrift& schrift) {
 
 std::string SchriftLaden(Schrift& schrift, int skala, const char* familie, int pixel) {
     schrift = Schrift{};
-    int index = 0;
-    std::string fehler = DateiFinden(familie, schrift.datei, index);
-    if (!fehler.empty()) return fehler;
-
     FT_Library bibliothek = nullptr;
     if (FT_Init_FreeType(&bibliothek) != 0) return "FreeType cannot be set up";
-    FT_Face face = nullptr;
-    if (FT_New_Face(bibliothek, schrift.datei.c_str(), index, &face) != 0) {
-        FT_Done_FreeType(bibliothek);
-        return "cannot read the font file " + schrift.datei;
+    FT_Face face = BekannteDateiOeffnen(bibliothek, familie, schrift.datei);
+    if (!face) {
+        int index = 0;
+        std::string fehler = DateiFinden(familie, schrift.datei, index);
+        if (!fehler.empty()) {
+            FT_Done_FreeType(bibliothek);
+            return fehler;
+        }
+        if (FT_New_Face(bibliothek, schrift.datei.c_str(), index, &face) != 0) {
+            FT_Done_FreeType(bibliothek);
+            return "cannot read the font file " + schrift.datei;
+        }
     }
     schrift.pixel = GroesseFuerSkala(face, pixel, skala);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(schrift.pixel));
