@@ -458,6 +458,7 @@ private:
         for (int zeile = f.y0; zeile < f.y1; ++zeile) {
             const std::uint32_t* quelle = &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite];
             std::uint32_t* pixel = n.schatten + static_cast<std::size_t>(zeile) * n.breite;
+            if (std::memcmp(pixel + f.x0, quelle + f.x0, static_cast<std::size_t>(f.x1 - f.x0) * 4) == 0) continue;
             int links = f.x0;
             while (links < f.x1 && pixel[links] == quelle[links]) ++links;
             if (links == f.x1) continue;

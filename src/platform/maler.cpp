@@ -2,6 +2,7 @@
 #include "maler.h"
 
 #include <algorithm>
+#include <cstring>
 
 void Bildpuffer::Anlegen(int neueBreite, int neueHoehe, std::uint32_t farbe) {
     breite = std::max(0, neueBreite);
@@ -53,19 +54,25 @@ Flaeche Physisch(const Zeichenziel& ziel, LONG x0, LONG y0, LONG x1, LONG y1) {
 Flaeche Fuellen(const Zeichenziel& ziel, Flaeche f, std::uint32_t farbe) {
     f = Schnitt(f, Clip(ziel));
     if (f.Leer()) return {};
-    for (int zeile = f.y0; zeile < f.y1; ++zeile)
-        std::fill_n(&ziel.puffer->At(f.x0, zeile), f.x1 - f.x0, farbe);
+    // The first row pixel by pixel, the others copied from it (memcpy is the faster loop).
+    const std::uint32_t* erste = &ziel.puffer->At(f.x0, f.y0);
+    std::fill_n(&ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, farbe);
+    for (int zeile = f.y0 + 1; zeile < f.y1; ++zeile)
+        std::memcpy(&ziel.puffer->At(f.x0, zeile), erste, static_cast<std::size_t>(f.x1 - f.x0) * 4);
     return f;
 }
 
+// Per channel (v * deckung + h * (255 - deckung) + 127) / 255, rounded down: red and blue side
+// by side in one word, each sum below 65536, and x / 255 as (x + 1 + (x >> 8)) >> 8, which is
+// exact there. Every glyph edge of every refresh passes through here.
 std::uint32_t Mischen(std::uint32_t vorne, std::uint32_t hinten, unsigned deckung) {
-    std::uint32_t ergebnis = 0;
-    for (int verschiebung = 0; verschiebung < 24; verschiebung += 8) {
-        unsigned v = (vorne >> verschiebung) & 0xFF;
-        unsigned h = (hinten >> verschiebung) & 0xFF;
-        ergebnis |= ((v * deckung + h * (255 - deckung) + 127) / 255) << verschiebung;
-    }
-    return ergebnis;
+    const unsigned rest = 255 - deckung;
+    std::uint32_t rb = (vorne & 0xFF00FF) * deckung + (hinten & 0xFF00FF) * rest + 0x7F007F;
+    std::uint32_t g = (vorne & 0xFF00) * deckung + (hinten & 0xFF00) * rest + 0x7F00;
+    rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g >>= 8;
+    g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
+    return rb | g << 8;
 }
 
 Flaeche GlypheZeichnen(Bildpuffer& ziel, const Schrift& schrift, const Glyphe& g, int stiftX,
@@ -74,14 +81,15 @@ Flaeche GlypheZeichnen(Bildpuffer& ziel, const Schrift& schrift, const Glyphe& g
                  grundlinie - g.oben + g.hoehe};
     Flaeche f = Schnitt(bild, clip);
     if (f.Leer()) return {};
+    const int breite = f.x1 - f.x0;
     for (int zeile = f.y0; zeile < f.y1; ++zeile) {
         const std::uint8_t* deckung =
-            &schrift.deckung[g.versatz + static_cast<std::size_t>(zeile - bild.y0) * g.breite];
-        for (int x = f.x0; x < f.x1; ++x) {
-            unsigned d = deckung[x - bild.x0];
-            if (d == 0) continue;
-            std::uint32_t& pixel = ziel.At(x, zeile);
-            pixel = d == 255 ? farbe : Mischen(farbe, pixel, d);
+            &schrift.deckung[g.versatz + static_cast<std::size_t>(zeile - bild.y0) * g.breite + (f.x0 - bild.x0)];
+        std::uint32_t* pixel = &ziel.At(f.x0, zeile);
+        for (int x = 0; x < breite; ++x) {
+            const unsigned d = deckung[x];
+            if (d == 255) pixel[x] = farbe;
+            else if (d != 0) pixel[x] = Mischen(farbe, pixel[x], d);
         }
     }
     return f;
@@ -136,8 +144,13 @@ Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p,
     int stift = stiftX;
     for (unsigned char zeichen : text) {
         const Glyphe& g = schrift.glyphen[zeichen];
-        geaendert = Vereinigung(geaendert, GlypheZeichnen(*ziel.puffer, schrift, g, stift,
-                                                          grundlinie, clip, vorne));
+        // A glyph in the colour its cell was just filled with changes nothing inside the cell
+        // (a mask of full blocks drawn over its own background).
+        const bool unsichtbar = hinten && *hinten == vorne && g.links >= 0 && g.links + g.breite <= g.vorschub &&
+                                g.oben <= schrift.aufstieg && g.hoehe - g.oben <= schrift.abstieg;
+        if (!unsichtbar)
+            geaendert = Vereinigung(geaendert, GlypheZeichnen(*ziel.puffer, schrift, g, stift,
+                                                              grundlinie, clip, vorne));
         stift += g.vorschub;
     }
     return geaendert;
