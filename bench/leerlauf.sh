@@ -46,5 +46,5 @@ zeile() {
         printf "%-15s %10.1f %14.1f %16.2f %17.2f %11.1f %7d\n", n, c / 1e6 * 60 / d,
                (v + u) * 60 / d, v / ticks, u / ticks, k / 1024, f }'
 }
-zeile "$(basename "${programm[0]}")" "$pid_programm" 997
+zeile "$(basename "${programm[0]}")" "$pid_programm" 1000 # a tick as each second begins
 zeile "xclock" "$pid_xclock" 1000
