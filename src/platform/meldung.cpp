@@ -9,7 +9,11 @@
 std::string Gekuerzt(std::string_view wert) {
     std::size_t zeichen = 0, ende = 0;
     while (ende < wert.size()) {
-        if (zeichen == kWertHoechstens) return std::string(wert.substr(0, ende)) + "\xE2\x80\xA6";
+        if (zeichen == kWertHoechstens) {
+            std::string text(wert.substr(0, ende));
+            text += "\xE2\x80\xA6";
+            return text;
+        }
         ++ende;
         // Continuation bytes (10xxxxxx) belong to the character before them.
         while (ende < wert.size() && (static_cast<unsigned char>(wert[ende]) & 0xC0) == 0x80) ++ende;
@@ -18,7 +22,13 @@ std::string Gekuerzt(std::string_view wert) {
     return std::string(wert);
 }
 
-std::string Zitiert(std::string_view wert) { return "\"" + Gekuerzt(wert) + "\""; }
+std::string Zitiert(std::string_view wert) {
+    // Appended rather than added up: GCC 12 at -O3 misreads "\"" + text as an overlapping copy.
+    std::string text = "\"";
+    text += Gekuerzt(wert);
+    text += '"';
+    return text;
+}
 
 void AusgabeBeginnen() {
     // With SIGPIPE ignored a write to a closed pipe fails with EPIPE, which AusgabeBeenden takes
