@@ -25,6 +25,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -103,6 +104,8 @@ struct Nativ {
     std::vector<std::uint32_t> schattenSpeicher;
     xcb_shm_seg_t segment = 0;
     void* shmAdresse = nullptr;
+    int shmId = -1; // until the server's answer to the attachment is read
+    xcb_void_cookie_t shmPruefung{};
 };
 
 class X11Host final : public Host {
@@ -137,7 +140,6 @@ public:
         xcb_intern_atom_cookie_t schliessenFrage =
             xcb_intern_atom(verbindung_, 0, std::strlen("WM_DELETE_WINDOW"), "WM_DELETE_WINDOW");
         xcb_prefetch_extension_data(verbindung_, &xcb_shm_id);
-        xcb_prefetch_maximum_request_length(verbindung_);
         standardSkala = DesktopSkala();
         ewmhBereit_ = xcb_ewmh_init_atoms_replies(&ewmh_, ewmhFragen, nullptr);
         if (xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(verbindung_, schliessenFrage, nullptr)) {
@@ -146,7 +148,9 @@ public:
         }
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(verbindung_, &xcb_shm_id);
         shmDa_ = shm && shm->present;
-        hoechsteAnfrage_ = static_cast<std::size_t>(xcb_get_maximum_request_length(verbindung_)) * 4;
+        // Without BIG-REQUESTS, which would cost another round trip: the plain requests carry
+        // small areas, the large ones go through shared memory.
+        hoechsteAnfrage_ = static_cast<std::size_t>(setup->maximum_request_length) * 4;
         direkt_ = PixelDirekt(setup);
 
         gc_ = xcb_generate_id(verbindung_);
@@ -217,6 +221,7 @@ public:
     void Darstellen(Rahmenbild& bild) override {
         Nativ* n = Suchen(bild.rahmen);
         if (!n || !n->freigelegt || !n->schatten) return;
+        ShmBestaetigen(*n);
         const Flaeche alles = Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe},
                                       {0, 0, n->breite, n->hoehe});
         if (n->ganz) {
@@ -402,30 +407,43 @@ private:
             const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
             void* adresse = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
             if (adresse != reinterpret_cast<void*>(-1)) {
+                // All pages at once: faulting them in one by one as the first picture is copied
+                // costs several times more, on virtual machines most.
+                madvise(adresse, bytes, MADV_POPULATE_WRITE);
                 n.segment = xcb_generate_id(verbindung_);
-                // Checked once per window: a server on another machine cannot reach the memory.
-                xcb_generic_error_t* fehler =
-                    xcb_request_check(verbindung_, xcb_shm_attach_checked(verbindung_, n.segment,
-                                                                          static_cast<std::uint32_t>(id), 0));
-                shmctl(id, IPC_RMID, nullptr); // gone once both sides let go
-                if (!fehler) {
-                    n.shmAdresse = adresse;
-                    n.schatten = static_cast<std::uint32_t*>(adresse);
-                    return;
-                }
-                std::free(fehler);
-                shmdt(adresse);
-                n.segment = 0;
-                shmDa_ = false;
-            } else if (id >= 0) {
-                shmctl(id, IPC_RMID, nullptr);
+                n.shmId = id;
+                n.shmAdresse = adresse;
+                n.schatten = static_cast<std::uint32_t*>(adresse);
+                // Whether the server can reach the memory (not from another machine) is known by
+                // the first present, without waiting for it now.
+                n.shmPruefung = xcb_shm_attach_checked(verbindung_, n.segment, static_cast<std::uint32_t>(id), 0);
+                return;
             }
+            if (id >= 0) shmctl(id, IPC_RMID, nullptr);
         }
         n.schattenSpeicher.assign(bytes / 4, 0);
         n.schatten = n.schattenSpeicher.data();
     }
 
+    // The answer to the shared memory's attachment; without it the window is sent its pixels in
+    // plain requests.
+    void ShmBestaetigen(Nativ& n) {
+        if (n.shmId < 0) return;
+        xcb_generic_error_t* fehler = xcb_request_check(verbindung_, n.shmPruefung);
+        shmctl(n.shmId, IPC_RMID, nullptr); // gone once both sides let go
+        n.shmId = -1;
+        if (!fehler) return;
+        std::free(fehler);
+        shmDa_ = false;
+        n.schattenSpeicher.assign(n.schatten, n.schatten + static_cast<std::size_t>(n.breite) * n.hoehe);
+        n.schatten = n.schattenSpeicher.data();
+        shmdt(n.shmAdresse);
+        n.shmAdresse = nullptr;
+        n.segment = 0;
+    }
+
     void SchattenFreigeben(Nativ& n) {
+        ShmBestaetigen(n);
         if (n.shmAdresse) {
             // The server may still be reading from it.
             Beschreiben(n);

@@ -3,11 +3,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 
 void Bildpuffer::Anlegen(int neueBreite, int neueHoehe, std::uint32_t farbe) {
     breite = std::max(0, neueBreite);
     hoehe = std::max(0, neueHoehe);
-    pixel.assign(static_cast<std::size_t>(breite) * hoehe, farbe);
+    const std::size_t anzahl = static_cast<std::size_t>(breite) * hoehe;
+    if (anzahl > pixel.capacity()) {
+        // A new buffer's pages made present in one call before they are filled: one fault per
+        // page costs several times more, on virtual machines most.
+        pixel = {};
+        pixel.reserve(anzahl);
+        const auto anfang = (reinterpret_cast<std::uintptr_t>(pixel.data()) + 4095) & ~std::uintptr_t{4095};
+        const auto ende = (reinterpret_cast<std::uintptr_t>(pixel.data() + anzahl)) & ~std::uintptr_t{4095};
+        if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+    }
+    pixel.assign(anzahl, farbe);
 }
 
 Flaeche Schnitt(const Flaeche& a, const Flaeche& b) {

@@ -59,6 +59,32 @@ if uhr_starten stoss; then
     [ ! -s "$artefakte/stoss.err" ] || melde "burst: stderr not empty"
 fi
 
+echo "== a server without shared memory, and one of 16-bit colour"
+# The time row of the 1024x768 layout's client: the part that changes from second to second.
+for art in ohne-shm 16bit; do
+    if [ $art = ohne-shm ]; then XVFB_ARGUMENTE="-extension MIT-SHM" neuer_server 1024 768; else XVFB_TIEFE=16 neuer_server 1024 768; fi
+    "$programm" --at "$moment" 2>"$artefakte/$art.err" &
+    pid=$!
+    if id=$(fenster_finden "$titel"); then
+        # Pale grey, as near as the screen's colours come.
+        for i in $(seq 1 50); do
+            grau=$(import -window "$id" -crop 1x1+4+4 +repage -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info: 2>/dev/null)
+            set -- $grau
+            [ $# -eq 3 ] && [ $(( ($1 - 204) * ($1 - 204) + ($2 - 204) * ($2 - 204) + ($3 - 204) * ($3 - 204) )) -lt 100 ] && break
+            sleep 0.2
+        done
+        [ $# -eq 3 ] && [ $(( ($1 - 204) * ($1 - 204) + ($2 - 204) * ($2 - 204) + ($3 - 204) * ($3 - 204) )) -lt 100 ] ||
+            melde "$art: window not painted ($grau)"
+        fenster_foto "$id" "$artefakte/$art.png"
+        warten_auf_ausschnitt anders "$id" 120x24+80+48 "$artefakte/$art.png" "$artefakte/$art-2.png" ||
+            melde "$art: the time does not advance"
+        uhr_beenden $art
+    else
+        melde "$art: no window"
+        kill "$pid"
+    fi
+done
+
 echo "== the desktop's scale"
 # The size of the client area: the 768 layout's 510 x 338 at scale 1 or 2.
 groesse_pruefen() {

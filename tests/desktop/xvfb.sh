@@ -10,7 +10,8 @@ xvfb_aufraeumen() {
 trap xvfb_aufraeumen EXIT
 
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
-# so tests running side by side never share one, and exports DISPLAY. -noreset: without it the
+# so tests running side by side never share one, and exports DISPLAY. XVFB_TIEFE sets another
+# colour depth, XVFB_ARGUMENTE adds options (-extension MIT-SHM to switch shared memory off). -noreset: without it the
 # server resets when its last client leaves and drops a client that is just connecting. The
 # server's log goes to xvfb.log in the test's $artefakte, where a test has them.
 xvfb_starten() {
@@ -20,7 +21,7 @@ xvfb_starten() {
         echo "== Xvfb $1x$2, $(date '+%F %T')" >>"$protokoll"
     fi
     nummer_datei=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$nummer_datei" >>"$protokoll" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x$2x${XVFB_TIEFE:-24}" -nolisten tcp -noreset ${XVFB_ARGUMENTE:-} 3>"$nummer_datei" >>"$protokoll" 2>&1 &
     xvfb_pids+=("$!")
     for i in $(seq 1 100); do
         [ -s "$nummer_datei" ] && break
