@@ -10,10 +10,10 @@ xvfb_aufraeumen() {
 trap xvfb_aufraeumen EXIT
 
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
-# so tests running side by side never share one, and exports DISPLAY. XVFB_TIEFE sets another
-# colour depth, XVFB_ARGUMENTE adds options (-extension MIT-SHM to switch shared memory off). -noreset: without it the
+# so tests running side by side never share one, and exports DISPLAY. -noreset: without it the
 # server resets when its last client leaves and drops a client that is just connecting. The
-# server's log goes to xvfb.log in the test's $artefakte, where a test has them.
+# server's log goes to xvfb.log in the test's $artefakte, where a test has them. XVFB_TIEFE sets
+# another colour depth, XVFB_ARGUMENTE adds options (-extension MIT-SHM: no shared memory).
 xvfb_starten() {
     local nummer_datei i nummer protokoll=/dev/null
     if [ -n "${artefakte:-}" ] && [ -d "$artefakte" ]; then
