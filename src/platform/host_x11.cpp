@@ -20,9 +20,11 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -123,6 +125,16 @@ public:
     }
 
     std::string Starten(LONG& cx, LONG& cy, int& standardSkala) override {
+        // libxcb writes with writev: a display gone between two reads would end the program with
+        // SIGPIPE, before it could say so. A handler that does nothing turns that into an error of
+        // the connection; unlike SIG_IGN it is not passed on to the programs started from here.
+        struct sigaction bisher{};
+        if (sigaction(SIGPIPE, nullptr, &bisher) == 0 && bisher.sa_handler == SIG_DFL) {
+            struct sigaction leer{};
+            leer.sa_handler = [](int) {};
+            sigemptyset(&leer.sa_mask);
+            sigaction(SIGPIPE, &leer, nullptr);
+        }
         int bildschirmNummer = 0;
         verbindung_ = xcb_connect(nullptr, &bildschirmNummer);
         if (xcb_connection_has_error(verbindung_)) {
@@ -562,6 +574,8 @@ private:
                                                  nullptr, nullptr, &xkbEreignis_, nullptr) == 1;
             if (xkbDa_) {
                 xkbKontext_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+                // The library's own complaints stay off the program's standard error.
+                if (xkbKontext_) xkb_context_set_log_fn(xkbKontext_, [](xkb_context*, xkb_log_level, const char*, va_list) {});
                 // A new keyboard or layout is announced; the layout is then fetched again.
                 const std::uint16_t auswahl = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
                 xcb_xkb_select_events(verbindung_, XCB_XKB_ID_USE_CORE_KBD, auswahl, 0, auswahl, 0xFF, 0xFF, nullptr);
