@@ -72,6 +72,18 @@ USHORT Cp437Zeichen(char32_t zeichen) {
     return 0;
 }
 
+// At most 60 characters of a value for an error line (a UTF-8 sequence is never cut), "…" after
+// a longer one.
+std::string Gekuerzt(std::string wert) {
+    std::size_t laenge = 0, zeichen = 0;
+    while (laenge < wert.size() && zeichen < 60) {
+        ++laenge;
+        while (laenge < wert.size() && (static_cast<unsigned char>(wert[laenge]) & 0xC0) == 0x80) ++laenge;
+        ++zeichen;
+    }
+    return laenge < wert.size() ? wert.substr(0, laenge) + "\u2026" : wert;
+}
+
 // A title for WM_NAME, which is Latin-1; _NET_WM_NAME carries it whole in UTF-8.
 std::string Latin1(const std::string& cp437) {
     std::string text;
@@ -139,7 +151,7 @@ public:
         verbindung_ = xcb_connect(nullptr, &bildschirmNummer);
         if (xcb_connection_has_error(verbindung_)) {
             const char* anzeige = std::getenv("DISPLAY");
-            return std::string("cannot open display ") + (anzeige ? anzeige : "");
+            return "cannot open display " + Gekuerzt(anzeige ? anzeige : "");
         }
         const xcb_setup_t* setup = xcb_get_setup(verbindung_);
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
