@@ -22,20 +22,20 @@ titel_woche="^Zonaklok - Wochenübersicht$"
 titel_hilfe="^Zonaklok - (Hilfe|Help)$" # in the language of the environment
 anzahl() { xdotool search --name "$1" 2>/dev/null | wc -l; }
 
-# Waits up to 10 s until $1 windows are titled $2.
+# Waits until $1 windows are titled $2.
 warten_auf_anzahl() {
-    local i
-    for i in $(seq 1 100); do
+    local ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         [ "$(anzahl "$2")" -eq "$1" ] && return 0
         sleep 0.1
     done
     return 1
 }
 
-# Waits up to 10 s until pixel ($2, $3) of window $1 is (gleich) or is not (anders) the colour $5.
+# Waits until pixel ($2, $3) of window $1 is (gleich) or is not (anders) the colour $5.
 warten_auf_pixel() {
-    local id=$1 x=$2 y=$3 art=$4 farbe=$5 i jetzt
-    for i in $(seq 1 50); do
+    local id=$1 x=$2 y=$3 art=$4 farbe=$5 jetzt ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         jetzt=$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)
         [ "$art" = gleich ] && [ "$jetzt" = "$farbe" ] && return 0
         [ "$art" = anders ] && [ -n "$jetzt" ] && [ "$jetzt" != "$farbe" ] && return 0

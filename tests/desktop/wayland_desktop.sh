@@ -57,7 +57,8 @@ if lage=$(fenster_warten zonaklok); then
     zeit_vorher="$artefakte/zeit-vorher.png"
     convert "$foto" -crop "120x24+80+48" +repage "$zeit_vorher"
     getickt=0
-    for i in $(seq 1 30); do
+    ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ]; do
         fenster_foto zonaklok "$artefakte/uhr-spaeter.png" &&
             convert "$artefakte/uhr-spaeter.png" -crop "120x24+80+48" +repage "$artefakte/zeit-nachher.png" &&
             [ "$(compare -metric AE "$zeit_vorher" "$artefakte/zeit-nachher.png" null: 2>&1)" != "0" ] &&
@@ -122,7 +123,8 @@ if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster
     warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
         melde "the second frame does not show its own picture"
     # The first closes itself; the second stays and still shows its picture.
-    for i in $(seq 1 100); do [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] && break; sleep 0.1; done
+    ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ] && [ "$(fenster_anzahl zk-zwei-rahmen)" != 1 ]; do sleep 0.1; done
     [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] || melde "$(fenster_anzahl zk-zwei-rahmen) frames after the first closed"
     [ -n "$(fenster_lage zk-zwei-rahmen "Zweites Fenster")" ] || melde "the second frame went with the first"
     warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites-allein.png" 1 "Zweites Fenster" ||

@@ -14,12 +14,16 @@ weston_aufraeumen() {
 }
 trap weston_aufraeumen EXIT
 
+# How long a wait may take before it counts as failed: generous, because a loaded machine can be
+# slow by many times, and a wait ends as soon as its condition holds.
+weston_frist=${WESTON_FRIST:-60}
+
 # Starts Weston's headless back end (WIDTH x HEIGHT logical pixels, SCALE physical pixels each)
 # with its own runtime directory and socket, waits until the
 # socket is there, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY (DISPLAY is unset: the programs
 # must find Wayland on their own). --debug lets the test read the scene graph and take shots.
 weston_starten() {
-    local breite=$1 hoehe=$2 skala=${3:-1} i
+    local breite=$1 hoehe=$2 skala=${3:-1} ende
     weston_laufzeit=$(mktemp -d)
     chmod 700 "$weston_laufzeit"
     export XDG_RUNTIME_DIR=$weston_laufzeit
@@ -28,7 +32,8 @@ weston_starten() {
     weston --backend=headless-backend.so --use-pixman --width="$breite" --height="$hoehe" --scale="$skala" \
         --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug >"$weston_laufzeit/weston.log" 2>&1 &
     weston_pids+=("$!")
-    for i in $(seq 1 100); do
+    ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ]; do
         if [ -S "$weston_laufzeit/$WAYLAND_DISPLAY" ] && weston-debug -l >/dev/null 2>&1; then return 0; fi
         sleep 0.1
     done
@@ -58,10 +63,10 @@ fenster_titel() {
             sub(/.*top-level window \047/, ""); sub(/\047 of .*/, ""); print; exit }'
 }
 
-# Waits up to 10 s for a toplevel of the application (with the title); prints its place.
+# Waits for a toplevel of the application (with the title); prints its place.
 fenster_warten() {
-    local i lage
-    for i in $(seq 1 100); do
+    local lage ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ]; do
         lage=$(fenster_lage "$1" "${2:-}")
         if [ -n "$lage" ]; then echo "$lage"; return 0; fi
         sleep 0.1
@@ -96,21 +101,21 @@ fenster_foto() {
 # The colour of a pixel of a PNG, as ImageMagick names it (srgb(r,g,b)).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
-# Waits up to 10 s until the window content has the colour at (x, y): the first paint arrived.
+# Waits until the window content has the colour at (x, y): the first paint arrived.
 # Arguments: app x y colour file [scale [title]].
 warten_auf_farbe() {
-    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} titel=${7:-} i
-    for i in $(seq 1 50); do
+    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} titel=${7:-} ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ]; do
         if fenster_foto "$app" "$ziel" "$skala" "$titel" && [ "$(pixel "$ziel" "$x" "$y")" = "$farbe" ]; then return 0; fi
         sleep 0.2
     done
     return 1
 }
 
-# Waits up to 10 s for a process to end; returns its exit status, or 124 on timeout.
+# Waits for a process to end; returns its exit status, or 124 when it does not end in time.
 warten_auf() {
-    local pid=$1 i
-    for i in $(seq 1 100); do
+    local pid=$1 ende=$((SECONDS + weston_frist))
+    while [ $SECONDS -lt $ende ]; do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
             return $?

@@ -9,13 +9,17 @@ xvfb_aufraeumen() {
 }
 trap xvfb_aufraeumen EXIT
 
+# How long a wait may take before it counts as failed: generous, because a loaded machine can be
+# slow by many times, and a wait ends as soon as its condition holds.
+xvfb_frist=${XVFB_FRIST:-60}
+
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
 # so tests running side by side never share one, and exports DISPLAY. -noreset: without it the
 # server resets when its last client leaves and drops a client that is just connecting. The
 # server's log goes to xvfb.log in the test's $artefakte, where a test has them. XVFB_TIEFE sets
 # another colour depth, XVFB_ARGUMENTE adds options (-extension MIT-SHM: no shared memory).
 xvfb_starten() {
-    local nummer_datei i nummer protokoll=/dev/null
+    local nummer_datei nummer protokoll=/dev/null ende
     if [ -n "${artefakte:-}" ] && [ -d "$artefakte" ]; then
         protokoll=$artefakte/xvfb.log
         echo "== Xvfb $1x$2, $(date '+%F %T')" >>"$protokoll"
@@ -23,7 +27,8 @@ xvfb_starten() {
     nummer_datei=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "$1x$2x${XVFB_TIEFE:-24}" -nolisten tcp -noreset ${XVFB_ARGUMENTE:-} 3>"$nummer_datei" >>"$protokoll" 2>&1 &
     xvfb_pids+=("$!")
-    for i in $(seq 1 100); do
+    ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         [ -s "$nummer_datei" ] && break
         sleep 0.1
     done
@@ -33,10 +38,10 @@ xvfb_starten() {
     export DISPLAY=":$nummer"
 }
 
-# Waits up to 10 s for a window whose title contains the text; prints its id.
+# Waits for a window whose title contains the text; prints its id.
 fenster_finden() {
-    local i id
-    for i in $(seq 1 100); do
+    local id ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.1
@@ -56,10 +61,10 @@ fenster_foto() {
     timeout 10 import -window "$1" "$2" 2>/dev/null
 }
 
-# Waits up to 10 s for a process to end; returns its exit status, or 124 on timeout.
+# Waits for a process to end; returns its exit status, or 124 when it does not end in time.
 warten_auf() {
-    local pid=$1 i
-    for i in $(seq 1 100); do
+    local pid=$1 ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid"
             return $?
@@ -69,11 +74,11 @@ warten_auf() {
     return 124
 }
 
-# Waits up to 10 s until the window's pixel (x, y) has the colour (as ImageMagick names it, e.g.
+# Waits until the window's pixel (x, y) has the colour (as ImageMagick names it, e.g.
 # srgb(204,204,204)): the first paint has arrived. A busy machine may take a while.
 warten_auf_farbe() {
-    local id=$1 x=$2 y=$3 farbe=$4 i
-    for i in $(seq 1 50); do
+    local id=$1 x=$2 y=$3 farbe=$4 ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         [ "$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)" = "$farbe" ] &&
             return 0
         sleep 0.2
@@ -81,12 +86,12 @@ warten_auf_farbe() {
     return 1
 }
 
-# Waits up to 10 s until a screenshot of the window differs from (anders) or equals (gleich) a
+# Waits until a screenshot of the window differs from (anders) or equals (gleich) a
 # reference picture, and leaves the last screenshot in the output file. For checks after a key
 # or a click: the program answers when it answers, not after a fixed pause.
 warten_auf_bild() {
-    local art=$1 id=$2 referenz=$3 ausgabe=$4 i unterschied
-    for i in $(seq 1 50); do
+    local art=$1 id=$2 referenz=$3 ausgabe=$4 unterschied ende=$((SECONDS + xvfb_frist))
+    while [ $SECONDS -lt $ende ]; do
         fenster_foto "$id" "$ausgabe"
         unterschied=$(compare -metric AE "$referenz" "$ausgabe" null: 2>&1)
         if [ "$art" = anders ] && [ "$unterschied" != 0 ]; then return 0; fi
@@ -99,10 +104,10 @@ warten_auf_bild() {
 # As warten_auf_bild, for one part of the window (ausschnitt as ImageMagick's WxH+X+Y), so that
 # other parts may change meanwhile (the running time beside a pressed button).
 warten_auf_ausschnitt() {
-    local art=$1 id=$2 ausschnitt=$3 referenz=$4 ausgabe=$5 i unterschied teil
+    local art=$1 id=$2 ausschnitt=$3 referenz=$4 ausgabe=$5 unterschied teil ende=$((SECONDS + xvfb_frist))
     teil=$(mktemp --suffix=.png)
     convert "$referenz" -crop "$ausschnitt" +repage "$teil"
-    for i in $(seq 1 50); do
+    while [ $SECONDS -lt $ende ]; do
         fenster_foto "$id" "$ausgabe"
         unterschied=$(convert "$ausgabe" -crop "$ausschnitt" +repage png:- | compare -metric AE "$teil" - null: 2>&1)
         if { [ "$art" = anders ] && [ "$unterschied" != 0 ]; } || { [ "$art" = gleich ] && [ "$unterschied" = 0 ]; }; then
