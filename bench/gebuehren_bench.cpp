@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "gebuehren.h"
-#include "textmodus.h"
-#include "zeitzone.h"
+#include "display/gebuehren.h"
+#include "shell/textmodus.h"
+#include "common/zeitzone.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The cost of one refresh's computing: classifying a moment and choosing its texts.
 #include <benchmark/benchmark.h>
 
-#include "textwahl.h"
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "display/textwahl.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 

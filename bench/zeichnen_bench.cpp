@@ -2,12 +2,12 @@
 // (UpdateAnz), and a whole repaint of the window (frames, labels, buttons and the live texts).
 #include <benchmark/benchmark.h>
 
-#include "fenster.h"
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "programm.h"
-#include "uhr.h"
+#include "shell/fenster.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "shell/programm.h"
+#include "platform/uhr.h"
 
 namespace {
 

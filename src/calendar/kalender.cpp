@@ -1,6 +1,6 @@
 // Calendar arithmetic: the Easter rule with quotient and remainder, and the day number with
 // floating-point truncations, kept exactly as the tariff clock has always computed them.
-#include "kalender.h"
+#include "calendar/kalender.h"
 
 #include <cmath>
 #include <cstdlib>

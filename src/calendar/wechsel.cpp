@@ -1,7 +1,7 @@
 // The next change of tariff period: a walk over the local full hours after a moment.
-#include "wechsel.h"
+#include "calendar/wechsel.h"
 
-#include "zeitwotag.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

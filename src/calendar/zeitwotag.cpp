@@ -1,12 +1,12 @@
 // Day and tariff-period classification: the decisions are made on strftime texts of the C
 // locale and on the hour of the day as a floating-point number against whole-hour bounds.
-#include "zeitwotag.h"
+#include "calendar/zeitwotag.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-#include "kalender.h"
+#include "calendar/kalender.h"
 
 ZeitStatus u{};
 ZeitStatus v{};

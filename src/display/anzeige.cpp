@@ -1,11 +1,11 @@
 // The live display: each item is first blanked by a mask drawn in the background colour, then
 // drawn anew in dark blue, so a shorter text leaves nothing of a longer one behind.
-#include "anzeige.h"
+#include "display/anzeige.h"
 
 #include <cstring>
 
-#include "layout.h"
-#include "uhr.h"
+#include "shell/layout.h"
+#include "platform/uhr.h"
 
 Anzeigetexte anzeigetexte;
 

@@ -1,15 +1,15 @@
 // The cost of a call: the zone lines of the catalogue read as numbers, and the units of a call
 // counted stretch by stretch between the changes of tariff period.
-#include "gebuehren.h"
+#include "display/gebuehren.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
 
-#include "textkatalog.h"
-#include "wechsel.h"
-#include "zeitwotag.h"
+#include "platform/textkatalog.h"
+#include "calendar/wechsel.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the upper left.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 // White along the top and left, dark grey along the bottom and right, tiefe pixels wide.
 void Rahmen3DKonvex(HPS hps, LONG x, LONG y, LONG cx, LONG cy, LONG tiefe);

@@ -2,7 +2,7 @@
 // lines of the tariff period, loaded from the text catalogue.
 #pragma once
 
-#include "zeitwotag.h"
+#include "calendar/zeitwotag.h"
 
 // The texts that last from one refresh to the next; both start empty.
 struct Anzeigetexte {

@@ -1,13 +1,13 @@
 // The week overview's data, built on the clock's own classification: each day walked from its
 // first second from one period change to the next, cut at midnight.
-#include "wochenplan.h"
+#include "display/wochenplan.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "textwahl.h"
-#include "wechsel.h"
+#include "display/textwahl.h"
+#include "calendar/wechsel.h"
 
 namespace {
 

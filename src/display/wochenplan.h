@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "gebuehren.h"
-#include "zeitwotag.h"
+#include "display/gebuehren.h"
+#include "calendar/zeitwotag.h"
 
 // A stretch of one period within a day: [von, bis).
 struct Tagesstrecke {

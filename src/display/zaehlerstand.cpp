@@ -1,10 +1,10 @@
 // The call meter's figures, read off the cost model: the units of the whole seconds gone, and the
 // one unit that may have begun in the fraction of a second since.
-#include "zaehlerstand.h"
+#include "display/zaehlerstand.h"
 
 #include <algorithm>
 
-#include "zeitwotag.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

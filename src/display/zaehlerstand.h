@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "gebuehren.h"
+#include "display/gebuehren.h"
 
 struct Zaehlerstand {
     std::int64_t einheiten = 0;

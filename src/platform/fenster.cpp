@@ -1,6 +1,6 @@
 // The window system core: start and end, windows, the message queue, timers and input routing.
-#include "kern.h"
-#include "uhr.h"
+#include "platform/kern.h"
+#include "platform/uhr.h"
 
 #include <algorithm>
 #include <cstdio>

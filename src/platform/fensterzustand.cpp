@@ -1,5 +1,5 @@
 // A window's text and whether it takes input: set after creation, drawn anew at once.
-#include "kern.h"
+#include "platform/kern.h"
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
     Fenstersystem* system = SystemFallsGestartet();

@@ -1,6 +1,6 @@
 // Presentation spaces and the Gpi drawing operations over the painter; the string loader.
-#include "kern.h"
-#include "textkatalog.h"
+#include "platform/kern.h"
+#include "platform/textkatalog.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // at its lower left corner. After WinTerminate everything is gone and a new instance may start.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // headless host.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The headless host: windows in memory, a virtual clock, input from the caller; and its test API.
-#include "headless.h"
-#include "kern.h"
-#include "pngdatei.h"
-#include "uhr.h"
+#include "platform/headless.h"
+#include "platform/kern.h"
+#include "platform/pngdatei.h"
+#include "platform/uhr.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // draws no title bar, shown from two wl_shm buffers; keys through xkbcommon, the pointer and its
 // wheel; one poll() on the display connection. The compositor places the windows: a Wayland
 // client cannot, so the frame's position is not used.
-#include "host_wayland.h"
+#include "platform/host_wayland.h"
 
-#include "cp437.h"
-#include "host.h"
-#include "kern.h"
-#include "uhr.h"
+#include "platform/cp437.h"
+#include "platform/host.h"
+#include "platform/kern.h"
+#include "platform/uhr.h"
 
 #include "xdg-output-unstable-v1-client-protocol.h"
 

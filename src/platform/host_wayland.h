@@ -3,7 +3,7 @@
 // holds input while the message queue is full. The host itself is behind ZkHostErzeugen.
 #pragma once
 
-#include "kern.h"
+#include "platform/kern.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The X11 host on xcb: each frame is a top-level window showing its client area; X events become
 // messages. Built as the module zk_host_x11.so and loaded when the first window opens (kern.h).
-#include "cp437.h"
-#include "kern.h"
-#include "uhr.h"
+#include "platform/cp437.h"
+#include "platform/kern.h"
+#include "platform/uhr.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>

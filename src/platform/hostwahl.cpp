@@ -1,5 +1,5 @@
 // Choosing the desktop host and loading its module (see the comment block in kern.h).
-#include "kern.h"
+#include "platform/kern.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 // The inside of the window system: its state, and the small interface behind which a host sits.
 #pragma once
 
-#include "host.h"
-#include "maler.h"
-#include "pm.h"
-#include "schrift.h"
+#include "platform/host.h"
+#include "platform/maler.h"
+#include "platform/pm.h"
+#include "platform/schrift.h"
 
 #include <array>
 #include <cstdint>

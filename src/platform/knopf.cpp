@@ -1,6 +1,6 @@
 // The push button: a raised face with its text centred, a pressed look, a focus mark, and a click
 // (press and release inside, or the space bar) reported to the owner.
-#include "kern.h"
+#include "platform/kern.h"
 
 #include <string_view>
 

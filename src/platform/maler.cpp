@@ -1,5 +1,5 @@
 // The painter: every logical pixel is a skala x skala block; y is flipped at the buffer's edge.
-#include "maler.h"
+#include "platform/maler.h"
 
 #include <algorithm>
 #include <cstring>

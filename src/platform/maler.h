@@ -1,8 +1,8 @@
 // The painter: filled boxes, lines and text on a software framebuffer, in logical pixels scaled up.
 #pragma once
 
-#include "pm.h"
-#include "schrift.h"
+#include "platform/pm.h"
+#include "platform/schrift.h"
 
 #include <cstdint>
 #include <string_view>

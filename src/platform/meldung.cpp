@@ -1,5 +1,5 @@
 // Lines for the user: shortened values, and the checked end of standard output.
-#include "meldung.h"
+#include "platform/meldung.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 // The popup menu: a raised panel of lines drawn over its parent, chosen by mouse or keyboard.
 // It holds the mouse and the keyboard focus while open, so a click anywhere else reaches it
 // first and closes it.
-#include "kern.h"
+#include "platform/kern.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // Writing PNG files: encoded in memory through libpng's simplified interface, then written with
 // checked system calls, so a failure has its reason and destroys nothing.
-#include "pngdatei.h"
+#include "platform/pngdatei.h"
 
 #include <fcntl.h>
 #include <png.h>

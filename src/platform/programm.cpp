@@ -1,7 +1,7 @@
 // Starting programs and threads: DosExecPgm over posix_spawn, _beginthread over POSIX threads.
-#include "host.h"
-#include "kern.h"
-#include "pm.h"
+#include "platform/host.h"
+#include "platform/kern.h"
+#include "platform/pm.h"
 
 #include <atomic>
 #include <cerrno>

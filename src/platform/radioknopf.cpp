@@ -1,7 +1,7 @@
 // The radio button (WC_BUTTON with BS_AUTORADIOBUTTON): a sunken round mark and its label. A
 // click, the space bar or an arrow key checks it and unchecks the rest of its group; the owner
 // hears of it through WM_CONTROL with BN_CLICKED.
-#include "kern.h"
+#include "platform/kern.h"
 
 #include <algorithm>
 #include <vector>

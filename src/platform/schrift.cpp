@@ -1,7 +1,7 @@
 // The font: fontconfig finds the file, FreeType renders the glyph cache once, then both are let go.
-#include "schrift.h"
+#include "platform/schrift.h"
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <cstring>

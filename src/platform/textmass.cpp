@@ -1,7 +1,7 @@
 // Measuring text: the advance and the cell of the font the window system draws with.
-#include "textmass.h"
+#include "platform/textmass.h"
 
-#include "kern.h"
+#include "platform/kern.h"
 
 namespace {
 

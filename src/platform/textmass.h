@@ -1,7 +1,7 @@
 // Measuring text in the window system's font, for programs that lay out text themselves.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 #include <string_view>
 

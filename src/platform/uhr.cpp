@@ -1,5 +1,5 @@
 // The program clock: system time, or a set moment running on at the pace of a monotonic source.
-#include "uhr.h"
+#include "platform/uhr.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The command line of zonaklok: getopt_long for the options, careful checks for the values.
-#include "befehlszeile.h"
+#include "shell/befehlszeile.h"
 
 #include <getopt.h>
 
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "meldung.h"
-#include "ortszeit.h"
+#include "platform/meldung.h"
+#include "shell/ortszeit.h"
 
 namespace {
 

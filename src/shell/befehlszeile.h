@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "gebuehren.h"
+#include "display/gebuehren.h"
 
 enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version };
 

@@ -1,13 +1,13 @@
 // The clock's window procedure: one switch from message to handler.
-#include "fenster.h"
+#include "shell/fenster.h"
 
-#include "anzeige.h"
-#include "host.h"
-#include "layout.h"
-#include "meldung.h"
-#include "rahmen.h"
-#include "woche.h"
-#include "zaehler.h"
+#include "display/anzeige.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "platform/meldung.h"
+#include "display/rahmen.h"
+#include "shell/woche.h"
+#include "shell/zaehler.h"
 
 #include <cstdio>
 #include <string>

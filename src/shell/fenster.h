@@ -2,7 +2,7 @@
 // that shows the help book.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 constexpr ULONG ID_ZEITGEBER = 3000;    // the refresh timer
 constexpr ULONG ID_SCHLIESSEN = 3001;   // "Fenster schließen"

@@ -1,6 +1,6 @@
 // --follow: one wake-up a second. SIGINT and SIGTERM are blocked and taken by sigtimedwait, so a
 // signal that arrives while a record is written still ends the wait at once, and none is lost.
-#include "folgen.h"
+#include "shell/folgen.h"
 
 #include <signal.h>
 
@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 
-#include "textmodus.h"
-#include "uhr.h"
+#include "shell/textmodus.h"
+#include "platform/uhr.h"
 
 namespace {
 

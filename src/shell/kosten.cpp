@@ -1,6 +1,6 @@
 // The call calculator's output. Times are local times of TZ; amounts are whole pfennigs written
 // with two decimals, never floating point.
-#include "kosten.h"
+#include "shell/kosten.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "cp437.h"
-#include "ortszeit.h"
-#include "textkatalog.h"
-#include "zeitwotag.h"
+#include "platform/cp437.h"
+#include "shell/ortszeit.h"
+#include "platform/textkatalog.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

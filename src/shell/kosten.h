@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gebuehren.h"
+#include "display/gebuehren.h"
 
 // Start and end, the duration, one line per stretch of a tariff period (its name, seconds per
 // TE, units and when its first unit begins) and the sum in TE and DM.

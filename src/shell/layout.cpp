@@ -1,5 +1,5 @@
 // The screen layout: fixed numbers, one column per supported screen height.
-#include "layout.h"
+#include "shell/layout.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // screen heights, the window title, the rectangles of buttons and frames, and the program-wide handles.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 // The frame window's place and size on the screen and the 22 text positions in the client area.
 struct LayoutTabelle {

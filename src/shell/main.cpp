@@ -6,18 +6,18 @@
 #include <ctime>
 #include <string>
 
-#include "befehlszeile.h"
-#include "folgen.h"
-#include "gebuehren.h"
-#include "headless.h"
-#include "host.h"
-#include "kosten.h"
-#include "layout.h"
-#include "nebenlauf.h"
-#include "meldung.h"
-#include "programm.h"
-#include "textmodus.h"
-#include "uhr.h"
+#include "shell/befehlszeile.h"
+#include "shell/folgen.h"
+#include "display/gebuehren.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/kosten.h"
+#include "shell/layout.h"
+#include "shell/nebenlauf.h"
+#include "platform/meldung.h"
+#include "shell/programm.h"
+#include "shell/textmodus.h"
+#include "platform/uhr.h"
 
 namespace {
 

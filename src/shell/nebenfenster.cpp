@@ -1,10 +1,10 @@
 // The windows beside the clock: frames cascaded over the middle of the screen, counted, so that
 // a run of the meter or the week overview alone ends with its last window.
-#include "nebenfenster.h"
+#include "shell/nebenfenster.h"
 
 #include <cstring>
 
-#include "layout.h"
+#include "shell/layout.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // they share, and the end of a run without the clock when the last of them closes.
 #pragma once
 
-#include "gebuehren.h"
-#include "pm.h"
+#include "display/gebuehren.h"
+#include "platform/pm.h"
 
 // A frame titled titel (code page 437) around a client of class klasse, cx by cy, shown and
 // active, cascaded from the middle of the screen; the client's handle goes to *anwendung.

@@ -1,18 +1,18 @@
 // The call meter and the week overview run alone: set the clock, open the window on the desktop
 // or on the headless screen, and end with the last window.
-#include "nebenlauf.h"
+#include "shell/nebenlauf.h"
 
 #include <cstdio>
 #include <string>
 
-#include "headless.h"
-#include "host.h"
-#include "meldung.h"
-#include "programm.h"
-#include "uhr.h"
-#include "woche.h"
-#include "wochentext.h"
-#include "zaehler.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/meldung.h"
+#include "shell/programm.h"
+#include "platform/uhr.h"
+#include "shell/woche.h"
+#include "shell/wochentext.h"
+#include "shell/zaehler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // its picture rendered without a display, or (the week) its data as JSON.
 #pragma once
 
-#include "befehlszeile.h"
+#include "shell/befehlszeile.h"
 
 // Runs what optionen ask for (optionen.fenster is not the clock); helfer is the helper directory
 // of an installed program. Returns the exit status.

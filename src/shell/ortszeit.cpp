@@ -1,5 +1,5 @@
 // The time zone of this run, read from the environment and the time-zone database.
-#include "ortszeit.h"
+#include "shell/ortszeit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

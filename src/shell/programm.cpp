@@ -1,13 +1,13 @@
 // The clock's start-up and shutdown: the classic sequence of anchor block, queue, class, frame.
-#include "programm.h"
+#include "shell/programm.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "fenster.h"
-#include "host.h"
-#include "layout.h"
+#include "shell/fenster.h"
+#include "platform/host.h"
+#include "shell/layout.h"
 
 extern const unsigned char icon_daten[];
 extern const std::size_t icon_daten_laenge;

@@ -2,7 +2,7 @@
 // window rendered once without a display.
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 // Chooses the layout, opens the connection, registers the client class, creates, places and
 // shows the frame. Where the frame would not fit on the screen at the scale set, the largest

@@ -1,18 +1,18 @@
 // The text mode: the live values of one refresh, laid out as the window reads, for terminals,
 // scripts and status bars.
-#include "textmodus.h"
+#include "shell/textmodus.h"
 
 #include <nlohmann/json.hpp>
 
 #include <string>
 
-#include "cp437.h"
-#include "gebuehren.h"
-#include "ortszeit.h"
-#include "textkatalog.h"
-#include "textwahl.h"
-#include "wechsel.h"
-#include "zeitwotag.h"
+#include "platform/cp437.h"
+#include "display/gebuehren.h"
+#include "shell/ortszeit.h"
+#include "platform/textkatalog.h"
+#include "display/textwahl.h"
+#include "calendar/wechsel.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

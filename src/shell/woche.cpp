@@ -1,7 +1,7 @@
 // The week overview: a column per day with its stretches coloured from the cheapest minute
 // (green) to the dearest (red) of the zone, a legend of the colours, the present moment marked,
 // and buttons and keys that step from week to week.
-#include "woche.h"
+#include "shell/woche.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "layout.h"
-#include "nebenfenster.h"
-#include "rahmen.h"
-#include "uhr.h"
-#include "wochenplan.h"
+#include "shell/layout.h"
+#include "shell/nebenfenster.h"
+#include "display/rahmen.h"
+#include "platform/uhr.h"
+#include "display/wochenplan.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "gebuehren.h"
-#include "pm.h"
+#include "display/gebuehren.h"
+#include "platform/pm.h"
 
 // Opens the overview of the week that holds the program clock's today, for zone. Returns its
 // frame, 0 if it cannot be made.

@@ -1,11 +1,11 @@
 // The week overview as one JSON object, texts in UTF-8, unit lengths with the catalogue's digits.
-#include "wochentext.h"
+#include "shell/wochentext.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cp437.h"
-#include "textkatalog.h"
-#include "wochenplan.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
+#include "display/wochenplan.h"
 
 namespace {
 

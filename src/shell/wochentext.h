@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "gebuehren.h"
+#include "display/gebuehren.h"
 
 // {"zone", "tage": [{"datum", "wotag", "tagArtText", "abschnitte": [{"von", "bis", "tarifzeit",
 // "tarifName", "sekProTE"}]}]} for the week from Monday to Sunday that holds moment; von and bis

@@ -2,20 +2,20 @@
 // each second and at the very moment each new unit begins. A call begins at the second of the
 // program clock when Start is pressed, as the cost model counts calls: its seconds are the
 // clock's seconds.
-#include "zaehler.h"
+#include "shell/zaehler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "layout.h"
-#include "nebenfenster.h"
-#include "rahmen.h"
-#include "uhr.h"
-#include "wechsel.h"
-#include "zaehlerstand.h"
-#include "zeitwotag.h"
+#include "shell/layout.h"
+#include "shell/nebenfenster.h"
+#include "display/rahmen.h"
+#include "platform/uhr.h"
+#include "calendar/wechsel.h"
+#include "display/zaehlerstand.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

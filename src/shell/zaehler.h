@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "gebuehren.h"
-#include "pm.h"
+#include "display/gebuehren.h"
+#include "platform/pm.h"
 
 // Opens a stopped meter for zone. Returns its frame, 0 if it cannot be made.
 HWND ZaehlerOeffnen(Zone zone);

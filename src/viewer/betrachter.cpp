@@ -1,11 +1,11 @@
 // The viewer's window procedure: the page with its headings and links, the scroll bar, the search
 // in the strip below, going back, closing.
-#include "betrachter.h"
+#include "viewer/betrachter.h"
 
-#include "cp437.h"
-#include "leiste.h"
-#include "suche.h"
-#include "textmass.h"
+#include "platform/cp437.h"
+#include "viewer/leiste.h"
+#include "viewer/suche.h"
+#include "platform/textmass.h"
 
 #include <algorithm>
 #include <cstdio>

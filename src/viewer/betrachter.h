@@ -2,11 +2,11 @@
 // bar, a strip with the search field and a close button.
 #pragma once
 
-#include "buch.h"
-#include "pm.h"
-#include "satz.h"
-#include "sprache.h"
-#include "suche.h"
+#include "viewer/buch.h"
+#include "platform/pm.h"
+#include "viewer/satz.h"
+#include "viewer/sprache.h"
+#include "viewer/suche.h"
 
 #include <string>
 

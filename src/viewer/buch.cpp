@@ -1,7 +1,7 @@
 // Reading the book format: lines to headings, paragraphs, list items and fixed lines; links.
-#include "buch.h"
+#include "viewer/buch.h"
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 // Finding a book: next to the viewer, in the data directory, on the BOOKSHELF; reading it whole.
-#include "buchsuche.h"
+#include "viewer/buchsuche.h"
 
-#include "buch.h"
-#include "meldung.h"
+#include "viewer/buch.h"
+#include "platform/meldung.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Finding and reading the book that view.exe is asked to show.
 #pragma once
 
-#include "sprache.h"
+#include "viewer/sprache.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The book as plain text: the window's typesetting with one column per character.
-#include "klartext.h"
+#include "viewer/klartext.h"
 
-#include "cp437.h"
-#include "satz.h"
+#include "platform/cp437.h"
+#include "viewer/satz.h"
 
 namespace {
 

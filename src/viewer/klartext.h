@@ -1,7 +1,7 @@
 // The book as plain UTF-8 text for a terminal (view.exe --print).
 #pragma once
 
-#include "buch.h"
+#include "viewer/buch.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The scroll bar's arithmetic in 64 bits.
-#include "leiste.h"
+#include "viewer/leiste.h"
 
 #include <algorithm>
 #include <cstdint>

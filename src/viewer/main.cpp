@@ -1,12 +1,12 @@
 // view.exe: the book viewer. Finds the book named on the command line and shows it in a window.
-#include "betrachter.h"
-#include "buch.h"
-#include "buchsuche.h"
-#include "headless.h"
-#include "host.h"
-#include "klartext.h"
-#include "meldung.h"
-#include "sprache.h"
+#include "viewer/betrachter.h"
+#include "viewer/buch.h"
+#include "viewer/buchsuche.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "viewer/klartext.h"
+#include "platform/meldung.h"
+#include "viewer/sprache.h"
 
 #include <png.h>
 

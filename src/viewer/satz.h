@@ -1,7 +1,7 @@
 // Typesetting a book for a given width: the lines to draw, in code page 437, with their places.
 #pragma once
 
-#include "buch.h"
+#include "viewer/buch.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // Choosing the viewer's language from the locale variables, and its texts in German and English.
-#include "sprache.h"
+#include "viewer/sprache.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Searching the set book, block by block, without regard to the case of letters.
-#include "suche.h"
+#include "viewer/suche.h"
 
 #include <algorithm>
 #include <string>

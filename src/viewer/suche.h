@@ -1,7 +1,7 @@
 // Searching the set book: every place where a text occurs, letters compared without their case.
 #pragma once
 
-#include "satz.h"
+#include "viewer/satz.h"
 
 #include <cstddef>
 #include <string_view>

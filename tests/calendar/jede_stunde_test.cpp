@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "tariforakel.h"
-#include "textkatalog.h"
-#include "textwahl.h"
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "common/tariforakel.h"
+#include "platform/textkatalog.h"
+#include "display/textwahl.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 

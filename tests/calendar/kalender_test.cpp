@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "kalender.h"
+#include "calendar/kalender.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "cp437.h"
-#include "textkatalog.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
 
 namespace {
 

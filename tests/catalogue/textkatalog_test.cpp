@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "textkatalog.h"
+#include "platform/textkatalog.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tariforakel.h"
-#include "textkatalog.h"
+#include "platform/textkatalog.h"
 
 namespace orakel {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "gebuehren.h"
-#include "gebuehrenorakel.h"
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "display/gebuehren.h"
+#include "common/gebuehrenorakel.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 

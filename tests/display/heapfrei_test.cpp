@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "gebuehren.h"
-#include "speicherzaehler.h"
-#include "textwahl.h"
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "display/gebuehren.h"
+#include "common/speicherzaehler.h"
+#include "display/textwahl.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 

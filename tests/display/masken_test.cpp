@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "anzeige.h"
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "schrift.h"
-#include "textkatalog.h"
+#include "display/anzeige.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "platform/schrift.h"
+#include "platform/textkatalog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "textkatalog.h"
-#include "textwahl.h"
+#include "platform/textkatalog.h"
+#include "display/textwahl.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "tariforakel.h"
-#include "textkatalog.h"
-#include "wochenplan.h"
-#include "zeitzone.h"
+#include "common/tariforakel.h"
+#include "platform/textkatalog.h"
+#include "display/wochenplan.h"
+#include "common/zeitzone.h"
 
 namespace {
 

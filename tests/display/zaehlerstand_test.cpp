@@ -2,9 +2,9 @@
 // oracle at every half-second, across a period change.
 #include <gtest/gtest.h>
 
-#include "gebuehrenorakel.h"
-#include "zaehlerstand.h"
-#include "zeitzone.h"
+#include "common/gebuehrenorakel.h"
+#include "display/zaehlerstand.h"
+#include "common/zeitzone.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // anew, two of them from the catalogue).
 #pragma once
 
-#include "pm.h"
+#include "platform/pm.h"
 
 #include <cstring>
 

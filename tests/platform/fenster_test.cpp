@@ -1,8 +1,8 @@
 // The window system on the headless host: creation, dispatch, the default procedure, the loop,
 // timers, focus and keys, buttons, destruction.
 #include "headless_umgebung.h"
-#include "kern.h"
-#include "uhr.h"
+#include "platform/kern.h"
+#include "platform/uhr.h"
 
 namespace {
 

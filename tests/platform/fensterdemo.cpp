@@ -2,10 +2,10 @@
 // labels, a live time redrawn every 997 ms under its mask, and a close button. The desktop test
 // drives it under Xvfb; the idle benchmark measures it beside xclock.
 #include "auffrischen.h"
-#include "headless.h"
-#include "host.h"
-#include "pm.h"
-#include "uhr.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/pm.h"
+#include "platform/uhr.h"
 
 #include <cstdint>
 #include <cstdio>

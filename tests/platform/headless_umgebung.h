@@ -2,9 +2,9 @@
 // window procedure whose behaviour a test can set.
 #pragma once
 
-#include "headless.h"
-#include "host.h"
-#include "pm.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/pm.h"
 
 #include <functional>
 #include <gtest/gtest.h>

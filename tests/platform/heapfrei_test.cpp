@@ -4,7 +4,7 @@
 #include "auffrischen.h"
 #include "headless_umgebung.h"
 
-#include "speicherzaehler.h"
+#include "common/speicherzaehler.h"
 
 namespace {
 

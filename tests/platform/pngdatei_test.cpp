@@ -1,6 +1,6 @@
 // Writing PNG files: what a failure leaves behind (the old file byte for byte, no temporary
 // file, the reason), and targets that are not regular files (written in place, never removed).
-#include "pngdatei.h"
+#include "platform/pngdatei.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Starting programs with DosExecPgm (argument vector, environment, waiting, failures, where a
 // program is looked up) and threads with _beginthread.
-#include "pm.h"
-#include "umgebung.h"
+#include "platform/pm.h"
+#include "common/umgebung.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 // exclusive within their group, their notification, keys and the disabled state; and RGB colours,
 // which the week overview paints with.
 #include "headless_umgebung.h"
-#include "kern.h"
+#include "platform/kern.h"
 
 namespace {
 

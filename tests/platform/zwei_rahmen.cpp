@@ -1,8 +1,8 @@
 // Two frames in one program, as the clock has beside its call meter and week overview: each
 // filled with its own colour; the first closes itself after a while, the second stays until the
 // program is ended. The Wayland desktop test watches both.
-#include "host.h"
-#include "pm.h"
+#include "platform/host.h"
+#include "platform/pm.h"
 
 namespace {
 

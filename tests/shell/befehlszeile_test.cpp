@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "befehlszeile.h"
-#include "meldung.h"
-#include "zeitzone.h"
+#include "shell/befehlszeile.h"
+#include "platform/meldung.h"
+#include "common/zeitzone.h"
 
 namespace {
 

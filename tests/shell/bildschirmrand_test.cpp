@@ -2,10 +2,10 @@
 // a scale at which it would not fit gives way to the largest one at which it does.
 #include <gtest/gtest.h>
 
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "programm.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "shell/programm.h"
 
 namespace {
 

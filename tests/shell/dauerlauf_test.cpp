@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "fenster.h"
-#include "speicherzaehler.h"
-#include "tariforakel.h"
-#include "textkatalog.h"
+#include "shell/fenster.h"
+#include "common/speicherzaehler.h"
+#include "common/tariforakel.h"
+#include "platform/textkatalog.h"
 #include "uhrfenster.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // timer, the keys and buttons that close it, and the help request.
 #include <gtest/gtest.h>
 
-#include "fenster.h"
+#include "shell/fenster.h"
 #include "uhrfenster.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "befehlszeile.h"
-#include "cp437.h"
-#include "gebuehren.h"
-#include "gebuehrenorakel.h"
-#include "kosten.h"
-#include "textkatalog.h"
-#include "textmodus.h"
-#include "zeitzone.h"
+#include "shell/befehlszeile.h"
+#include "platform/cp437.h"
+#include "display/gebuehren.h"
+#include "common/gebuehrenorakel.h"
+#include "shell/kosten.h"
+#include "platform/textkatalog.h"
+#include "shell/textmodus.h"
+#include "common/zeitzone.h"
 
 namespace {
 

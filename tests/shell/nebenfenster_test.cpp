@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "befehlszeile.h"
-#include "fenster.h"
-#include "kern.h"
+#include "shell/befehlszeile.h"
+#include "shell/fenster.h"
+#include "platform/kern.h"
 #include "uhrfenster.h"
-#include "woche.h"
-#include "wochenplan.h"
-#include "wochentext.h"
-#include "zaehler.h"
+#include "shell/woche.h"
+#include "display/wochenplan.h"
+#include "shell/wochentext.h"
+#include "shell/zaehler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "textmodus.h"
-#include "zeitzone.h"
+#include "shell/textmodus.h"
+#include "common/zeitzone.h"
 
 namespace {
 

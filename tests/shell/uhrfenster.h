@@ -6,14 +6,14 @@
 #include <ctime>
 #include <vector>
 
-#include "anzeige.h"
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "programm.h"
-#include "uhr.h"
-#include "zeitwotag.h"
-#include "zeitzone.h"
+#include "display/anzeige.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "shell/programm.h"
+#include "platform/uhr.h"
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 // Opens the clock at a moment on a headless screen of the layout's height, and closes it again.
 class Uhrfenster {

@@ -2,7 +2,7 @@
 // library does not know, daylight-saving days, a program clock that jumps, and far years.
 #include <gtest/gtest.h>
 
-#include "fenster.h"
+#include "shell/fenster.h"
 #include "uhrfenster.h"
 
 namespace {

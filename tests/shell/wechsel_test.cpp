@@ -1,9 +1,9 @@
 // The next change of tariff period, checked against a minute-by-minute walk.
 #include <gtest/gtest.h>
 
-#include "zeitzone.h"
-#include "wechsel.h"
-#include "zeitwotag.h"
+#include "common/zeitzone.h"
+#include "calendar/wechsel.h"
+#include "calendar/zeitwotag.h"
 
 namespace {
 

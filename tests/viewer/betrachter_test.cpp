@@ -1,10 +1,10 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
-#include "betrachter.h"
-#include "buchsuche.h"
-#include "cp437.h"
-#include "headless.h"
-#include "host.h"
-#include "leiste.h"
+#include "viewer/betrachter.h"
+#include "viewer/buchsuche.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "viewer/leiste.h"
 
 #include <gtest/gtest.h>
 

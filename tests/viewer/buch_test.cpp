@@ -1,5 +1,5 @@
 // Tests of the book format: what each kind of line becomes, and files that are no book.
-#include "buch.h"
+#include "viewer/buch.h"
 
 #include <gtest/gtest.h>
 

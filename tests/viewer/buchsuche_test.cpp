@@ -1,6 +1,6 @@
 // Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
-#include "buch.h"
-#include "buchsuche.h"
+#include "viewer/buch.h"
+#include "viewer/buchsuche.h"
 #include "temp_verzeichnis.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 // This test program lies next to the stand-in, so the clock's start finds it there. Cases that
 // need another neighbourhood (no viewer at all, the clock as a process of its own) copy the
 // driver uhr_mit_hilfe into a fresh directory, with or without the stand-in beside it.
-#include "fenster.h"
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "programm.h"
+#include "shell/fenster.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "shell/programm.h"
 #include "temp_verzeichnis.h"
-#include "umgebung.h"
-#include "uhr.h"
+#include "common/umgebung.h"
+#include "platform/uhr.h"
 
 #include <gtest/gtest.h>
 

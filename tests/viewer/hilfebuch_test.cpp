@@ -1,10 +1,10 @@
 // Tests of the help books Zonaklok.INF and Zonaklok.en.INF: each is a book without a warning,
 // drawable, its links lead somewhere, and it says what the clock does and shows.
-#include "befehlszeile.h"
-#include "buch.h"
-#include "buchsuche.h"
-#include "cp437.h"
-#include "textkatalog.h"
+#include "shell/befehlszeile.h"
+#include "viewer/buch.h"
+#include "viewer/buchsuche.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
 
 #include <gtest/gtest.h>
 

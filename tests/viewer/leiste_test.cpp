@@ -1,5 +1,5 @@
 // Tests of the scroll bar's arithmetic: the thumb's length and place, and dragging it.
-#include "leiste.h"
+#include "viewer/leiste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the typesetting: word wrap, cut fixed lines, and where each line of a book lands.
-#include "satz.h"
+#include "viewer/satz.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the viewer's language: the locale variables' rule, and the English book's name.
-#include "sprache.h"
+#include "viewer/sprache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the search in a set book, with the case of letters folded.
-#include "cp437.h"
-#include "satz.h"
-#include "suche.h"
+#include "platform/cp437.h"
+#include "viewer/satz.h"
+#include "viewer/suche.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 // of the client area; "fehlerzeile" waits (real time, at most 10 s) until standard error, a file,
 // holds a line. At the end it prints the number of frames and buttons, "beendet" if the
 // clock was closed, and returns from main as the clock's main does.
-#include "fenster.h"
-#include "headless.h"
-#include "host.h"
-#include "layout.h"
-#include "programm.h"
-#include "uhr.h"
+#include "shell/fenster.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "shell/layout.h"
+#include "shell/programm.h"
+#include "platform/uhr.h"
 
 #include <chrono>
 #include <cstdio>
