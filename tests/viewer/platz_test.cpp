@@ -1,0 +1,157 @@
+// Tests of where the viewer opens beside the clock, and of reading the clock's place.
+#include "viewer/platz.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr Raender kOpenbox{1, 1, 24, 5};
+constexpr Raender kEigener{4, 4, 24, 4};
+
+Platzwunsch Wunsch(Kasten flaeche, Kasten uhr, Raender rahmen = kOpenbox) {
+    return {flaeche, true, uhr, rahmen, 640, 720, 440, 240};
+}
+
+struct Fall {
+    const char* name;
+    Platzwunsch wunsch;
+    Kasten erwartet; // the client area
+};
+
+TEST(PlatzWaehlen, Faelle) {
+    const Fall faelle[] = {
+        // Room to the right at full size, the top in line with the clock's; moved up into the screen.
+        {"rechts", Wunsch({0, 0, 1920, 1080}, {339, 320, 941, 723}), {942, 5, 1582, 725}},
+        {"rechts, oben buendig", Wunsch({0, 0, 1920, 1080}, {339, 20, 941, 1000}), {942, 256, 1582, 976}},
+        // The clock at the right edge: to its left.
+        {"links", Wunsch({0, 0, 1920, 1080}, {1300, 320, 1902, 723}), {659, 5, 1299, 725}},
+        // Neither side has room, the space below has.
+        {"unten", Wunsch({0, 0, 1920, 1080}, {0, 800, 1920, 1080}), {1, 56, 641, 776}},
+        {"oben", Wunsch({0, 0, 1920, 1080}, {0, 0, 1920, 300}), {1, 305, 641, 1025}},
+        // 1366 x 768: the right side holds a narrower window.
+        {"rechts schmaler", Wunsch({0, 0, 1366, 768}, {256, 200, 768, 567}), {769, 5, 1365, 725}},
+        // A full-width clock at the top: the space below holds a lower window.
+        {"unten niedriger", Wunsch({0, 0, 1024, 768}, {0, 500, 1024, 768}), {1, 5, 641, 476}},
+        // 1024 x 768: no room anywhere; at the minimum height above the clock hides least of it.
+        {"am wenigsten verdeckt", Wunsch({0, 0, 1024, 768}, {256, 200, 768, 567}), {257, 504, 897, 744}},
+        // A panel at the bottom: the work area, not the screen, bounds the window.
+        {"Leiste unten", Wunsch({0, 40, 1920, 1080}, {339, 320, 941, 723}), {942, 45, 1582, 765}},
+        // A panel on the left: its strip is no room.
+        {"Leiste links", Wunsch({700, 0, 1920, 1080}, {1300, 320, 1902, 723}, kEigener), {704, 4, 1296, 724}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Kasten k = PlatzWaehlen(f.wunsch);
+        EXPECT_EQ(k.links, f.erwartet.links);
+        EXPECT_EQ(k.unten, f.erwartet.unten);
+        EXPECT_EQ(k.rechts, f.erwartet.rechts);
+        EXPECT_EQ(k.oben, f.erwartet.oben);
+    }
+}
+
+TEST(PlatzWaehlen, OhneUhrInDerMitteUndAufDemBildschirm) {
+    Platzwunsch w{{0, 0, 800, 600}, false, {}, kEigener, 640, 720, 440, 240};
+    EXPECT_EQ(PlatzWaehlen(w), (Kasten{80, 4, 720, 576}));
+    // A clock of no size is no clock.
+    w.uhrBekannt = true;
+    w.uhr = {100, 100, 100, 300};
+    EXPECT_EQ(PlatzWaehlen(w), (Kasten{80, 4, 720, 576}));
+}
+
+// Over many screens, panels, decorations and places of the clock: the window always lies in the
+// work area; it covers nothing of the clock when a side has room for it at its minimum, and keeps
+// its full size when a side has room for that.
+TEST(PlatzWaehlen, UeberAllePlaetze) {
+    const Kasten flaechen[] = {{0, 0, 1920, 1080}, {0, 0, 1366, 768}, {0, 0, 1024, 768}, {0, 0, 800, 600},
+                               {0, 0, 640, 480},   {0, 30, 1920, 1080}, {64, 0, 1366, 740}, {0, 0, 300, 200}};
+    const Raender raender[] = {kOpenbox, kEigener, {0, 0, 0, 0}};
+    const int groessen[][2] = {{600, 374}, {518, 366}, {434, 360}, {200, 100}};
+    int faelle = 0;
+    for (const Kasten& a : flaechen)
+        for (const Raender& r : raender)
+            for (const auto& g : groessen)
+                for (int x = a.links - 100; x <= a.rechts; x += 37)
+                    for (int y = a.unten - 100; y <= a.oben; y += 41) {
+                        const Kasten uhr{x, y, x + g[0], y + g[1]};
+                        const Platzwunsch w = Wunsch(a, uhr, r);
+                        const Kasten k = PlatzWaehlen(w);
+                        const Kasten aussen{k.links - r.links, k.unten - r.unten, k.rechts + r.rechts, k.oben + r.oben};
+                        SCOPED_TRACE(testing::Message() << "Flaeche " << a.rechts << "x" << a.oben << " Uhr " << x << ","
+                                                        << y << " " << g[0] << "x" << g[1]);
+                        ASSERT_GE(k.Breite(), 1);
+                        ASSERT_GE(k.Hoehe(), 1);
+                        ASSERT_LE(k.Breite(), w.breite);
+                        ASSERT_LE(k.Hoehe(), w.hoehe);
+                        if (a.Breite() > r.links + r.rechts && a.Hoehe() > r.oben + r.unten) {
+                            ASSERT_GE(aussen.links, a.links);
+                            ASSERT_GE(aussen.unten, a.unten);
+                            ASSERT_LE(aussen.rechts, a.rechts);
+                            ASSERT_LE(aussen.oben, a.oben);
+                        }
+                        const int randB = r.links + r.rechts, randH = r.oben + r.unten;
+                        const int volleB = std::min(w.breite, a.Breite() - randB) + randB;
+                        const int volleH = std::min(w.hoehe, a.Hoehe() - randH) + randH;
+                        const int rechts = a.rechts - std::max(uhr.rechts, a.links);
+                        const int links = std::min(uhr.links, a.rechts) - a.links;
+                        const int unten = std::min(uhr.unten, a.oben) - a.unten;
+                        const int oben = a.oben - std::max(uhr.oben, a.unten);
+                        const bool voll = std::max(rechts, links) >= volleB || std::max(unten, oben) >= volleH;
+                        const bool knapp = std::max(rechts, links) >= std::min(w.minBreite, volleB - randB) + randB ||
+                                           std::max(unten, oben) >= std::min(w.minHoehe, volleH - randH) + randH;
+                        const std::int64_t ueber =
+                            std::int64_t{std::max(0, std::min(aussen.rechts, uhr.rechts) - std::max(aussen.links, uhr.links))} *
+                            std::max(0, std::min(aussen.oben, uhr.oben) - std::max(aussen.unten, uhr.unten));
+                        if (knapp) {
+                            ASSERT_EQ(ueber, 0);
+                        }
+                        if (voll) {
+                            ASSERT_EQ(aussen.Breite(), volleB);
+                            ASSERT_EQ(aussen.Hoehe(), volleH);
+                        }
+                        ++faelle;
+                    }
+    EXPECT_GT(faelle, 1000);
+}
+
+TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
+    struct Text {
+        const char* text;
+        bool gueltig;
+        Kasten uhr;
+    };
+    const Text texte[] = {
+        {"10,20,300,400", true, {10, 20, 310, 420}},
+        {"-5,-7,1,1", true, {-5, -7, -4, -6}},
+        {"0,0,999999,999999", true, {0, 0, 999999, 999999}},
+        {"", false, {}},
+        {"1,2,3", false, {}},
+        {"1,2,3,4,", false, {}},
+        {"1,2,3,4,5", false, {}},
+        {" 1,2,3,4", false, {}},
+        {"1,2,3,4 ", false, {}},
+        {"1,2,3,4\n", false, {}},
+        {"1,2,0,4", false, {}},
+        {"1,2,3,-4", false, {}},
+        {"+1,2,3,4", false, {}},
+        {"1,,3,4", false, {}},
+        {"1234567,0,1,1", false, {}},
+        {"1.5,2,3,4", false, {}},
+        {"--1,2,3,4", false, {}},
+        {"-,2,3,4", false, {}},
+        {"0x10,2,3,4", false, {}},
+        {"1;2;3;4", false, {}},
+    };
+    for (const Text& t : texte) {
+        SCOPED_TRACE(t.text);
+        Kasten uhr{1, 2, 3, 4};
+        EXPECT_EQ(UhrPlatzLesen(t.text, uhr), t.gueltig);
+        if (t.gueltig) {
+            EXPECT_EQ(uhr, t.uhr);
+        }
+    }
+}
+
+} // namespace
