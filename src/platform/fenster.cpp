@@ -411,7 +411,7 @@ void AllesDarstellen(Fenstersystem& system) {
     }
 }
 
-bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (system.schlangeAnzahl == kSchlangeKapazitaet) return false;
     int ende = (system.schlangeAnfang + system.schlangeAnzahl) % kSchlangeKapazitaet;
     system.schlange[static_cast<std::size_t>(ende)] = {hwnd, msg, mp1, mp2,
@@ -447,7 +447,7 @@ void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgela
         for (auto& f : system.fenster)
             if (f->bild && !ziel)
                 if (Fenster* anwendung = AnwendungVon(system, f->hwnd)) ziel = anwendung->hwnd;
-    if (ziel) Posten(system, ziel, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(zeichen, vk));
+    if (ziel) NachrichtEinreihen(system, ziel, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(zeichen, vk));
 }
 
 void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y) {
@@ -488,7 +488,7 @@ void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y
             return;
         }
     }
-    Posten(system, ziel, msg, punkt, 0);
+    NachrichtEinreihen(system, ziel, msg, punkt, 0);
 }
 
 bool EingabePlatz(const Fenstersystem& system) {
@@ -497,7 +497,7 @@ bool EingabePlatz(const Fenstersystem& system) {
 
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
     Fenster* anwendung = AnwendungVon(system, rahmen);
-    Posten(system, anwendung ? anwendung->hwnd : rahmen, WM_CLOSE, 0, 0);
+    NachrichtEinreihen(system, anwendung ? anwendung->hwnd : rahmen, WM_CLOSE, 0, 0);
 }
 
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen) { Ungueltig(system, rahmen); }
@@ -510,7 +510,7 @@ void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte) {
     // and leave the queue room for everything else.
     const int anzahl = std::min(std::abs(schritte), kEingabeHoechstens);
     for (int i = 0; i < anzahl; ++i)
-        Posten(system, anwendung->hwnd, WM_VSCROLL, 0, MPFROM2SHORT(0, befehl));
+        NachrichtEinreihen(system, anwendung->hwnd, WM_VSCROLL, 0, MPFROM2SHORT(0, befehl));
 }
 
 // ---- Connection -------------------------------------------------------------------------------
@@ -688,7 +688,7 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
         if (NachrichtNehmen(*system, *pqmsg)) return pqmsg->msg != WM_QUIT;
         AllesDarstellen(*system);
         if (!system->host->Warten(*system, NaechsterTermin(*system)))
-            Posten(*system, 0, WM_QUIT, 0, 0);
+            NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0);
     }
 }
 
@@ -699,7 +699,7 @@ MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system || (hwnd && !FensterSuchen(*system, hwnd))) return FALSE;
-    return Posten(*system, hwnd, msg, mp1, mp2);
+    return NachrichtEinreihen(*system, hwnd, msg, mp1, mp2);
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -713,7 +713,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system) return 0;
     switch (msg) {
-    case WM_CLOSE: Posten(*system, 0, WM_QUIT, 0, 0); return 0;
+    case WM_CLOSE: NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0); return 0;
     case WM_CHAR: {
         Fenster* f = FensterSuchen(*system, hwnd);
         return f && f->besitzer ? WinSendMsg(f->besitzer, msg, mp1, mp2) : 0;

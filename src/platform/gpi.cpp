@@ -8,16 +8,16 @@ namespace {
 
 constexpr HPS kPsBasis = 0x100;
 
-struct Gelieh {
+struct GeliehenerPs {
     Fenstersystem* system = nullptr;
     Praesentation* ps = nullptr;
 };
 
-Gelieh PsSuchen(HPS hps) {
+GeliehenerPs PsSuchen(HPS hps) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system || hps < kPsBasis || hps >= kPsBasis + kPsKapazitaet) return {};
     Praesentation& ps = system->ps[hps - kPsBasis];
-    return ps.belegt ? Gelieh{system, &ps} : Gelieh{};
+    return ps.belegt ? GeliehenerPs{system, &ps} : GeliehenerPs{};
 }
 
 HPS PsLeihen(HWND hwnd) {
@@ -35,7 +35,7 @@ HPS PsLeihen(HWND hwnd) {
 
 // Draws through the painter and notes the changed area for the host to show.
 template <class Malen> LONG Zeichnen(HPS hps, Malen malen) {
-    Gelieh g = PsSuchen(hps);
+    GeliehenerPs g = PsSuchen(hps);
     if (!g.ps) return GPI_ERROR;
     Flaeche geaendert = malen(*g.ps, ZielVon(*g.system, g.ps->hwnd), g.system->schrift);
     if (Fenster* rahmen = RahmenVon(*g.system, g.ps->hwnd)) rahmen->bild->schmutz.Hinzu(geaendert);
@@ -103,7 +103,7 @@ void UeberdeckteNeuMalen(Fenstersystem& system, HWND hwnd, const Flaeche& gezeic
 }
 
 template <class Setzen> BOOL Attribut(HPS hps, Setzen setzen) {
-    Gelieh g = PsSuchen(hps);
+    GeliehenerPs g = PsSuchen(hps);
     if (!g.ps) return FALSE;
     setzen(*g.ps);
     return TRUE;
@@ -122,7 +122,7 @@ BOOL WinEndPaint(HPS hps) { return WinReleasePS(hps); }
 HPS WinGetPS(HWND hwnd) { return PsLeihen(hwnd); }
 
 BOOL WinReleasePS(HPS hps) {
-    Gelieh g = PsSuchen(hps);
+    GeliehenerPs g = PsSuchen(hps);
     if (!g.ps) return FALSE;
     const HWND hwnd = g.ps->hwnd;
     const Flaeche gezeichnet = g.ps->gezeichnet;

@@ -189,7 +189,8 @@ bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
 std::int64_t NaechsterTermin(Fenstersystem& system);
 // Shows what painting changed in every frame.
 void AllesDarstellen(Fenstersystem& system);
-bool Posten(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Puts a message at the end of the queue (what WinPostMsg does); false when the queue is full.
+bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Input from a host. umschalter: KC_SHIFT, KC_CTRL and KC_ALT for the keys held; zeichen is in
 // code page 437, and with Ctrl held the key's letter (Ctrl+F gives 'f').

@@ -261,7 +261,7 @@ struct Schlange {
     Schlange() { system.fokus = 0x10000; } // keys go to the focus window
 
     void Fuellen(int anzahl) {
-        while (system.schlangeAnzahl < anzahl) ASSERT_TRUE(Posten(system, 0x10000, WM_NULL, 0, 0));
+        while (system.schlangeAnzahl < anzahl) ASSERT_TRUE(NachrichtEinreihen(system, 0x10000, WM_NULL, 0, 0));
     }
     // Takes every message out; returns the characters of the WM_CHARs, in order.
     std::vector<USHORT> Leeren() {
