@@ -5,7 +5,7 @@
 #include "platform/host.h"
 #include "shell/layout.h"
 #include "platform/meldung.h"
-#include "display/rahmen.h"
+#include "display/rahmen3d.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
 

@@ -12,7 +12,7 @@
 
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
-#include "display/rahmen.h"
+#include "display/rahmen3d.h"
 #include "platform/uhr.h"
 #include "display/wochenplan.h"
 

@@ -11,7 +11,7 @@
 
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
-#include "display/rahmen.h"
+#include "display/rahmen3d.h"
 #include "platform/uhr.h"
 #include "calendar/wechsel.h"
 #include "display/zaehlerstand.h"
@@ -30,8 +30,8 @@ constexpr ULONG ID_ZURUECK = 111;
 constexpr ULONG ID_TAKT = 1; // the timer
 
 // The panels and where the figures stand in them.
-constexpr Rechteck kRahmenWerte{9, 118, 382, 86};
-constexpr Rechteck kRahmenTarif{9, 54, 382, 54};
+constexpr Rechteck kRahmen3DWerte{9, 118, 382, 86};
+constexpr Rechteck kRahmen3DTarif{9, 54, 382, 54};
 constexpr LONG kEtikettX = 24, kDoppelpunktX = 118, kWertX = 130;
 constexpr LONG kZeileBeginn = 182, kZeileDauer = 164, kZeileEinheiten = 146, kZeileBetrag = 128;
 constexpr LONG kZeileName = 84, kZeileTakt = 64;
@@ -122,7 +122,7 @@ void WerteMalen(HPS hps, Zaehler& z) {
     Zaehlerstand stand;
     const Zaehleranzeige a = z.gezeigt = Berechnen(z, stand);
     GpiSetBackMix(hps, BM_LEAVEALONE);
-    const LONG rechts = kRahmenWerte.x + kRahmenWerte.cx - 4;
+    const LONG rechts = kRahmen3DWerte.x + kRahmen3DWerte.cx - 4;
     Wert(hps, kWertX, kZeileBeginn, rechts, a.beginn);
     Wert(hps, kWertX, kZeileDauer, rechts, a.dauer);
     Wert(hps, kWertX, kZeileEinheiten, rechts, a.einheiten);
@@ -137,8 +137,8 @@ void Malen(HWND hwnd, Zaehler& z) {
     GpiSetColor(hps, CLR_PALEGRAY);
     POINTL ecke{kBreite, kHoehe};
     GpiBox(hps, DRO_FILL, &ecke, 0, 0);
-    Rahmen3DKonvex(hps, kRahmenWerte.x, kRahmenWerte.y, kRahmenWerte.cx, kRahmenWerte.cy, 3);
-    Rahmen3DKonkav(hps, kRahmenTarif.x, kRahmenTarif.y, kRahmenTarif.cx, kRahmenTarif.cy, 3);
+    Rahmen3DKonvex(hps, kRahmen3DWerte.x, kRahmen3DWerte.y, kRahmen3DWerte.cx, kRahmen3DWerte.cy, 3);
+    Rahmen3DKonkav(hps, kRahmen3DTarif.x, kRahmen3DTarif.y, kRahmen3DTarif.cx, kRahmen3DTarif.cy, 3);
     GpiSetBackMix(hps, BM_LEAVEALONE);
     const struct {
         LONG y;

@@ -1,6 +1,6 @@
 // Three-dimensional frames: a white box, the face inset by the bevel width, then dark grey lines
 // shortened by one pixel at each end per pass, so the bands meet on a diagonal.
-#include "display/rahmen.h"
+#include "display/rahmen3d.h"
 
 namespace {
 
