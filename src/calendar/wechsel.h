@@ -12,7 +12,9 @@ struct Wechsel {
     bool keiner = false;
 };
 
-// Periods change only at full hours of the local time, so the next change is the first local
-// full hour after moment whose period differs. A moment past the calendar's end counts as its
-// last second. Leaves u alone.
+// The tariff's bounds are whole hours of the local time, so this walks the local full hours after
+// moment and returns the first whose period differs (a change of the UTC offset off the full hour
+// is not looked for). A moment past the calendar's end counts as its last second. With no change
+// within two weeks (none in any time zone), the last hour looked at, with the present period.
+// Classifies into a copy of its own: u and v stay as they are.
 Wechsel NaechsterWechsel(std::time_t moment);

@@ -198,7 +198,7 @@ TEST_F(HeadlessTest, ATimerOnTheSecondFollowsTheProgramClockWhenItJumps) {
 
 TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
     RahmenZeigen();
-    // Like the clock's window procedure: every message restarts the timer.
+    // A window procedure that restarts its timer at every message (the clock starts its own once).
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinStartTimer(hab, anwendung, 3000, 700);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
