@@ -43,8 +43,12 @@ tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target faeden_tests
 	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L faeden
 
-# DESTDIR is honoured (cmake --install reads it from the environment).
-install: build
+# DESTDIR is honoured (cmake --install reads it from the environment). Builds only what it installs:
+# the clock, its help viewer and the host modules; the tests and benchmarks are left alone.
+INSTALLIERT := zonaklok view.exe zk_host_x11 zk_host_wayland
+
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLIERT)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
