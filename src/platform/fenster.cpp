@@ -291,6 +291,26 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 
 const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }
 
+bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
+    if (!f || !f->bild) return false;
+    platz = {};
+    platz.flaeche = {0, 0, system->bildschirmCx, system->bildschirmCy};
+    platz.links = platz.rechts = platz.unten = RAHMEN_RAND;
+    platz.oben = RAHMEN_RAND + RAHMEN_TITEL;
+    system->host->Arbeitsplatz(*system, *f->bild, platz);
+    return true;
+}
+
+void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
+    if (!f || !f->bild) return;
+    f->bild->minCx = std::max<LONG>(0, cx);
+    f->bild->minCy = std::max<LONG>(0, cy);
+}
+
 namespace {
 // A plain array: hosts may read it while the program's statics are being destroyed.
 char anwendungsname[64] = "zonaklok";
@@ -502,6 +522,26 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
 
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen) { Ungueltig(system, rahmen); }
 
+void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy) {
+    Fenster* f = FensterSuchen(system, rahmen);
+    if (!f || !f->bild) return;
+    Rahmenbild& bild = *f->bild;
+    const LONG altCx = bild.cx, altCy = bild.cy;
+    if (!bild.veraenderbar) cx = altCx, cy = altCy;
+    cx = std::max(cx, bild.minCx);
+    cy = std::max(cy, bild.minCy);
+    f->x = x - RAHMEN_RAND;
+    f->y = y - RAHMEN_RAND;
+    f->cx = cx + 2 * RAHMEN_RAND;
+    f->cy = cy + 2 * RAHMEN_RAND + RAHMEN_TITEL;
+    RahmenAnpassen(system, *f);
+    if (cx == altCx && cy == altCy) return;
+    if (Fenster* anwendung = AnwendungVon(system, rahmen))
+        NachrichtEinreihen(system, anwendung->hwnd, WM_SIZE,
+                           MPFROM2SHORT(static_cast<USHORT>(altCx), static_cast<USHORT>(altCy)),
+                           MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+}
+
 void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte) {
     Fenster* anwendung = AnwendungVon(system, rahmen);
     if (!anwendung || schritte == 0) return;
@@ -566,6 +606,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* ps
     f->bild->rahmen = rahmen;
     f->bild->titel = f->text;
     f->bild->iconId = (flCreateFlags & FCF_ICON) ? idResources : 0;
+    f->bild->veraenderbar = (flCreateFlags & FCF_SIZEBORDER) != 0;
     if (!Erschaffen(rahmen)) return 0;
     if (pszClientClass && *pszClientClass) {
         HWND anwendung = Anlegen(*system, rahmen, pszClientClass, "", styleClient | WS_VISIBLE,

@@ -48,6 +48,16 @@ void HeadlessKlicken(HWND hwnd);
 // The mouse wheel over the first frame: schritte notches, positive away from the user (up).
 void HeadlessRad(int schritte);
 
+// The work area and decoration PlatformArbeitsplatzLesen reports from now on (until called again),
+// as a window manager would: logical pixels, y upward.
+void HeadlessArbeitsplatz(RECTL flaeche, LONG links, LONG rechts, LONG oben, LONG unten);
+// Back to the screen and the frame's own border.
+void HeadlessArbeitsplatzVergessen();
+
+// The user dragged the frame's border: its client area becomes cx x cy, as a desktop would tell
+// (the lower left corner stays). Posted as input: HeadlessPumpen delivers WM_SIZE and the paint.
+void HeadlessGroesseAendern(HWND rahmen, LONG cx, LONG cy);
+
 // What a test can see of a window.
 struct HeadlessFenster {
     bool existiert = false;

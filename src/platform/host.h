@@ -45,6 +45,21 @@ const char* PlatformFehler();
 void PlatformAnwendungsname(const char* name);
 const char* PlatformAnwendungsnameLesen();
 
+// Where windows may lie on the desktop, and what surrounds a frame's client area there: logical
+// pixels, from the screen's lower left corner.
+struct PlatformArbeitsplatz {
+    RECTL flaeche{};  // the desktop's work area (the screen without panels), else the screen
+    LONG links = 0, rechts = 0, oben = 0, unten = 0; // the window manager's decoration, else the
+                                                     // frame's own border and title bar
+    bool selbstPlatziert = false; // the compositor places windows itself (Wayland): a place
+                                  // asked for is not kept
+};
+// For a frame that exists, shown or not. False without a window system or such a frame.
+bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz);
+
+// The smallest client area a frame created with FCF_SIZEBORDER can be resized to.
+void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy);
+
 // The directories where DosExecPgm looks for a program given without a directory, in order.
 std::vector<std::string> PlatformProgrammOrte();
 

@@ -13,6 +13,11 @@ class HeadlessHost;
 // The program clock takes a plain function as its source, so the running host must be at hand.
 HeadlessHost* laufend = nullptr;
 
+// What a test set with HeadlessArbeitsplatz; it outlives the host, so it can be set before the
+// first window opens.
+bool arbeitsplatzGesetzt = false;
+PlatformArbeitsplatz arbeitsplatz;
+
 class HeadlessHost final : public Host {
 public:
     HeadlessHost(LONG cx, LONG cy) : cx_(cx), cy_(cy) {}
@@ -35,6 +40,10 @@ public:
     void RahmenEntfernen(Rahmenbild&) override {}
     void Darstellen(Rahmenbild&) override {}
     void Abholen(Fenstersystem&) override {}
+
+    void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+        if (arbeitsplatzGesetzt) platz = arbeitsplatz;
+    }
 
     // Sleeping is jumping ahead to the deadline; without one nothing can ever happen.
     bool Warten(Fenstersystem&, std::int64_t bisMs) override {
@@ -135,6 +144,19 @@ void HeadlessKlicken(HWND hwnd) {
 void HeadlessRad(int schritte) {
     if (Fenstersystem* system = SystemFallsGestartet())
         EingabeRad(*system, ErsterRahmen(*system), schritte);
+}
+
+void HeadlessArbeitsplatz(RECTL flaeche, LONG links, LONG rechts, LONG oben, LONG unten) {
+    arbeitsplatz = {flaeche, links, rechts, oben, unten, false};
+    arbeitsplatzGesetzt = true;
+}
+
+void HeadlessArbeitsplatzVergessen() { arbeitsplatzGesetzt = false; }
+
+void HeadlessGroesseAendern(HWND rahmen, LONG cx, LONG cy) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
+    if (f && f->bild) EingabeUmgestellt(*system, rahmen, f->bild->x, f->bild->y, cx, cy);
 }
 
 HeadlessFenster HeadlessInfo(HWND hwnd) {

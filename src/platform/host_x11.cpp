@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <deque>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -112,6 +113,11 @@ struct Nativ {
     Flaeche aufgedeckt{};    // uncovered since the last present: sent again from the shadow
     std::string titel;
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
+    LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
+    bool eingebettet = false; // a window manager put it into a frame of its own
+    bool veraenderbar = false;
+    int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
+    int schritt = 1;                 // sizes in steps of the scale
     // What the server was last sent, row by row: the diff against it keeps a refresh that redraws
     // the same texts from sending them again. In shared memory where the server has it.
     std::uint32_t* schatten = nullptr;
@@ -125,7 +131,7 @@ struct Nativ {
 class X11Host final : public Host {
 public:
     ~X11Host() override {
-        std::free(vorgemerkt_);
+        for (xcb_generic_event_t* e : vorgemerkt_) std::free(e);
         if (!verbindung_) return;
         for (Nativ& n : fenster_) Freigeben(n);
         if (gc_) xcb_free_gc(verbindung_, gc_);
@@ -202,14 +208,16 @@ public:
         const int s = system.skala;
         const int x = bild.x * s, y = bildschirm_->height_in_pixels - (bild.y + bild.cy) * s;
         const int b = std::max(1, bild.cx * s), h = std::max(1, bild.cy * s);
+        const bool hinweiseAlt = n && (n->veraenderbar != bild.veraenderbar || n->minBreite != bild.minCx * s ||
+                                       n->minHoehe != bild.minCy * s);
+        // Compared in logical pixels: a place the desktop reported, rounded to the scale, is no
+        // reason to move the window again.
         if (!n) {
-            fenster_.push_back({});
-            n = &fenster_.back();
-            n->rahmen = bild.rahmen;
-            n->x = x, n->y = y, n->breite = b, n->hoehe = h;
-            Anlegen(*n, bild);
-        } else if (x != n->x || y != n->y || b != n->breite || h != n->hoehe) {
+            n = &NativAnlegen(system, bild);
+        } else if (bild.x != n->lx || bild.y != n->ly || bild.cx != n->lcx || bild.cy != n->lcy) {
             n->x = x, n->y = y;
+            n->lx = bild.x, n->ly = bild.y, n->lcx = bild.cx, n->lcy = bild.cy;
+            HinweiseUebernehmen(*n, bild, s);
             if (b != n->breite || h != n->hoehe) {
                 SchattenFreigeben(*n);
                 n->breite = b, n->hoehe = h;
@@ -223,6 +231,9 @@ public:
                                      XCB_CONFIG_WINDOW_HEIGHT,
                                  werte);
             n->ganz = true;
+        } else if (hinweiseAlt) {
+            HinweiseUebernehmen(*n, bild, s);
+            Groessenhinweise(*n);
         }
         if (bild.titel != n->titel) Betiteln(*n, bild.titel);
         if (!n->abgebildet) {
@@ -274,8 +285,13 @@ public:
     void Abholen(Fenstersystem& system) override {
         // Input waits in the connection while the queue is full: nothing is dropped.
         while (EingabePlatz(system)) {
-            xcb_generic_event_t* ereignis = vorgemerkt_ ? vorgemerkt_ : xcb_poll_for_event(verbindung_);
-            vorgemerkt_ = nullptr;
+            xcb_generic_event_t* ereignis = nullptr;
+            if (!vorgemerkt_.empty()) {
+                ereignis = vorgemerkt_.front();
+                vorgemerkt_.pop_front();
+            } else {
+                ereignis = xcb_poll_for_event(verbindung_);
+            }
             if (!ereignis) break;
             Behandeln(system, *ereignis);
             std::free(ereignis);
@@ -288,8 +304,9 @@ public:
         xcb_flush(verbindung_);
         VerbindungPruefen();
         // Events read along with an answer are in the library's queue, not in the socket.
-        if (!vorgemerkt_) vorgemerkt_ = xcb_poll_for_queued_event(verbindung_);
-        if (!vorgemerkt_) {
+        if (vorgemerkt_.empty())
+            if (xcb_generic_event_t* e = xcb_poll_for_queued_event(verbindung_)) vorgemerkt_.push_back(e);
+        if (vorgemerkt_.empty()) {
             // One millisecond late rather than early: waking before the deadline costs a second wake.
             const int frist = bisMs < 0 ? -1
                                         : static_cast<int>(std::clamp<std::int64_t>(
@@ -352,6 +369,116 @@ private:
         return nullptr;
     }
 
+    // The native window of a frame, created unmapped at the frame's place.
+    Nativ& NativAnlegen(const Fenstersystem& system, const Rahmenbild& bild) {
+        const int s = system.skala;
+        fenster_.push_back({});
+        Nativ& n = fenster_.back();
+        n.rahmen = bild.rahmen;
+        n.x = bild.x * s, n.y = bildschirm_->height_in_pixels - (bild.y + bild.cy) * s;
+        n.breite = std::max(1, bild.cx * s), n.hoehe = std::max(1, bild.cy * s);
+        n.lx = bild.x, n.ly = bild.y, n.lcx = bild.cx, n.lcy = bild.cy;
+        HinweiseUebernehmen(n, bild, s);
+        Anlegen(n, bild);
+        return n;
+    }
+
+    // The window manager moved or resized the window. A real event of a window inside the
+    // manager's frame counts from that frame: only its size is taken; a synthetic one (ICCCM)
+    // and one of a window on the root count from the root.
+    void Umgestellt(Fenstersystem& system, const xcb_configure_notify_event_t& c, bool synthetisch) {
+        Nativ* n = SuchenNachFenster(c.window);
+        if (!n || c.width == 0 || c.height == 0) return;
+        const int x = synthetisch || !n->eingebettet ? c.x : n->x;
+        const int y = synthetisch || !n->eingebettet ? c.y : n->y;
+        if (x == n->x && y == n->y && c.width == n->breite && c.height == n->hoehe) return;
+        if (c.width != n->breite || c.height != n->hoehe) {
+            SchattenFreigeben(*n);
+            n->breite = c.width, n->hoehe = c.height;
+            SchattenAnlegen(*n);
+            n->ganz = true;
+        }
+        n->x = x, n->y = y;
+        const int s = system.skala;
+        const auto abwaerts = [s](int v) { return static_cast<LONG>(v >= 0 ? v / s : -((-v + s - 1) / s)); };
+        n->lx = abwaerts(x);
+        n->ly = abwaerts(bildschirm_->height_in_pixels - (y + n->hoehe));
+        n->lcx = n->breite / s, n->lcy = n->hoehe / s;
+        EingabeUmgestellt(system, n->rahmen, n->lx, n->ly, n->lcx, n->lcy);
+    }
+
+    // The desktop's work area (of the current desktop) and the decoration the window manager
+    // gives the frame, asked for before the window is shown where the manager can tell it.
+    void Arbeitsplatz(Fenstersystem& system, Rahmenbild& bild, PlatformArbeitsplatz& platz) override {
+        if (!ewmhBereit_) return;
+        const int s = system.skala, hoehe = bildschirm_->height_in_pixels, breite = bildschirm_->width_in_pixels;
+        const auto desktopFrage = xcb_ewmh_get_current_desktop(&ewmh_, 0);
+        const auto flaecheFrage = xcb_ewmh_get_workarea(&ewmh_, 0);
+        const auto pruefFrage = xcb_ewmh_get_supporting_wm_check(&ewmh_, bildschirm_->root);
+        const auto unterstuetztFrage = xcb_ewmh_get_supported(&ewmh_, 0);
+        std::uint32_t desktop = 0;
+        if (!xcb_ewmh_get_current_desktop_reply(&ewmh_, desktopFrage, &desktop, nullptr)) desktop = 0;
+        xcb_ewmh_get_workarea_reply_t flaechen{};
+        if (xcb_ewmh_get_workarea_reply(&ewmh_, flaecheFrage, &flaechen, nullptr)) {
+            if (desktop < flaechen.workarea_len) {
+                const xcb_ewmh_geometry_t g = flaechen.workarea[desktop];
+                const long x0 = g.x, y0 = g.y, x1 = x0 + g.width, y1 = y0 + g.height;
+                // Whole logical pixels inside it; a work area off the screen is no work area.
+                if (g.width > 0 && g.height > 0 && x1 <= breite && y1 <= hoehe)
+                    platz.flaeche = {static_cast<LONG>((x0 + s - 1) / s), static_cast<LONG>((hoehe - y1 + s - 1) / s),
+                                     static_cast<LONG>(x1 / s), static_cast<LONG>((hoehe - y0) / s)};
+            }
+            xcb_ewmh_get_workarea_reply_wipe(&flaechen);
+        }
+        xcb_window_t wm = 0;
+        const bool wmDa = xcb_ewmh_get_supporting_wm_check_reply(&ewmh_, pruefFrage, &wm, nullptr) && wm != 0;
+        bool anfragbar = false;
+        xcb_ewmh_get_atoms_reply_t unterstuetzt{};
+        if (xcb_ewmh_get_supported_reply(&ewmh_, unterstuetztFrage, &unterstuetzt, nullptr)) {
+            for (std::uint32_t i = 0; i < unterstuetzt.atoms_len; ++i)
+                anfragbar = anfragbar || unterstuetzt.atoms[i] == ewmh_._NET_REQUEST_FRAME_EXTENTS;
+            xcb_ewmh_get_atoms_reply_wipe(&unterstuetzt);
+        }
+        // Without a window manager nothing is drawn around the window: the frame's own border
+        // stands for it.
+        if (!wmDa) return;
+        Nativ* n = Suchen(bild.rahmen);
+        if (!n) n = &NativAnlegen(system, bild);
+        if (!n->abgebildet && anfragbar) RaenderErfragen(*n);
+        xcb_ewmh_get_extents_reply_t raender{};
+        if (!xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, n->fenster), &raender, nullptr))
+            return;
+        const auto logisch = [s](std::uint32_t v) { return static_cast<LONG>((std::min<std::uint32_t>(v, 4096) + s - 1) / s); };
+        platz.links = logisch(raender.left);
+        platz.rechts = logisch(raender.right);
+        platz.oben = logisch(raender.top);
+        platz.unten = logisch(raender.bottom);
+    }
+
+    // Asks the window manager for the decoration of a window not shown yet and waits, at most a
+    // second, until it has set it. Other events read meanwhile are kept for Abholen.
+    void RaenderErfragen(const Nativ& n) {
+        xcb_ewmh_request_frame_extents(&ewmh_, 0, n.fenster);
+        xcb_flush(verbindung_);
+        const std::int64_t frist = UhrMonotonMs() + 1000;
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(verbindung_)) {
+                const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(*e);
+                if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && p.window == n.fenster &&
+                    p.atom == ewmh_._NET_FRAME_EXTENTS) {
+                    std::free(e);
+                    return;
+                }
+                vorgemerkt_.push_back(e);
+            }
+            const std::int64_t rest = frist - UhrMonotonMs();
+            if (rest <= 0 || xcb_connection_has_error(verbindung_)) return;
+            pollfd warten{xcb_get_file_descriptor(verbindung_), POLLIN, 0};
+            while (poll(&warten, 1, static_cast<int>(rest)) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
     void Anlegen(Nativ& n, const Rahmenbild& bild) {
         n.fenster = xcb_generate_id(verbindung_);
         // No background: the server leaves uncovered parts alone until this host sends them.
@@ -359,7 +486,8 @@ private:
             XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_FOCUS_CHANGE};
+                XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                XCB_EVENT_MASK_PROPERTY_CHANGE};
         xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
                           static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
                           static_cast<std::uint16_t>(n.breite), static_cast<std::uint16_t>(n.hoehe), 0,
@@ -389,14 +517,26 @@ private:
         SchattenAnlegen(n);
     }
 
-    // A fixed size, and the place asked for: the window manager keeps the client area there and
-    // puts its decoration around it.
+    void HinweiseUebernehmen(Nativ& n, const Rahmenbild& bild, int skala) {
+        n.veraenderbar = bild.veraenderbar;
+        n.minBreite = std::max(1, bild.minCx * skala);
+        n.minHoehe = std::max(1, bild.minCy * skala);
+        n.schritt = skala;
+    }
+
+    // A fixed size (or, for a frame the user may resize, its smallest), and the place asked for:
+    // the window manager keeps the client area there and puts its decoration around it.
     void Groessenhinweise(const Nativ& n) {
         xcb_size_hints_t hinweise{};
         xcb_icccm_size_hints_set_position(&hinweise, 1, n.x, n.y);
         xcb_icccm_size_hints_set_size(&hinweise, 1, n.breite, n.hoehe);
-        xcb_icccm_size_hints_set_min_size(&hinweise, n.breite, n.hoehe);
-        xcb_icccm_size_hints_set_max_size(&hinweise, n.breite, n.hoehe);
+        if (n.veraenderbar) {
+            xcb_icccm_size_hints_set_min_size(&hinweise, n.minBreite, n.minHoehe);
+            xcb_icccm_size_hints_set_resize_inc(&hinweise, n.schritt, n.schritt);
+        } else {
+            xcb_icccm_size_hints_set_min_size(&hinweise, n.breite, n.hoehe);
+            xcb_icccm_size_hints_set_max_size(&hinweise, n.breite, n.hoehe);
+        }
         xcb_icccm_size_hints_set_win_gravity(&hinweise, XCB_GRAVITY_STATIC);
         xcb_icccm_set_wm_normal_hints(verbindung_, n.fenster, &hinweise);
     }
@@ -699,6 +839,14 @@ private:
                 if (Nativ* n = SuchenNachFenster(c.window)) EingabeSchliessen(system, n->rahmen);
             break;
         }
+        case XCB_CONFIGURE_NOTIFY:
+            Umgestellt(system, reinterpret_cast<const xcb_configure_notify_event_t&>(e), (e.response_type & 0x80) != 0);
+            break;
+        case XCB_REPARENT_NOTIFY: {
+            const auto& r = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
+            if (Nativ* n = SuchenNachFenster(r.window)) n->eingebettet = r.parent != bildschirm_->root;
+            break;
+        }
         case XCB_MAPPING_NOTIFY: TastaturVergessen(); break;
         default:
             if (xkbDa_ && art == xkbEreignis_) TastaturVergessen();
@@ -725,7 +873,7 @@ private:
     bool direkt_ = false;
     std::size_t hoechsteAnfrage_ = 0;
     std::vector<std::uint32_t> sendepuffer_;
-    xcb_generic_event_t* vorgemerkt_ = nullptr; // taken from the library, not handled yet
+    std::deque<xcb_generic_event_t*> vorgemerkt_; // taken from the library, not handled yet
     bool xkbVersucht_ = false, xkbDa_ = false;
     std::uint8_t xkbEreignis_ = 0;
     xkb_context* xkbKontext_ = nullptr;

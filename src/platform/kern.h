@@ -32,6 +32,8 @@ struct Rahmenbild {
     LONG x = 0, y = 0, cx = 0, cy = 0; // the client area on the screen, logical pixels
     bool sichtbar = false;
     ULONG iconId = 0;
+    bool veraenderbar = false; // FCF_SIZEBORDER: the user may resize it
+    LONG minCx = 0, minCy = 0; // its smallest client area then
     Bildpuffer puffer;
     Schmutz schmutz;
 };
@@ -114,6 +116,10 @@ public:
     // Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit). False when
     // nothing can ever arrive (a headless host without a timer).
     virtual bool Warten(Fenstersystem& system, std::int64_t bisMs) = 0;
+    // Fills in what the host knows of the desktop's work area and of the decoration around the
+    // frame (logical pixels, see PlatformArbeitsplatz); the rest keeps the screen and the
+    // frame's own border.
+    virtual void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz&) {}
 };
 
 // A picture handed over by PlatformIconHinterlegen.
@@ -201,6 +207,10 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
 // The wheel turned over the frame: schritte notches, positive away from the user.
 void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte);
 void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
+// The desktop moved or resized the frame: its client area now lies at x, y with the size cx, cy
+// (logical, as Rahmenbild). A frame of fixed size keeps its size; a new size reallocates the
+// buffer, posts WM_SIZE to the client and has it painted anew.
+void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy);
 // The most messages one call of an Eingabe function posts (a flung wheel).
 inline constexpr int kEingabeHoechstens = 8;
 // True while the queue has room for the messages of one more input event. A host takes no more

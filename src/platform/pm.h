@@ -96,6 +96,8 @@ inline constexpr LONG SV_CYSCREEN = 21;
 inline constexpr ULONG CS_SIZEREDRAW = 0x00000004;
 
 inline constexpr ULONG FCF_TITLEBAR = 0x00000001;
+// A border the user can drag to resize the frame (PlatformMindestgroesse sets how small).
+inline constexpr ULONG FCF_SIZEBORDER = 0x00000008;
 inline constexpr ULONG FCF_DLGBORDER = 0x00000100;
 inline constexpr ULONG FCF_ICON = 0x00004000;
 
@@ -122,6 +124,8 @@ inline constexpr ULONG FID_CLIENT = 0x8008;
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
+// The client's size changed: mp1 = the old width and height, mp2 = the new (low word, high word).
+inline constexpr ULONG WM_SIZE = 0x0007;
 inline constexpr ULONG WM_COMMAND = 0x0020;
 inline constexpr ULONG WM_CONTROL = 0x0030;
 inline constexpr ULONG WM_HELP = 0x0022;

@@ -3,12 +3,15 @@
 #include "viewer/betrachter.h"
 
 #include "platform/cp437.h"
+#include "platform/host.h"
+#include "viewer/platz.h"
 #include "viewer/leiste.h"
 #include "viewer/suche.h"
 #include "platform/textmass.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -577,6 +580,38 @@ void Knopf(HWND hwnd) {
                                     kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
+// The smallest client area: the strip's search field and button side by side, and a few lines.
+LONG MindestBreite() { return kRand + Breite(ansicht.texte->suchen) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand; }
+LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
+
+// The clock's window, when the clock said where it is: in the screen's pixels, made logical.
+bool UhrPlatz(Kasten& uhr) {
+    const char* text = std::getenv(kUhrPlatzVariable);
+    if (!text || !UhrPlatzLesen(text, uhr)) return false;
+    const int s = std::max(1, PlatformSkala());
+    const auto abwaerts = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    const auto aufwaerts = [s](int v) { return v >= 0 ? (v + s - 1) / s : -(-v / s); };
+    uhr = {abwaerts(uhr.links), abwaerts(uhr.unten), aufwaerts(uhr.rechts), aufwaerts(uhr.oben)};
+    return true;
+}
+
+// Beside the clock, inside the work area. The decoration counted is at least the frame's own
+// border: the frame, too, must lie on the screen.
+Kasten Platzieren(HWND rahmen) {
+    PlatformArbeitsplatz platz;
+    PlatformArbeitsplatzLesen(rahmen, platz);
+    Platzwunsch w;
+    w.arbeitsflaeche = {platz.flaeche.xLeft, platz.flaeche.yBottom, platz.flaeche.xRight, platz.flaeche.yTop};
+    w.uhrBekannt = UhrPlatz(w.uhr);
+    w.rahmen = {std::max<int>(platz.links, RAHMEN_RAND), std::max<int>(platz.rechts, RAHMEN_RAND),
+                std::max<int>(platz.oben, RAHMEN_RAND + RAHMEN_TITEL), std::max<int>(platz.unten, RAHMEN_RAND)};
+    w.breite = kBreite;
+    w.hoehe = kHoehe;
+    w.minBreite = MindestBreite();
+    w.minHoehe = MindestHoehe();
+    return PlatzWaehlen(w);
+}
+
 void Messen() {
     for (int c = 0; c < 256; ++c) ansicht.breiten[c] = TextmassBreite(std::string(1, static_cast<char>(c)));
     ansicht.aufstieg = TextmassAufstieg();
@@ -590,6 +625,9 @@ MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_CREATE: Knopf(hwnd); return 0;
     case WM_PAINT: Malen(hwnd); return 0;
+    // The book is set anew for the new width at the paint that follows; the paragraph at the top
+    // stays there (Gesetzt).
+    case WM_SIZE: return 0;
     case WM_CHAR: Taste(hwnd, mp1, mp2); return 0;
     case WM_VSCROLL: Rad(hwnd, mp2); return 0;
     case WM_BUTTON1DOWN: Druecken(hwnd, MausX(mp1), MausY(mp1)); return 0;
@@ -612,22 +650,21 @@ HWND BetrachterOeffnen(const Buch& buch, Sprache sprache) {
     ansicht.texte = &TexteFuer(sprache);
     ansicht.titel = Utf8ZuCp437(buch.titel);
     Messen();
-    const LONG bildschirmCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    const LONG bildschirmCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    ansicht.cx = std::min(kBreite, bildschirmCx - 2 * RAHMEN_RAND);
-    ansicht.cy = std::min(kHoehe, bildschirmCy - 2 * RAHMEN_RAND - RAHMEN_TITEL);
-    ansicht.knopfFuerCx = ansicht.cx;
     WinRegisterClass(ansicht.hab, kKlasse, Buchfensterfunktion, CS_SIZEREDRAW, 0);
-    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, kKlasse,
+    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_SIZEBORDER | FCF_ICON, kKlasse,
                                            ansicht.titel.c_str(), 0, 0, ID_BETRACHTER_ICON, &ansicht.anwendung);
     if (!rahmen) {
         BetrachterSchliessen(0);
         return 0;
     }
-    const LONG rahmenCx = ansicht.cx + 2 * RAHMEN_RAND;
-    const LONG rahmenCy = ansicht.cy + 2 * RAHMEN_RAND + RAHMEN_TITEL;
-    WinSetWindowPos(rahmen, HWND_TOP, (bildschirmCx - rahmenCx) / 2, (bildschirmCy - rahmenCy) / 2,
-                    rahmenCx, rahmenCy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    PlatformMindestgroesse(rahmen, MindestBreite(), MindestHoehe());
+    const Kasten platz = Platzieren(rahmen);
+    ansicht.cx = platz.Breite();
+    ansicht.cy = platz.Hoehe();
+    ansicht.knopfFuerCx = ansicht.cx;
+    WinSetWindowPos(rahmen, HWND_TOP, platz.links - RAHMEN_RAND, platz.unten - RAHMEN_RAND,
+                    ansicht.cx + 2 * RAHMEN_RAND, ansicht.cy + 2 * RAHMEN_RAND + RAHMEN_TITEL,
+                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     // The keys scroll the text, so they go to the text window rather than to the button.
     WinSetFocus(HWND_DESKTOP, ansicht.anwendung);
     return rahmen;

@@ -14,7 +14,9 @@ inline constexpr ULONG ID_BUCH_SCHLIESSEN = 1; // the button "Schließen"
 inline constexpr ULONG ID_BETRACHTER_ICON = 1; // the icon resource the frame shows, if one is given
 
 // Registers the client class, creates the frame with the book's title, its client and the
-// button, and places it in the middle of the screen, shown and active. The viewer's own words
+// button, and places it beside the clock's window when the environment says where that is
+// (ZONAKLOK_UHR_PLATZ, see platz.h), else in the middle of the work area; shown and active, and
+// resizable down to a few lines. The viewer's own words
 // are in the language given. Returns the frame, 0 when the window system cannot be opened
 // (PlatformFehler says why). The book is copied.
 HWND BetrachterOeffnen(const Buch& buch, Sprache sprache = Sprache::Deutsch);

@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/textmass.h"
 #include "viewer/leiste.h"
 
 #include <gtest/gtest.h>
@@ -506,3 +507,98 @@ TEST_F(Betrachter, AndereBreiteBleibtBeimAbsatz) {
 }
 
 } // namespace
+
+namespace {
+
+Buch BuchMitLangenAbsaetzen() {
+    Buch buch{"Lang", {{Blockart::Ueberschrift, "Anfang"}}};
+    for (int i = 0; i < 60; ++i) {
+        std::string text = "Absatz " + std::to_string(i) + ":";
+        for (int w = 0; w < 40; ++w) text += " Wort" + std::to_string(w);
+        buch.bloecke.push_back({Blockart::Absatz, text});
+    }
+    return buch;
+}
+
+// The block whose text is at the top of the column.
+std::size_t BlockOben() {
+    const Satz& satz = BetrachterSatz();
+    return satz.zeilen[ErsteZeileAb(satz, BetrachterBildlauf().versatz)].block;
+}
+
+} // namespace
+
+// Dragging the border: the client takes the new size, the book is set again for the width, the
+// paragraph at the top stays at the top, the button moves along; never below the minimum.
+TEST_F(Betrachter, GroesseAendernBrichtNeuUmUndBleibtBeimAbsatz) {
+    Oeffnen(BuchMitLangenAbsaetzen());
+    for (int i = 0; i < 3; ++i) HeadlessTasteTippen(VK_PAGEDOWN);
+    ASSERT_TRUE(HeadlessPumpen());
+    const std::size_t block = BlockOben();
+    ASSERT_GT(block, 5u);
+    const std::size_t zeilenBreit = BetrachterSatz().zeilen.size();
+    Zeichenbreiten breiten{};
+    for (int c = 0; c < 256; ++c) breiten[c] = TextmassBreite(std::string(1, static_cast<char>(c)));
+
+    const struct {
+        LONG cx, cy;
+    } groessen[] = {{480, 400}, {900, 700}, {560, 300}, {640, 720}};
+    for (const auto& g : groessen) {
+        SCOPED_TRACE(testing::Message() << g.cx << "x" << g.cy);
+        HeadlessGroesseAendern(rahmen, g.cx, g.cy);
+        ASSERT_TRUE(HeadlessPumpen());
+        EXPECT_EQ(HeadlessInfo(anwendung).cx, g.cx);
+        EXPECT_EQ(HeadlessInfo(anwendung).cy, g.cy);
+        const RECTL spalte = BetrachterTeile().spalte;
+        EXPECT_EQ(spalte.yTop, g.cy - 10);
+        for (const Satzzeile& z : BetrachterSatz().zeilen) ASSERT_LE(z.x + ZeilenBreite(z.text, breiten), spalte.xRight - spalte.xLeft);
+        EXPECT_EQ(BlockOben(), block);
+        const HeadlessFenster k = HeadlessInfo(knopf);
+        EXPECT_EQ(k.x + k.cx, g.cx - 16) << "the button stays at the right edge";
+    }
+    HeadlessGroesseAendern(rahmen, 480, 400);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_GT(BetrachterSatz().zeilen.size(), zeilenBreit) << "a narrower column takes more lines";
+
+    // Not smaller than the search field and the button side by side and a few lines.
+    HeadlessGroesseAendern(rahmen, 100, 50);
+    ASSERT_TRUE(HeadlessPumpen());
+    const HeadlessFenster klein = HeadlessInfo(anwendung);
+    EXPECT_GT(klein.cx, 100);
+    EXPECT_GT(klein.cy, 50);
+    EXPECT_LE(BetrachterTeile().suchfeld.xRight, HeadlessInfo(knopf).x);
+    EXPECT_GE(BetrachterTeile().spalte.yTop - BetrachterTeile().spalte.yBottom, 5 * BetrachterBildlauf().zeile);
+    EXPECT_EQ(BlockOben(), block);
+}
+
+// The place the clock hands over in the environment puts the viewer beside it, inside the work
+// area the desktop reports; a malformed one is ignored.
+TEST_F(Betrachter, NebenDerUhr) {
+    struct Fall {
+        const char* platz;
+        LONG x, y; // the client's lower left corner expected
+    };
+    // The clock at 100,300, 400 x 400 with its decoration; the work area above a 40 pixel panel.
+    const Fall faelle[] = {
+        {"100,300,400,400", 504, 45},
+        {"100,300,400", 320, 162},
+        {"100,300,-400,400", 320, 162},
+        {nullptr, 320, 162},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.platz ? f.platz : "(none)");
+        if (f.platz) setenv("ZONAKLOK_UHR_PLATZ", f.platz, 1);
+        else unsetenv("ZONAKLOK_UHR_PLATZ");
+        HeadlessArbeitsplatz({0, 40, 1280, 1024}, 1, 1, 24, 5);
+        Oeffnen(LangesBuch());
+        const HeadlessFenster r = HeadlessInfo(rahmen);
+        EXPECT_EQ(r.x + RAHMEN_RAND, f.x);
+        EXPECT_EQ(r.y + RAHMEN_RAND, f.y);
+        EXPECT_EQ(HeadlessInfo(anwendung).cx, 640);
+        EXPECT_EQ(HeadlessInfo(anwendung).cy, 720);
+        BetrachterSchliessen(rahmen);
+        rahmen = 0;
+    }
+    unsetenv("ZONAKLOK_UHR_PLATZ");
+    HeadlessArbeitsplatzVergessen();
+}
