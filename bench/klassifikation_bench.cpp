@@ -1,4 +1,4 @@
-// The cost of one refresh's computing: classifying a moment and choosing its texts.
+// The cost of one refresh's computing: classifying a moment, choosing its texts and its time text.
 #include <benchmark/benchmark.h>
 
 #include "display/textwahl.h"
@@ -12,11 +12,10 @@ namespace {
 void KlassifikationUndTextwahl(benchmark::State& state, int jahr, int monat, int tag, int stunde) {
     ZeitzoneWaechter tz("Europe/Berlin");
     std::time_t moment = Lokal(jahr, monat, tag, stunde, 30);
-    Anzeigetexte texte{};
+    Anzeigestand stand{};
     for (auto _ : state) {
-        v = ZeitWoTag(moment++);
-        TexteWaehlen(v, u, texte);
-        benchmark::DoNotOptimize(texte);
+        stand = AnzeigeBerechnen(moment++, stand);
+        benchmark::DoNotOptimize(stand);
     }
 }
 

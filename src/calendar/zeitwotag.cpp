@@ -8,9 +8,6 @@
 
 #include "calendar/kalender.h"
 
-ZeitStatus u{};
-ZeitStatus v{};
-
 namespace {
 
 struct Wochentag {
@@ -49,18 +46,10 @@ bool EinerVon(const char* text, std::initializer_list<const char*> liste) {
 bool IstWerktagstext(const char* kurz) { return EinerVon(kurz, {"Mon", "Tue", "Wed", "Thu", "Fri"}); }
 bool IstWochenendtext(const char* kurz) { return EinerVon(kurz, {"Sat", "Sun"}); }
 
-bool IstBeweglicherFeiertag(Tageszahl heute, const Feiertagsliste& liste) {
-    for (Tageszahl t : liste.tage)
-        if (t == heute) return true;
-    return false;
-}
-
-void TagartBestimmen(ZeitStatus& s, const char* kurz, const char* schluessel, Tageszahl heute,
-                     const Feiertagsliste& liste) {
+void TagartBestimmen(ZeitStatus& s, const char* kurz, const char* schluessel, bool beweglicherFeiertag) {
     if (IstWerktagstext(kurz)) s.tagart = TAGART_WERKTAG;
     if (IstWochenendtext(kurz)) s.tagart = TAGART_WOCHENENDE;
-    if (EinerVon(schluessel, {"24:12", "25:12", "26:12", "31:12", "01:01", "01:05", "03:10"}) ||
-        IstBeweglicherFeiertag(heute, liste))
+    if (EinerVon(schluessel, {"24:12", "25:12", "26:12", "31:12", "01:01", "01:05", "03:10"}) || beweglicherFeiertag)
         s.tagart = TAGART_FEIERTAG;
     const bool zwischen = EinerVon(schluessel, {"27:12", "28:12", "29:12", "30:12"});
     if (zwischen && IstWerktagstext(kurz)) s.tagart = TAGART_ZWISCHEN_WERKTAG;
@@ -82,11 +71,9 @@ void Formatieren(char* puffer, std::size_t groesse, const char* format, const st
 
 } // namespace
 
-ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
-    tzset(); // a changed TZ applies from the next reading on
-    std::tm zeit{};
-    localtime_r(&moment, &zeit);
-
+Einordnung Einordnen(const std::tm& zeit, const ZeitStatus& vorher) {
+    Einordnung e{vorher, -1};
+    ZeitStatus& s = e.status;
     char stunden[4] = "", minuten[4] = "", sekunden[4] = "", kurz[4] = "", schluessel[6] = "";
     char tagText[3] = "", monatText[3] = "", jahrText[5] = "";
     Formatieren(stunden, sizeof stunden, "%H", zeit);
@@ -104,6 +91,8 @@ ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
 
     const Tageszahl heute = julian(s.tag, s.monat, s.jahr);
     const Feiertagsliste liste = feiertage(s.jahr);
+    for (int i = 0; i < 6 && e.beweglicherFeiertag < 0; ++i)
+        if (liste.tage[i] == heute) e.beweglicherFeiertag = i;
 
     std::memset(s.wotagKurz, 0, sizeof s.wotagKurz);
     std::memset(s.datum, 0, sizeof s.datum);
@@ -121,17 +110,28 @@ ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
 
     const double t = std::strtod(stunden, nullptr) + std::strtod(minuten, nullptr) / 60 +
                      std::strtod(sekunden, nullptr) / 3600;
-    TagartBestimmen(s, kurz, schluessel, heute, liste);
+    TagartBestimmen(s, kurz, schluessel, e.beweglicherFeiertag >= 0);
     TarifzeitBestimmen(s, t);
+    return e;
+}
+
+ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
+    tzset(); // a changed TZ applies from the next reading on
+    std::tm zeit{};
+    localtime_r(&moment, &zeit);
+    s = Einordnen(zeit, s).status;
     return s;
 }
 
-ZeitStatus ZeitWoTag(std::time_t moment) { return Klassifizieren(moment, u); }
+ZeitStatus ZeitWoTag(std::time_t moment) {
+    ZeitStatus s{};
+    return Klassifizieren(moment, s);
+}
 
-std::time_t ImZeitbereich(std::time_t moment) {
-    tzset();
+std::tm OrtszeitImBereich(std::time_t& moment) {
+    tzset(); // a changed TZ applies from the next reading on
     std::tm zeit{};
-    if (localtime_r(&moment, &zeit) && zeit.tm_year + 1900 <= kLetztesJahr) return moment;
+    if (localtime_r(&moment, &zeit) && zeit.tm_year + 1900 <= kLetztesJahr) return zeit;
     std::tm ende{};
     ende.tm_year = kLetztesJahr - 1900;
     ende.tm_mon = 11;
@@ -140,5 +140,13 @@ std::time_t ImZeitbereich(std::time_t moment) {
     ende.tm_min = 59;
     ende.tm_sec = 59;
     ende.tm_isdst = -1;
-    return mktime(&ende);
+    moment = mktime(&ende);
+    zeit = std::tm{};
+    localtime_r(&moment, &zeit);
+    return zeit;
+}
+
+std::time_t ImZeitbereich(std::time_t moment) {
+    OrtszeitImBereich(moment);
+    return moment;
 }

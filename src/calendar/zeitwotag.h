@@ -26,21 +26,31 @@ struct ZeitStatus {
     char datum[16];         // "%d.%m.%Y", for example "07.04.1996"
 };
 
-// u is the working record that ZeitWoTag fills; v is the one the display reads.
-extern ZeitStatus u;
-extern ZeitStatus v;
+// The classification of one broken-down local time, and which of the year's movable holidays
+// (the position in its Feiertagsliste) that day is, -1 for none: the text choice needs no second
+// computation of the holidays.
+struct Einordnung {
+    ZeitStatus status;
+    int beweglicherFeiertag;
+};
 
-// Classifies the moment in the local time of the TZ setting (applied afresh at every call),
-// fills u and returns a copy of it.
+// Classifies a local time. tagart and tarifzeit keep the values of vorher should no rule hold.
+Einordnung Einordnen(const std::tm& ortszeit, const ZeitStatus& vorher = ZeitStatus{});
+
+// Classifies the moment in the local time of the TZ setting (applied afresh at every call).
 ZeitStatus ZeitWoTag(std::time_t moment);
 
 // The calendar ends with the year 9999: five-digit years have no date text.
 inline constexpr int kLetztesJahr = 9999;
 
-// The moment itself, or for a moment after 31.12.9999 23:59:59 local time that last second: the
-// clock keeps showing it rather than a date it cannot write.
+// The local time of moment in the TZ setting (applied afresh): one conversion. A moment after
+// 31.12.9999 23:59:59 local time is moved to that last second first: the clock keeps showing it
+// rather than a date it cannot write.
+std::tm OrtszeitImBereich(std::time_t& moment);
+
+// The moment itself, or past the calendar's end its last second.
 std::time_t ImZeitbereich(std::time_t moment);
 
-// The same into a record of the caller's, leaving u alone (for looking ahead in time).
-// tagart and tarifzeit keep the record's previous values should no rule hold.
+// The same as ZeitWoTag into a record of the caller's (for looking ahead in time). tagart and
+// tarifzeit keep the record's previous values should no rule hold.
 ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& arbeitskopie);

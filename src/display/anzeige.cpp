@@ -4,11 +4,6 @@
 
 #include <cstring>
 
-#include "shell/layout.h"
-#include "platform/uhr.h"
-
-Anzeigetexte anzeigetexte;
-
 namespace {
 
 void Posten(HPS hps, const POINTL& punkt, const char* maske, const char* text) {
@@ -20,29 +15,24 @@ void Posten(HPS hps, const POINTL& punkt, const char* maske, const char* text) {
 
 } // namespace
 
-void UpdateAnz(HWND, HPS hps) {
-    char uhrzeitText[9];
-    AnzeigeBerechnen(UhrJetzt(), anzeigetexte, uhrzeitText);
-
+void UpdateAnz(HWND, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& p) {
     GpiSetBackMix(hps, BM_OVERPAINT);
     GpiSetTextAttribut(hps, 2);
     GpiSetBackColor(hps, CLR_PALEGRAY);
-    const auto& z = anzeigetexte.tarifZeilen;
-    Posten(hps, Layout.ptTagWert, maskeTag, v.wotag);
-    Posten(hps, Layout.ptTagArt, maskeTagArt, anzeigetexte.tagArtText);
-    Posten(hps, Layout.ptDatumWert, maskeDatum, v.datum);
-    Posten(hps, Layout.ptUhrzeitWert, maskeUhrzeit, uhrzeitText);
-    Posten(hps, Layout.ptTarifName, maskeTarifName, z[0]);
-    Posten(hps, Layout.ptTarifStunden, maskeTarifStunden, z[1]);
-    Posten(hps, Layout.ptCityWert, maskeZone, z[2]);
-    Posten(hps, Layout.ptRegion50Wert, maskeZone, z[3]);
-    Posten(hps, Layout.ptRegion200Wert, maskeZone, z[4]);
-    Posten(hps, Layout.ptFernWert, maskeZone, z[5]);
+    const auto& z = stand.texte.tarifZeilen;
+    Posten(hps, p.ptTagWert, maskeTag, stand.status.wotag);
+    Posten(hps, p.ptTagArt, maskeTagArt, stand.texte.tagArtText);
+    Posten(hps, p.ptDatumWert, maskeDatum, stand.status.datum);
+    Posten(hps, p.ptUhrzeitWert, maskeUhrzeit, stand.uhrzeitText);
+    Posten(hps, p.ptTarifName, maskeTarifName, z[0]);
+    Posten(hps, p.ptTarifStunden, maskeTarifStunden, z[1]);
+    Posten(hps, p.ptCityWert, maskeZone, z[2]);
+    Posten(hps, p.ptRegion50Wert, maskeZone, z[3]);
+    Posten(hps, p.ptRegion200Wert, maskeZone, z[4]);
+    Posten(hps, p.ptFernWert, maskeZone, z[5]);
 }
 
 void TextAn(HPS hps, const POINTL& punkt, const char* text) {
     POINTL p = punkt;
     GpiCharStringAt(hps, &p, static_cast<LONG>(std::strlen(text)), text);
 }
-
-void AnzeigeZuruecksetzen() { anzeigetexte = Anzeigetexte{}; }

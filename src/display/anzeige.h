@@ -14,15 +14,15 @@ inline constexpr const char* maskeTarifName = "27.12. bis 30.12. \xC4\xC4> Vor- 
 inline constexpr const char* maskeTarifStunden = "(05:00:00 bis 08:59:59  sowie  18:00:00 bis 20:59:59)";
 inline constexpr const char* maskeZone = ":  22,5 sek/TE;  0,96 DM/(3 min); 14,40 DM/h";
 
-// The texts that last from one refresh to the next (empty at start).
-extern Anzeigetexte anzeigetexte;
+// Where the ten live values are drawn: the start of each text's base line, client coordinates.
+struct Anzeigepunkte {
+    POINTL ptTagWert, ptTagArt, ptDatumWert, ptUhrzeitWert, ptTarifName, ptTarifStunden;
+    POINTL ptCityWert, ptRegion50Wert, ptRegion200Wert, ptFernWert;
+};
 
-// Reads the program clock once, classifies that moment, and blanks and redraws the weekday,
-// day type, date, time, tariff name and hours and the four zone lines at their layout points.
-void UpdateAnz(HWND hwnd, HPS hps);
+// Blanks and redraws the weekday, day type, date, time, tariff name and hours and the four zone
+// lines of one refresh at the points given.
+void UpdateAnz(HWND hwnd, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& punkte);
 
 // Draws a NUL-ended text with its base line starting at punkt.
 void TextAn(HPS hps, const POINTL& punkt, const char* text);
-
-// Forgets the lasting texts, as at program start (for a second window in the same process).
-void AnzeigeZuruecksetzen();

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::int32_t puffergroesse = 64;
 
-void TagartTextWaehlen(const ZeitStatus& v, const ZeitStatus& u, char* text) {
+// beweglicherFeiertag: the position of today in the year's Feiertagsliste, -1 for none.
+void TagartTextWaehlen(const ZeitStatus& v, const ZeitStatus& u, int beweglicherFeiertag, char* text) {
     struct Festtag {
         std::uint8_t tag, monat;
         std::uint32_t id;
@@ -27,10 +28,17 @@ void TagartTextWaehlen(const ZeitStatus& v, const ZeitStatus& u, char* text) {
         if (v.tag == f.tag && v.monat == f.monat) KatalogText(f.id, puffergroesse, text);
     if (u.tagart == TAGART_ZWISCHEN_WERKTAG || u.tagart == TAGART_ZWISCHEN_WOCHENENDE)
         KatalogText(815, puffergroesse, text);
-    const Tageszahl heute = julian(v.tag, v.monat, v.jahr);
-    const Feiertagsliste liste = feiertage(v.jahr);
+    if (beweglicherFeiertag >= 0 && beweglicherFeiertag < 6)
+        KatalogText(beweglicheIds[beweglicherFeiertag], puffergroesse, text);
+}
+
+// The position of the record's day in its year's Feiertagsliste, -1 for none.
+int BeweglicherFeiertag(const ZeitStatus& s) {
+    const Tageszahl heute = julian(s.tag, s.monat, s.jahr);
+    const Feiertagsliste liste = feiertage(s.jahr);
     for (int i = 0; i < 6; ++i)
-        if (heute == liste.tage[i]) KatalogText(beweglicheIds[i], puffergroesse, text);
+        if (heute == liste.tage[i]) return i;
+    return -1;
 }
 
 // The rows in the order they are tested; the first that matches gives the block.
@@ -47,20 +55,27 @@ bool TarifzeileGilt(std::uint8_t tagart, std::uint8_t tarifzeit) {
     return false;
 }
 
-} // namespace
-
-void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigetexte& texte) {
-    TagartTextWaehlen(anzeige, arbeit, texte.tagArtText);
+// The texts for a classification whose movable holiday is known.
+void TexteFuer(const ZeitStatus& anzeige, const ZeitStatus& arbeit, int beweglicherFeiertag, Anzeigetexte& texte) {
+    TagartTextWaehlen(anzeige, arbeit, beweglicherFeiertag, texte.tagArtText);
     if (!TarifzeileGilt(anzeige.tagart, anzeige.tarifzeit)) return;
     const std::uint32_t block = 1000 + 100u * anzeige.tarifzeit;
     for (std::uint32_t k = 0; k < 6; ++k) KatalogText(block + k, puffergroesse, texte.tarifZeilen[k]);
 }
 
-void AnzeigeBerechnen(std::time_t moment, Anzeigetexte& texte, char* uhrzeitText) {
-    moment = ImZeitbereich(moment);
-    v = ZeitWoTag(moment);
-    std::tm zeit{};
-    localtime_r(&moment, &zeit);
-    std::strftime(uhrzeitText, 9, "%H:%M:%S", &zeit);
-    TexteWaehlen(v, u, texte);
+} // namespace
+
+void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigetexte& texte) {
+    TexteFuer(anzeige, arbeit, BeweglicherFeiertag(anzeige), texte);
+}
+
+Anzeigestand AnzeigeBerechnen(std::time_t moment, const Anzeigestand& bisher) {
+    Anzeigestand stand{};
+    const std::tm zeit = OrtszeitImBereich(moment);
+    const Einordnung einordnung = Einordnen(zeit, bisher.status);
+    stand.status = einordnung.status;
+    stand.texte = bisher.texte;
+    TexteFuer(stand.status, stand.status, einordnung.beweglicherFeiertag, stand.texte);
+    std::strftime(stand.uhrzeitText, sizeof stand.uhrzeitText, "%H:%M:%S", &zeit);
+    return stand;
 }

@@ -14,6 +14,15 @@ struct Anzeigetexte {
 // 27.12.-30.12. test). A condition or row that does not hold leaves its text as it was.
 void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigetexte& texte);
 
-// One refresh of the live values for one reading of the clock: classifies moment into v (and u),
-// forms the time text (9 bytes, "HH:MM:SS") and chooses the texts. Allocates nothing.
-void AnzeigeBerechnen(std::time_t moment, Anzeigetexte& texte, char* uhrzeitText);
+// One refresh of the live values: the classification of one moment, the texts chosen for it and
+// the time text, all from one conversion to local time.
+struct Anzeigestand {
+    ZeitStatus status;
+    Anzeigetexte texte;
+    char uhrzeitText[9]; // "HH:MM:SS"
+};
+
+// The refresh for moment (past the calendar's end: its last second). bisher is the refresh
+// before, whose texts stay where no condition or row of this one holds (a fresh Anzeigestand{}
+// at start). Allocates nothing.
+Anzeigestand AnzeigeBerechnen(std::time_t moment, const Anzeigestand& bisher);

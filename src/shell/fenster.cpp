@@ -8,13 +8,35 @@
 #include "display/rahmen3d.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
+#include "platform/uhr.h"
 
 #include <cstdio>
 #include <string>
 
+ZeitStatus u{};
+ZeitStatus v{};
+
 namespace {
 
 HWND hwndKnopfSchliessen;
+
+// The last refresh: its texts stay where the next one's conditions do not hold.
+Anzeigestand anzeige{};
+
+// Where the live values stand in the layout.
+Anzeigepunkte Wertpunkte() {
+    const LayoutTabelle& l = Layout;
+    return {l.ptTagWert,     l.ptTagArt,   l.ptDatumWert,    l.ptUhrzeitWert,   l.ptTarifName,
+            l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert};
+}
+
+// One refresh: computes the live values for the program clock's moment and draws them.
+void Anzeigen(HWND hwnd, HPS hps) {
+    anzeige = AnzeigeBerechnen(UhrJetzt(), anzeige);
+    u = anzeige.status;
+    v = anzeige.status;
+    UpdateAnz(hwnd, hps, anzeige, Wertpunkte());
+}
 
 // Labels of the window, reloaded at every paint.
 char beschriftungen[10][64];
@@ -24,9 +46,9 @@ void Knoepfe(HWND hwnd) {
     hwndKnopfSchliessen = WinCreateWindow(hwnd, WC_BUTTON, "Fenster schlie\xE1" "en", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON,
                                           s.x, s.y, s.cx, s.cy, hwnd, HWND_TOP, ID_SCHLIESSEN, nullptr, nullptr);
     WinSetFocus(HWND_DESKTOP, hwndKnopfSchliessen);
-    const Rechteck& u = Innenlayout.knopfUeber;
-    WinCreateWindow(hwnd, WC_BUTTON, "\x9A" "ber Zonaklok", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, u.x,
-                    u.y, u.cx, u.cy, hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
+    const Rechteck& ueber = Innenlayout.knopfUeber;
+    WinCreateWindow(hwnd, WC_BUTTON, "\x9A" "ber Zonaklok", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, ueber.x,
+                    ueber.y, ueber.cx, ueber.cy, hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
 }
 
 void Malen(HWND hwnd) {
@@ -63,13 +85,13 @@ void Malen(HWND hwnd) {
     GpiSetColor(hps, CLR_BLUE);
     TextAn(hps, Layout.ptLegende, b(900));
 
-    UpdateAnz(hwnd, hps);
+    Anzeigen(hwnd, hps);
     WinEndPaint(hps);
 }
 
 void Auffrischen(HWND hwnd) {
     HPS hps = WinGetPS(hwnd);
-    UpdateAnz(hwnd, hps);
+    Anzeigen(hwnd, hps);
     WinReleasePS(hps);
 }
 
@@ -109,6 +131,14 @@ void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 }
 
 } // namespace
+
+const Anzeigestand& LetzteAnzeige() { return anzeige; }
+
+void AnzeigeZuruecksetzen() {
+    anzeige = Anzeigestand{};
+    u = ZeitStatus{};
+    v = ZeitStatus{};
+}
 
 MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     InnenlayoutWaehlen();

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "shell/ortszeit.h"
 #include "platform/textkatalog.h"
-#include "calendar/zeitwotag.h"
+#include "display/textwahl.h"
 
 namespace {
 
@@ -27,13 +27,8 @@ std::string Dm(std::int64_t pfennig, char komma) {
 // "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
 // shows them.
 std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
-    ZeitStatus s{};
-    Klassifizieren(moment, s);
-    std::tm zeit{};
-    localtime_r(&moment, &zeit);
-    char uhrzeit[16];
-    std::strftime(uhrzeit, sizeof uhrzeit, "%H:%M:%S", &zeit);
-    return std::string(s.wotag) + ", " + s.datum + " " + uhrzeit + (halbeSekunde ? ",5" : "");
+    const Anzeigestand s = AnzeigeBerechnen(moment, Anzeigestand{});
+    return std::string(s.status.wotag) + ", " + s.status.datum + " " + s.uhrzeitText + (halbeSekunde ? ",5" : "");
 }
 
 std::string DauerText(std::int64_t sekunden) {

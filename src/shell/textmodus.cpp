@@ -16,17 +16,14 @@
 
 namespace {
 
+// What the window would show at the moment, and the next change of period.
 struct Stand {
-    Anzeigetexte texte{};
-    char uhrzeit[9] = "";
+    Anzeigestand anzeige{};
     Wechsel wechsel{};
 };
 
 Stand StandBerechnen(std::time_t moment) {
-    Stand s;
-    AnzeigeBerechnen(moment, s.texte, s.uhrzeit);
-    s.wechsel = NaechsterWechsel(moment);
-    return s;
+    return {AnzeigeBerechnen(moment, Anzeigestand{}), NaechsterWechsel(moment)};
 }
 
 std::string Utf8(std::string_view cp437) { return Cp437ZuUtf8(cp437); }
@@ -49,10 +46,9 @@ std::string Beschriftung(std::uint32_t id, std::size_t breite) {
 
 std::string WechselText(const Wechsel& w) {
     if (w.keiner) return "n\xc3\xa4" "chster Wechsel: keiner bis 31.12." + std::to_string(kLetztesJahr);
-    ZeitStatus danach{};
-    Klassifizieren(w.wann, danach);
-    return "n\xc3\xa4" "chster Wechsel: " + std::string(danach.wotag) + ", " + danach.datum + " um " +
-           Formatiert(w.wann, "%H:%M:%S") + " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
+    const Anzeigestand danach = AnzeigeBerechnen(w.wann, Anzeigestand{});
+    return "n\xc3\xa4" "chster Wechsel: " + std::string(danach.status.wotag) + ", " + danach.status.datum + " um " +
+           danach.uhrzeitText + " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
 }
 
 } // namespace
@@ -60,19 +56,21 @@ std::string WechselText(const Wechsel& w) {
 void TextAusgeben(std::time_t moment, std::FILE* aus) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
+    const ZeitStatus& status = s.anzeige.status;
+    const Anzeigetexte& texte = s.anzeige.texte;
     const std::string dp = Katalog(904);
     constexpr std::size_t kopf = 8, zone = 11;
     std::string text;
     // The tariff is that of the local time, so say whose.
     text += "Zeitzone" + dp + " " + ZeitzoneName() + " (UTC" + UtcVersatz(moment) + ")\n";
-    text += Beschriftung(901, kopf) + dp + " " + v.wotag + " " + Katalog(905) + " " +
-            Utf8(s.texte.tagArtText) + "\n";
-    text += Beschriftung(902, kopf) + dp + " " + v.datum + "\n";
-    text += Beschriftung(903, kopf) + dp + " " + s.uhrzeit + "\n\n";
-    text += Utf8(s.texte.tarifZeilen[0]) + "\n" + Utf8(s.texte.tarifZeilen[1]) + "\n\n";
+    text += Beschriftung(901, kopf) + dp + " " + status.wotag + " " + Katalog(905) + " " +
+            Utf8(texte.tagArtText) + "\n";
+    text += Beschriftung(902, kopf) + dp + " " + status.datum + "\n";
+    text += Beschriftung(903, kopf) + dp + " " + s.anzeige.uhrzeitText + "\n\n";
+    text += Utf8(texte.tarifZeilen[0]) + "\n" + Utf8(texte.tarifZeilen[1]) + "\n\n";
     text += Katalog(900) + "\n\n";
     for (std::uint32_t k = 0; k < 4; ++k)
-        text += Beschriftung(906 + k, zone) + Utf8(s.texte.tarifZeilen[2 + k]) + "\n";
+        text += Beschriftung(906 + k, zone) + Utf8(texte.tarifZeilen[2 + k]) + "\n";
     text += "\n" + WechselText(s.wechsel) + "\n";
     std::fputs(text.c_str(), aus);
 }
@@ -80,19 +78,20 @@ void TextAusgeben(std::time_t moment, std::FILE* aus) {
 void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
+    const ZeitStatus& status = s.anzeige.status;
     nlohmann::ordered_json j;
-    j["tarifzeit"] = v.tarifzeit;
-    j["tagart"] = v.tagart;
-    j["tag"] = v.tag;
-    j["monat"] = v.monat;
-    j["jahr"] = v.jahr;
-    j["wotagKurz"] = v.wotagKurz;
-    j["wotag"] = v.wotag;
-    j["datum"] = v.datum;
-    j["uhrzeit"] = s.uhrzeit;
-    j["tagArtText"] = Utf8(s.texte.tagArtText);
+    j["tarifzeit"] = status.tarifzeit;
+    j["tagart"] = status.tagart;
+    j["tag"] = status.tag;
+    j["monat"] = status.monat;
+    j["jahr"] = status.jahr;
+    j["wotagKurz"] = status.wotagKurz;
+    j["wotag"] = status.wotag;
+    j["datum"] = status.datum;
+    j["uhrzeit"] = s.anzeige.uhrzeitText;
+    j["tagArtText"] = Utf8(s.anzeige.texte.tagArtText);
     j["tarifZeilen"] = nlohmann::ordered_json::array();
-    for (const auto& zeile : s.texte.tarifZeilen) j["tarifZeilen"].push_back(Utf8(zeile));
+    for (const auto& zeile : s.anzeige.texte.tarifZeilen) j["tarifZeilen"].push_back(Utf8(zeile));
     // A change beyond the calendar's end is none.
     j["naechsterWechsel"] = nullptr;
     j["naechsteTarifzeit"] = nullptr;
@@ -106,7 +105,7 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     text += ",\"zonen\":[";
     for (int i = 0; i < kZonenAnzahl; ++i) {
         const Zone zone = static_cast<Zone>(i);
-        const Zonentexte& z = ZonenTexte(v.tarifzeit, zone);
+        const Zonentexte& z = ZonenTexte(status.tarifzeit, zone);
         text += std::string(i ? "," : "") + "{\"name\":\"" + ZonenName(zone) + "\",\"sekProTE\":" + z.sekProTE +
                 ",\"dmPro3Min\":" + z.dmPro3Min + ",\"dmProStunde\":" + z.dmProStunde + "}";
     }

@@ -66,7 +66,6 @@ TEST_P(JedeStunde, GleichDemOrakel) {
             grenze[h] |= plan[tagart][h - 1] != plan[tagart][h];
 
     Berlin berlin;
-    Anzeigetexte texte{};
     int fehler = 0;
 
     // Classifies one moment as a refresh does and compares; gives the local hour.
@@ -77,11 +76,10 @@ TEST_P(JedeStunde, GleichDemOrakel) {
         const int tarifzeit = erwartung.tarifzeit;
         const std::string_view tagArtText = KatalogTextSicht(e.tagArtTextId);
 
-        // The texts are blanked first, so that a text kept from before cannot pass.
-        texte.tagArtText[0] = '\0';
-        for (auto& zeile : texte.tarifZeilen) zeile[0] = '\0';
-        v = ZeitWoTag(system_clock::to_time_t(utc));
-        TexteWaehlen(v, u, texte);
+        // From blank texts, so that a text kept from before cannot pass.
+        const Anzeigestand stand = AnzeigeBerechnen(system_clock::to_time_t(utc), Anzeigestand{});
+        const ZeitStatus& v = stand.status;
+        const Anzeigetexte& texte = stand.texte;
 
         bool gut = v.tagart <= 5 && v.tarifzeit <= 13 && erreichbar[v.tagart][v.tarifzeit];
         gut = gut && v.tagart == e.tagart && v.tarifzeit == tarifzeit;

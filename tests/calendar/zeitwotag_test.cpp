@@ -155,14 +155,23 @@ TEST(ZeitWoTag, DerGanzeSatzUndDieArbeitskopie) {
     EXPECT_STREQ(s.datum, "07.04.1996");
     EXPECT_EQ(s.tagart, 3);
     EXPECT_EQ(s.tarifzeit, 8);
-    EXPECT_EQ(std::memcmp(&s, &u, sizeof s), 0) << "ZeitWoTag returns a copy of u";
 
-    // Classifying into a record of one's own leaves u alone.
+    // Classifying into a record of one's own fills that record; ZeitWoTag keeps nothing between
+    // calls, so the same moment gives the same record again.
     ZeitStatus eigen{};
     const ZeitStatus anders = Klassifizieren(Lokal(1996, 7, 1, 10), eigen);
     EXPECT_STREQ(anders.datum, "01.07.1996");
     EXPECT_EQ(std::memcmp(&anders, &eigen, sizeof eigen), 0);
-    EXPECT_EQ(std::memcmp(&s, &u, sizeof s), 0);
+    const ZeitStatus nochmal = ZeitWoTag(Lokal(1996, 4, 7, 14, 5, 9));
+    EXPECT_EQ(std::memcmp(&s, &nochmal, sizeof s), 0);
+
+    // Classifying the broken-down time gives the same record and names the movable holiday.
+    const std::time_t moment = Lokal(1996, 4, 7, 14, 5, 9);
+    std::tm zeit{};
+    localtime_r(&moment, &zeit);
+    const Einordnung e = Einordnen(zeit);
+    EXPECT_EQ(std::memcmp(&s, &e.status, sizeof s), 0);
+    EXPECT_EQ(e.beweglicherFeiertag, 1) << "Easter Sunday";
 }
 
 // Moments given in UTC, so that they name the seconds around the changes of daylight saving.

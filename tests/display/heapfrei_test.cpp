@@ -14,11 +14,9 @@ namespace {
 
 TEST(OhneHeap, KlassifikationUndTextwahlEinesJahres) {
     ZeitzoneWaechter tz("Europe/Berlin");
-    Anzeigetexte texte{};
     const std::time_t anfang = Lokal(1996, 1, 1);
     // The first refresh may load the zone file and index the catalogue, once per process.
-    v = ZeitWoTag(anfang);
-    TexteWaehlen(v, u, texte);
+    Anzeigestand stand = AnzeigeBerechnen(anfang, Anzeigestand{});
 
     // The counter itself counts.
     SpeicherZaehlen(true);
@@ -29,10 +27,7 @@ TEST(OhneHeap, KlassifikationUndTextwahlEinesJahres) {
 
     // Hour after hour of a leap year, with a few seconds more each time: every kind of day.
     SpeicherZaehlen(true);
-    for (std::time_t t = anfang; t < anfang + 366L * 86400; t += 3607) {
-        v = ZeitWoTag(t);
-        TexteWaehlen(v, u, texte);
-    }
+    for (std::time_t t = anfang; t < anfang + 366L * 86400; t += 3607) stand = AnzeigeBerechnen(t, stand);
     SpeicherZaehlen(false);
     EXPECT_EQ(SpeicherAnforderungen(), 0);
 }

@@ -27,9 +27,9 @@ long RssKib() {
 bool WieErwartet(const orakel::Berlin::Erwartung& e) {
     if (v.tagart != e.tag->tagart || v.tarifzeit != e.tarifzeit) return false;
     if (std::string_view(v.datum) != e.tag->datum || std::string_view(v.wotag) != e.tag->wotag) return false;
-    if (std::string_view(anzeigetexte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId)) return false;
+    if (std::string_view(LetzteAnzeige().texte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId)) return false;
     for (std::uint32_t k = 0; k < 6; ++k)
-        if (std::string_view(anzeigetexte.tarifZeilen[k]) != KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
+        if (std::string_view(LetzteAnzeige().texte.tarifZeilen[k]) != KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
             return false;
     return true;
 }

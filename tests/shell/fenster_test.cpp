@@ -2,6 +2,8 @@
 // timer, the keys and buttons that close it, and the help request.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "shell/fenster.h"
 #include "uhrfenster.h"
 
@@ -144,6 +146,26 @@ TEST(Uhrfenster, MalenUndZeitgeberZeichnenDasGleiche) {
         ASSERT_TRUE(HeadlessPumpen());
         EXPECT_TRUE(Uhrfenster::Pixel() == gemalt) << layout;
     }
+}
+
+// A refresh is one value: u and v are both set to its classification, which is that of the
+// program clock's moment, and the window shows its time text.
+TEST(Uhrfenster, AuffrischungSetztUUndVAufIhreEinordnung) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    Uhrfenster f(1024, Lokal(1996, 12, 27, 10, 30, 5));
+    ASSERT_TRUE(HeadlessZeitVorruecken(1000)); // the tick as the next second begins
+    const Anzeigestand& stand = LetzteAnzeige();
+    const ZeitStatus erwartet = ZeitWoTag(UhrJetzt());
+    EXPECT_EQ(std::memcmp(&u, &stand.status, sizeof u), 0);
+    EXPECT_EQ(std::memcmp(&v, &stand.status, sizeof v), 0);
+    EXPECT_EQ(std::memcmp(&v, &erwartet, sizeof v), 0);
+    EXPECT_STREQ(stand.uhrzeitText, "10:30:06");
+    EXPECT_STREQ(stand.texte.tagArtText, "Zeit vom 27.12. bis 30.12.");
+
+    AnzeigeZuruecksetzen();
+    const ZeitStatus leer{};
+    EXPECT_EQ(std::memcmp(&v, &leer, sizeof v), 0);
+    EXPECT_EQ(LetzteAnzeige().texte.tagArtText[0], '\0');
 }
 
 TEST(Uhrfenster, KuerzererTextLaesstKeineSpur) {

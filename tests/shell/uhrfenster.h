@@ -6,9 +6,9 @@
 #include <ctime>
 #include <vector>
 
-#include "display/anzeige.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
 #include "platform/uhr.h"
@@ -20,8 +20,6 @@ class Uhrfenster {
 public:
     Uhrfenster(int layout, std::time_t moment, int skala = 1) {
         AnzeigeZuruecksetzen();
-        u = ZeitStatus{};
-        v = ZeitStatus{};
         UhrStellen(moment);
         PlatformHostWaehlen(PlatformHost::Headless);
         switch (layout) {

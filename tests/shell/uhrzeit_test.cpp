@@ -132,7 +132,7 @@ TEST(Zeitfehler, FerneJahreUndZeitenUeber2038) {
     EXPECT_GT(UhrJetzt(), Lokal(9999, 12, 31, 23, 59, 59));
     EXPECT_STREQ(v.datum, "31.12.9999");
     EXPECT_STREQ(v.wotag, "Freitag");
-    EXPECT_STREQ(anzeigetexte.tagArtText, "Sylvester");
+    EXPECT_STREQ(LetzteAnzeige().texte.tagArtText, "Sylvester");
     EXPECT_TRUE(Uhrfenster::Pixel() == letzteSekunde);
 }
 
