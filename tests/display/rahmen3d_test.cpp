@@ -1,6 +1,6 @@
 // Raised and sunken frames on pixels: which sides carry the white and the dark band, the
 // diagonal meeting at two corners, and no frame at all with a bevel width of 0.
-#include "headless_umgebung.h"
+#include "../platform/headless_umgebung.h"
 #include "display/rahmen3d.h"
 
 namespace {
