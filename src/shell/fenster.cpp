@@ -3,6 +3,7 @@
 
 #include "display/anzeige.h"
 #include "platform/host.h"
+#include "shell/hilfeort.h"
 #include "shell/layout.h"
 #include "platform/meldung.h"
 #include "display/rahmen3d.h"
@@ -153,7 +154,7 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (SHORT1FROMMP(mp2) != CMDSRC_MENU || !NebenfensterBefehl(SHORT1FROMMP(mp1))) Schliessen(hwnd);
         return 0;
     case WM_HELP:
-        _beginthread(Start, nullptr, HILFE_STAPEL, nullptr);
+        _beginthread(Start, nullptr, HILFE_STAPEL, UhrPlatzPacken(hwndRahmen));
         Knoepfe(hwnd);
         return 0;
     case WM_PAINT:
@@ -194,12 +195,17 @@ void StartFehlerMelden(APIRET fehler, const char* name) {
 
 } // namespace
 
-void Start(void*) {
-    char fehlerName[128];
-    RESULTCODES ergebnis;
-    // The program name, then the argument string, then the empty string that ends the block.
-    static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
-    const APIRET fehler = DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, nullptr, &ergebnis, "view.exe");
-    if (fehler != NO_ERROR) StartFehlerMelden(fehler, fehlerName);
+void Start(void* platz) {
+    {
+        char fehlerName[128];
+        RESULTCODES ergebnis;
+        // The program name, then the argument string, then the empty string that ends the block.
+        static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
+        // The program's environment, and where the clock is, so the viewer opens beside it.
+        const std::string umgebung = UmgebungMitUhrPlatz(platz);
+        const APIRET fehler =
+            DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, umgebung.data(), &ergebnis, "view.exe");
+        if (fehler != NO_ERROR) StartFehlerMelden(fehler, fehlerName);
+    } // the environment freed before the thread ends
     _endthread();
 }

@@ -30,5 +30,6 @@ const Anzeigestand& LetzteAnzeige();
 // same process).
 void AnzeigeZuruecksetzen();
 
-// The help thread: runs the book viewer on the help book and waits for it to end.
-void Start(void* unbenutzt);
+// The help thread: runs the book viewer on the help book and waits for it to end. platz is the
+// clock's place from UhrPlatzPacken (hilfeort.h), handed to the viewer in its environment.
+void Start(void* platz);

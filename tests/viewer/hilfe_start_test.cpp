@@ -4,6 +4,7 @@
 // need another neighbourhood (no viewer at all, the clock as a process of its own) copy the
 // driver uhr_mit_hilfe into a fresh directory, with or without the stand-in beside it.
 #include "shell/fenster.h"
+#include "shell/hilfeort.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "shell/layout.h"
@@ -110,6 +111,46 @@ TEST_F(HilfeStart, BetrachterBekommtGenauDenBuchnamenUndDieUmgebung) {
     EXPECT_TRUE(a.umgebung.count("ZK_PROBE=mit Blank = und \xC3\xBC"));
     Freigeben();
     EXPECT_TRUE(WartenBis([&] { return Beendet(a.pid); }));
+}
+
+// The clock's window with its decoration, in the screen's pixels, goes into the viewer's
+// environment; an inherited value never does, and without a place there is none.
+TEST_F(HilfeStart, UhrPlatzInDerUmgebung) {
+    variablen.Setzen(kUhrPlatzName, "1,2,3,4");
+    PlatformHostWaehlen(PlatformHost::Headless);
+    HeadlessBildschirm(1280, 1024, 2);
+    HWND anwendung = 0;
+    WinRegisterClass(0, "Probe", WinDefWindowProc, 0, 0);
+    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR, "Probe", "", 0, 0, 0, &anwendung);
+    ASSERT_NE(rahmen, 0u);
+    WinSetWindowPos(rahmen, HWND_TOP, 100, 50, 208, 128, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    const auto variablenVon = [](const std::string& block) {
+        std::set<std::string> liste;
+        for (std::size_t i = 0; i < block.size() && block[i]; i = block.find('\0', i) + 1) liste.insert(block.c_str() + i);
+        return liste;
+    };
+    const auto platz = [](const std::set<std::string>& liste) {
+        std::vector<std::string> werte;
+        for (const std::string& v : liste)
+            if (v.starts_with(std::string(kUhrPlatzName) + "=")) werte.push_back(v.substr(v.find('=') + 1));
+        return werte;
+    };
+    // Without a window manager the frame's own border counts: the frame itself, doubled.
+    EXPECT_EQ(platz(variablenVon(UmgebungMitUhrPlatz(UhrPlatzPacken(rahmen)))), (std::vector<std::string>{"200,100,416,256"}));
+    // With one, its decoration around the client area.
+    HeadlessArbeitsplatz({0, 0, 640, 512}, 1, 2, 10, 3);
+    EXPECT_EQ(platz(variablenVon(UmgebungMitUhrPlatz(UhrPlatzPacken(rahmen)))),
+              (std::vector<std::string>{"206,102,406,226"}));
+    HeadlessArbeitsplatzVergessen();
+    const std::set<std::string> ohne = variablenVon(UmgebungMitUhrPlatz(nullptr));
+    EXPECT_TRUE(platz(ohne).empty());
+    std::set<std::string> eigene;
+    for (char** e = environ; *e; ++e)
+        if (!std::string(*e).starts_with(std::string(kUhrPlatzName) + "=")) eigene.insert(*e);
+    EXPECT_EQ(ohne, eigene);
+    EXPECT_EQ(UhrPlatzPacken(0x4711), nullptr);
+    WinDestroyWindow(rahmen);
+    WinTerminate(0);
 }
 
 // The clock on the headless host, in this process.
