@@ -9,27 +9,12 @@
 
 namespace {
 
-// What is chosen before the system starts; it outlasts WinTerminate.
-struct Vorgaben {
-    PlatformHost host = PlatformHost::Desktop;
-    int skala = 0;
-    LONG headlessCx = 1280, headlessCy = 1024;
-    int headlessSkala = 1;
-    std::vector<Icon> icons;
-    std::string fehler;
-    bool fehlgeschlagen = false; // not started again until WinTerminate
-};
+// The bound platform's state (plattform.h): its choices and its running system.
+using Vorgaben = Plattform::Zustand;
 
-Vorgaben& VorgabenHolen() {
-    static Vorgaben vorgaben;
-    return vorgaben;
-}
+Vorgaben& VorgabenHolen() { return AktuellePlattform().zustand(); }
 
-// The one running system: the Win and Gpi calls name no instance, so one must be at hand.
-std::unique_ptr<Fenstersystem>& Laufend() {
-    static std::unique_ptr<Fenstersystem> system;
-    return system;
-}
+std::unique_ptr<Fenstersystem>& Laufend() { return AktuellePlattform().zustand().system; }
 
 constexpr HAB kHab = 1;
 constexpr HMQ kHmq = 1;
@@ -48,7 +33,7 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
         system->host = DesktopHostStarten(cx, cy, standardSkala, vorgaben.fehler);
         if (!system->host) return nullptr;
     } else {
-        system->host = HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs);
+        system->host = HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs, vorgaben.headlessMs);
         vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
         if (!vorgaben.fehler.empty()) return nullptr;
     }

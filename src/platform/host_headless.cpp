@@ -8,31 +8,26 @@
 
 namespace {
 
-class HeadlessHost;
+// Headless hosts running in the process: the program clock takes the virtual time as its source
+// while there is one.
+int laufende = 0;
 
-// The program clock takes a plain function as its source, so the running host must be at hand.
-HeadlessHost* laufend = nullptr;
-
-// What a test set with HeadlessArbeitsplatz; it outlives the host, so it can be set before the
-// first window opens.
-bool arbeitsplatzGesetzt = false;
-PlatformArbeitsplatz arbeitsplatz;
+Plattform::Zustand& Zustand() { return AktuellePlattform().zustand(); }
 
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(LONG cx, LONG cy) : cx_(cx), cy_(cy) {}
+    HeadlessHost(LONG cx, LONG cy, std::int64_t& zeitMs) : jetztMs(zeitMs), cx_(cx), cy_(cy) {}
 
     ~HeadlessHost() override {
-        if (laufend != this) return;
-        UhrQuelleSetzen(nullptr);
-        laufend = nullptr;
+        if (gestartet_ && --laufende == 0) UhrQuelleSetzen(nullptr);
     }
 
     std::string Starten(LONG& cx, LONG& cy, int&) override {
         cx = cx_;
         cy = cy_;
-        laufend = this;
-        UhrQuelleSetzen(&Zeit);
+        jetztMs = 0;
+        gestartet_ = true;
+        if (laufende++ == 0) UhrQuelleSetzen(&Zeit);
         return {};
     }
 
@@ -42,7 +37,7 @@ public:
     void Abholen(Fenstersystem&) override {}
 
     void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
-        if (arbeitsplatzGesetzt) platz = arbeitsplatz;
+        if (Zustand().headlessArbeitsplatzGesetzt) platz = Zustand().headlessArbeitsplatz;
     }
 
     // Sleeping is jumping ahead to the deadline; without one nothing can ever happen.
@@ -52,13 +47,21 @@ public:
         return true;
     }
 
-    static std::int64_t Zeit() { return laufend ? laufend->jetztMs : 0; }
+    // The program clock's source: the virtual time of the platform bound to the calling thread.
+    static std::int64_t Zeit() { return Zustand().headlessMs; }
 
-    std::int64_t jetztMs = 0;
+    std::int64_t& jetztMs; // the platform's, which outlasts the host
 
 private:
     LONG cx_, cy_;
+    bool gestartet_ = false;
 };
+
+// The bound platform's headless host, if its system runs on one.
+HeadlessHost* Laufend() {
+    Fenstersystem* system = SystemFallsGestartet();
+    return system ? dynamic_cast<HeadlessHost*>(system->host.get()) : nullptr;
+}
 
 HWND ErsterRahmen(Fenstersystem& system) {
     for (auto& f : system.fenster)
@@ -76,8 +79,8 @@ Zeichenziel Sicht(Fenstersystem& system, HWND hwnd) {
 
 } // namespace
 
-std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy) {
-    return std::make_unique<HeadlessHost>(cx, cy);
+std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs) {
+    return std::make_unique<HeadlessHost>(cx, cy, zeitMs);
 }
 
 bool HeadlessPumpen() {
@@ -91,24 +94,28 @@ bool HeadlessPumpen() {
 }
 
 bool HeadlessZeitVorruecken(std::int64_t ms) {
-    if (!laufend) return true;
-    const std::int64_t ziel = laufend->jetztMs + ms;
+    if (!Laufend()) return true;
+    std::int64_t& jetztMs = Zustand().headlessMs;
+    const std::int64_t ziel = jetztMs + ms;
     for (;;) {
         if (!HeadlessPumpen()) return false;
         Fenstersystem* system = SystemFallsGestartet();
-        if (!system || !laufend) return true;
+        if (!system || !Laufend()) return true;
         const std::int64_t termin = NaechsterTermin(*system);
         if (termin < 0 || termin > ziel) break;
-        laufend->jetztMs = std::max(laufend->jetztMs, termin);
+        jetztMs = std::max(jetztMs, termin);
     }
-    laufend->jetztMs = ziel;
+    jetztMs = ziel;
     return HeadlessPumpen();
 }
 
-std::int64_t HeadlessZeitMs() { return HeadlessHost::Zeit(); }
+std::int64_t HeadlessZeitMs() {
+    const HeadlessHost* host = Laufend();
+    return host ? host->jetztMs : 0;
+}
 
 void HeadlessZeitVergeht(std::int64_t ms) {
-    if (laufend) laufend->jetztMs += std::max<std::int64_t>(0, ms);
+    if (HeadlessHost* host = Laufend()) host->jetztMs += std::max<std::int64_t>(0, ms);
 }
 
 void HeadlessTaste(USHORT vk, USHORT zeichen, bool losgelassen) {
@@ -147,11 +154,11 @@ void HeadlessRad(int schritte) {
 }
 
 void HeadlessArbeitsplatz(RECTL flaeche, LONG links, LONG rechts, LONG oben, LONG unten) {
-    arbeitsplatz = {flaeche, links, rechts, oben, unten, false};
-    arbeitsplatzGesetzt = true;
+    Zustand().headlessArbeitsplatz = {flaeche, links, rechts, oben, unten, false};
+    Zustand().headlessArbeitsplatzGesetzt = true;
 }
 
-void HeadlessArbeitsplatzVergessen() { arbeitsplatzGesetzt = false; }
+void HeadlessArbeitsplatzVergessen() { Zustand().headlessArbeitsplatzGesetzt = false; }
 
 void HeadlessGroesseAendern(HWND rahmen, LONG cx, LONG cy) {
     Fenstersystem* system = SystemFallsGestartet();

@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/maler.h"
+#include "platform/plattform.h"
 #include "platform/pm.h"
 #include "platform/schrift.h"
 
@@ -150,7 +151,8 @@ inline constexpr const char* kHostFabrik = "ZkHostErzeugen";
 // Chooses, loads and starts the desktop host (Host::Starten's results in cx, cy, standardSkala).
 // nullptr with the reason in fehler when there is none.
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler);
-std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy);
+// A headless host whose virtual time is zeitMs (set to 0 when it starts).
+std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs);
 
 // The directory of the running program ("" without /proc), and the helper directory relative to
 // it that PlatformHelferVerzeichnis set ("" if none).
@@ -175,7 +177,26 @@ struct Fenstersystem {
     std::array<Praesentation, kPsKapazitaet> ps{};
 };
 
-// The running system, started on first use with the chosen host; nullptr if it cannot start.
+// A platform's state: what is chosen before its system starts (it outlasts WinTerminate), the
+// running system, and the headless host's virtual time and work area (which outlast the host:
+// the program clock takes its last reading as that host ends, and a test sets the work area
+// before the first window opens).
+struct Plattform::Zustand {
+    PlatformHost host = PlatformHost::Desktop;
+    int skala = 0;
+    LONG headlessCx = 1280, headlessCy = 1024;
+    int headlessSkala = 1;
+    std::vector<Icon> icons;
+    std::string fehler;
+    bool fehlgeschlagen = false; // not started again until WinTerminate
+    std::int64_t headlessMs = 0;
+    bool headlessArbeitsplatzGesetzt = false; // HeadlessArbeitsplatz, set before or while it runs
+    PlatformArbeitsplatz headlessArbeitsplatz{};
+    std::unique_ptr<Fenstersystem> system;
+};
+
+// The running system of the platform bound to the calling thread, started on first use with the
+// chosen host; nullptr if it cannot start.
 Fenstersystem* System();
 // The running system or nullptr, without starting one.
 Fenstersystem* SystemFallsGestartet();

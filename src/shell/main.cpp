@@ -15,6 +15,7 @@
 #include "shell/layout.h"
 #include "shell/nebenlauf.h"
 #include "platform/meldung.h"
+#include "platform/plattform.h"
 #include "shell/programm.h"
 #include "shell/textmodus.h"
 #include "platform/uhr.h"
@@ -95,6 +96,9 @@ int Fenster(const Optionen& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window system's state for this run, bound to the thread that makes the window calls.
+    Plattform plattform;
+    const PlattformBindung bindung(plattform);
     Optionen optionen;
     std::string fehler;
     if (!BefehlszeileLesen(argc, argv, optionen, fehler)) {
