@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "viewer/klartext.h"
 #include "platform/meldung.h"
+#include "platform/plattform.h"
 #include "viewer/sprache.h"
 
 #include <png.h>
@@ -184,6 +185,9 @@ int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei, Sp
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window system's state for this run, bound to the thread that makes the window calls.
+    Plattform plattform;
+    const PlattformBindung bindung(plattform);
     Aufruf aufruf;
     std::string fehler;
     if (!AufrufLesen(argc, argv, aufruf, fehler)) {
