@@ -18,9 +18,9 @@ LONG RadioBreite(const char* text) { return 13 + 6 + 7 * static_cast<LONG>(std::
 
 } // namespace
 
-HWND NebenrahmenOeffnen(const char* klasse, const char* titel, LONG cx, LONG cy, HWND* anwendung) {
+HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, HWND* anwendung) {
     const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, klasse,
-                                           titel, 0, 0, kIcon, anwendung);
+                                           fenstertitel, 0, 0, kIcon, anwendung);
     if (!rahmen) return 0;
     ++offen;
     const LONG rahmenCx = cx + 2 * RAHMEN_RAND, rahmenCy = cy + 2 * RAHMEN_RAND + RAHMEN_TITEL;

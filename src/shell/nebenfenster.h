@@ -8,7 +8,7 @@
 // A frame titled titel (code page 437) around a client of class klasse, cx by cy, shown and
 // active, cascaded from the middle of the screen; the client's handle goes to *anwendung.
 // 0 if it cannot be made.
-HWND NebenrahmenOeffnen(const char* klasse, const char* titel, LONG cx, LONG cy, HWND* anwendung);
+HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, HWND* anwendung);
 
 // Called by a side window's client when it is destroyed: the program ends with the last side
 // window when no clock runs beside them.

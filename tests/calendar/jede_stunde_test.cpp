@@ -36,8 +36,8 @@ class JedeStunde : public ::testing::TestWithParam<Jahre> {};
 INSTANTIATE_TEST_SUITE_P(Berlin, JedeStunde,
                          ::testing::Values(Jahre{1996, 2021}, Jahre{2022, 2047}, Jahre{2048, 2073},
                                            Jahre{2074, 2100}),
-                         [](const auto& info) {
-                             const Jahre& j = info.param;
+                         [](const auto& fall) {
+                             const Jahre& j = fall.param;
                              return std::to_string(j.von) + "_" + std::to_string(j.bis);
                          });
 

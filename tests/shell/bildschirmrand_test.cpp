@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{768, 1024, 1, 1, 168, 325, 600, 374},
         // Smaller than any frame even at scale 1: its top left corner stays on the screen.
         Fall{400, 300, 0, 1, 0, -60, 434, 360}),
-    [](const auto& info) {
-        return std::to_string(info.param.geraetCx) + "x" + std::to_string(info.param.geraetCy) + "_" +
-               std::to_string(info.param.skala);
+    [](const auto& fall) {
+        return std::to_string(fall.param.geraetCx) + "x" + std::to_string(fall.param.geraetCy) + "_" +
+               std::to_string(fall.param.skala);
     });
 
 } // namespace

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(VierBildschirme, LayoutTest,
                                            Geometrie{768, 253, 201, 518, 366,
                                                      "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996"},
                                            Geometrie{1024, 340, 325, 600, 374, mitBlanks}),
-                         [](const auto& info) { return std::to_string(info.param.layout); });
+                         [](const auto& fall) { return std::to_string(fall.param.layout); });
 
 int Abstand(std::uint32_t a, std::uint32_t b) {
     int summe = 0;

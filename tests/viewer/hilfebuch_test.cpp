@@ -220,6 +220,6 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideSprachen, Hilfebuch, ::testing::ValuesIn(Fassungen()),
-                         [](const ::testing::TestParamInfo<Sprachfassung>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Sprachfassung>& fall) { return std::string(fall.param.name); });
 
 } // namespace
