@@ -21,8 +21,11 @@ struct Anzeigepunkte {
 };
 
 // Blanks and redraws the weekday, day type, date, time, tariff name and hours and the four zone
-// lines of one refresh at the points given.
-void UpdateAnz(HWND hwnd, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& punkte);
+// lines of one refresh at the points given. With gezeigt (the refresh drawn last, nothing painted
+// over it since) an item whose text is unchanged stays as it stands: most seconds only the time
+// changes, and the rest would cost most of an idle clock's time.
+void UpdateAnz(HWND hwnd, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& punkte,
+               const Anzeigestand* gezeigt = nullptr);
 
 // Draws a NUL-ended text with its base line starting at punkt.
 void TextAn(HPS hps, const POINTL& punkt, const char* text);

@@ -73,6 +73,7 @@ long VorschubSumme(FT_Face face) {
 
 // The largest size up to pixel * skala whose advances are at most skala times those at pixel.
 int GroesseFuerSkala(FT_Face face, int pixel, int skala) {
+    if (skala <= 1) return pixel; // nothing to compare: spares loading every glyph at start-up
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel));
     long grenze = VorschubSumme(face) * skala;
     int groesse = pixel * skala;

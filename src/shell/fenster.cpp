@@ -31,12 +31,18 @@ Anzeigepunkte Wertpunkte() {
             l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert};
 }
 
-// One refresh: computes the live values for the program clock's moment and draws them.
+// Whether the live values must all be drawn at the next refresh: a paint may have drawn only
+// part of them (its clip), so the refresh after it cannot rely on what the one before drew.
+bool allesZeichnen = true;
+
+// One refresh: computes the live values for the program clock's moment and draws what changed.
 void Anzeigen(HWND hwnd, HPS hps) {
-    anzeige = AnzeigeBerechnen(UhrJetzt(), anzeige);
+    const Anzeigestand gezeigt = anzeige;
+    anzeige = AnzeigeBerechnen(UhrJetzt(), gezeigt);
     u = anzeige.status;
     v = anzeige.status;
-    UpdateAnz(hwnd, hps, anzeige, Wertpunkte());
+    UpdateAnz(hwnd, hps, anzeige, Wertpunkte(), allesZeichnen ? nullptr : &gezeigt);
+    allesZeichnen = false;
 }
 
 // Labels of the window, reloaded at every paint.
@@ -86,7 +92,9 @@ void Malen(HWND hwnd) {
     GpiSetColor(hps, CLR_BLUE);
     TextAn(hps, Layout.ptLegende, b(900));
 
+    allesZeichnen = true;
     Anzeigen(hwnd, hps);
+    allesZeichnen = true;
     WinEndPaint(hps);
 }
 
@@ -137,6 +145,7 @@ const Anzeigestand& LetzteAnzeige() { return anzeige; }
 
 void AnzeigeZuruecksetzen() {
     anzeige = Anzeigestand{};
+    allesZeichnen = true;
     u = ZeitStatus{};
     v = ZeitStatus{};
 }
