@@ -115,6 +115,7 @@ struct Nativ {
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
     bool eingebettet = false; // a window manager put it into a frame of its own
+    std::uint16_t gestellt = 0; // the request that last set its place and size: older news is stale
     bool veraenderbar = false;
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
     int schritt = 1;                 // sizes in steps of the scale
@@ -226,10 +227,12 @@ public:
             Groessenhinweise(*n);
             const std::uint32_t werte[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
                                            static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(h)};
-            xcb_configure_window(verbindung_, n->fenster,
-                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                     XCB_CONFIG_WINDOW_HEIGHT,
-                                 werte);
+            n->gestellt = static_cast<std::uint16_t>(
+                xcb_configure_window(verbindung_, n->fenster,
+                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                         XCB_CONFIG_WINDOW_HEIGHT,
+                                     werte)
+                    .sequence);
             n->ganz = true;
         } else if (hinweiseAlt) {
             HinweiseUebernehmen(*n, bild, s);
@@ -388,7 +391,10 @@ private:
     // and one of a window on the root count from the root.
     void Umgestellt(Fenstersystem& system, const xcb_configure_notify_event_t& c, bool synthetisch) {
         Nativ* n = SuchenNachFenster(c.window);
-        if (!n || c.width == 0 || c.height == 0) return;
+        if (!n || !n->abgebildet || c.width == 0 || c.height == 0) return;
+        // An event the server made before it took the place this host asked for last tells of a
+        // place that is no more (sequence numbers count in 16 bits and wrap).
+        if (static_cast<std::int16_t>(c.sequence - n->gestellt) < 0) return;
         const int x = synthetisch || !n->eingebettet ? c.x : n->x;
         const int y = synthetisch || !n->eingebettet ? c.y : n->y;
         if (x == n->x && y == n->y && c.width == n->breite && c.height == n->hoehe) return;
@@ -488,11 +494,11 @@ private:
                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                 XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
+        n.gestellt = static_cast<std::uint16_t>(xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
                           static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
                           static_cast<std::uint16_t>(n.breite), static_cast<std::uint16_t>(n.hoehe), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, bildschirm_->root_visual,
-                          XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, werte);
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, werte).sequence);
         Groessenhinweise(n);
         Betiteln(n, bild.titel);
 
