@@ -661,7 +661,6 @@ HWND BetrachterOeffnen(const Buch& buch, Sprache sprache) {
     const Kasten platz = Platzieren(rahmen);
     ansicht.cx = platz.Breite();
     ansicht.cy = platz.Hoehe();
-    ansicht.knopfFuerCx = ansicht.cx;
     WinSetWindowPos(rahmen, HWND_TOP, platz.links - RAHMEN_RAND, platz.unten - RAHMEN_RAND,
                     ansicht.cx + 2 * RAHMEN_RAND, ansicht.cy + 2 * RAHMEN_RAND + RAHMEN_TITEL,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);

@@ -577,10 +577,13 @@ TEST_F(Betrachter, NebenDerUhr) {
     struct Fall {
         const char* platz;
         LONG x, y; // the client's lower left corner expected
+        LONG cx = 640;
     };
     // The clock at 100,300, 400 x 400 with its decoration; the work area above a 40 pixel panel.
     const Fall faelle[] = {
         {"100,300,400,400", 504, 45},
+        // Room on the right for a narrower window only.
+        {"100,300,700,400", 804, 45, 472},
         {"100,300,400", 320, 162},
         {"100,300,-400,400", 320, 162},
         {nullptr, 320, 162},
@@ -594,8 +597,10 @@ TEST_F(Betrachter, NebenDerUhr) {
         const HeadlessFenster r = HeadlessInfo(rahmen);
         EXPECT_EQ(r.x + RAHMEN_RAND, f.x);
         EXPECT_EQ(r.y + RAHMEN_RAND, f.y);
-        EXPECT_EQ(HeadlessInfo(anwendung).cx, 640);
+        EXPECT_EQ(HeadlessInfo(anwendung).cx, f.cx);
         EXPECT_EQ(HeadlessInfo(anwendung).cy, 720);
+        const HeadlessFenster k = HeadlessInfo(knopf);
+        EXPECT_EQ(k.x + k.cx, f.cx - 16) << "the button at the right edge";
         BetrachterSchliessen(rahmen);
         rahmen = 0;
     }
