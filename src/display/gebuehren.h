@@ -50,7 +50,7 @@ struct Abschnitt {
 
 // Enough for a week of calls across every holiday: a day has at most seven period changes.
 inline constexpr int kAbschnitteMax = 128;
-inline constexpr std::int64_t kAnrufHoechstdauer = 7 * 24 * 3600;
+inline constexpr std::int64_t kAnrufHoechstdauer = std::int64_t{7} * 24 * 3600;
 
 struct Anruf {
     Zone zone = Zone::City;

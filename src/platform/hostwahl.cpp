@@ -34,7 +34,7 @@ std::string ModulSuchen(const Hostart& art) {
     const std::string datei = std::string("zk_host_") + art.name + ".so";
     if (Datei(eigenes + "/" + datei)) return eigenes + "/" + datei;
     if (*HelferVerzeichnis() != '\0') {
-        const std::string pfad = eigenes + "/" + HelferVerzeichnis() + "/" + datei;
+        std::string pfad = eigenes + "/" + HelferVerzeichnis() + "/" + datei;
         if (Datei(pfad)) return pfad;
     }
     return {};

@@ -69,7 +69,7 @@ struct SWP {
 };
 
 struct RESULTCODES {
-    ULONG codeTerminate; // TC_EXIT, TC_TRAP, or for EXEC_ASYNC the process id
+    ULONG codeTerminate; // TC_EXIT or TC_TRAP
     ULONG codeResult;    // the exit code, or the number of the signal that ended the program
 };
 
@@ -79,10 +79,6 @@ constexpr USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFF
 constexpr USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>(mp >> 16); }
 constexpr MPARAM MPFROMSHORT(USHORT s) { return s; }
 constexpr MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) { return static_cast<MPARAM>(lo | (hi << 16)); }
-constexpr MPARAM MPFROMLONG(ULONG l) { return l; }
-constexpr ULONG LONGFROMMP(MPARAM mp) { return mp; }
-constexpr ULONG LONGFROMMR(MRESULT mr) { return mr; }
-inline constexpr MPARAM MPVOID = 0;
 
 // ---- Constants ------------------------------------------------------------------------------
 
@@ -103,7 +99,6 @@ inline constexpr ULONG FCF_ICON = 0x00004000;
 
 inline constexpr ULONG SWP_SIZE = 0x0001;
 inline constexpr ULONG SWP_MOVE = 0x0002;
-inline constexpr ULONG SWP_ZORDER = 0x0004;
 inline constexpr ULONG SWP_SHOW = 0x0008;
 inline constexpr ULONG SWP_HIDE = 0x0010;
 inline constexpr ULONG SWP_ACTIVATE = 0x0080;
@@ -163,7 +158,6 @@ inline constexpr ULONG BM_SETCHECK = 0x0125;
 // Ctrl held it is the key's letter itself. KC_SHIFT, KC_CTRL and KC_ALT tell the keys held.
 inline constexpr USHORT KC_CHAR = 0x0001;
 inline constexpr USHORT KC_VIRTUALKEY = 0x0002;
-inline constexpr USHORT KC_SCANCODE = 0x0004;
 inline constexpr USHORT KC_SHIFT = 0x0008;
 inline constexpr USHORT KC_CTRL = 0x0010;
 inline constexpr USHORT KC_ALT = 0x0020;
@@ -210,7 +204,6 @@ inline constexpr LONG DRO_FILL = 1;
 inline constexpr LONG DRO_OUTLINE = 2;
 
 inline constexpr ULONG EXEC_SYNC = 0;
-inline constexpr ULONG EXEC_ASYNC = 1;
 
 inline constexpr ULONG TC_EXIT = 0;
 inline constexpr ULONG TC_TRAP = 2; // ended by a signal
@@ -219,7 +212,6 @@ inline constexpr APIRET NO_ERROR = 0;
 inline constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
 inline constexpr APIRET ERROR_ACCESS_DENIED = 5;
 inline constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
-inline constexpr APIRET ERROR_BAD_ENVIRONMENT = 10;
 
 inline constexpr LONG GPI_OK = 1;
 inline constexpr LONG GPI_ERROR = 0;
@@ -364,8 +356,9 @@ BOOL GpiSetTextAttribut(HPS hps, LONG lWert);
 // argument string is split at blanks like a program's runtime does. pEnv: 0 to inherit the
 // environment, or "NAME=value" strings, each NUL-ended, and a final NUL. A name without a
 // directory is looked up in the directory of the running program, then in PATH (never in the
-// current directory). EXEC_SYNC returns when the program has ended. On failure, pObjname
-// receives the name that could not be started and the result is an error code.
+// current directory). The call returns when the program has ended (EXEC_SYNC, the one flag the
+// program uses). On failure, pObjname receives the name that could not be started and the
+// result is an error code.
 APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pArg,
                   const char* pEnv, RESULTCODES* pRes, const char* pName);
 

@@ -95,7 +95,7 @@ std::atomic<int> fadenNummer{0};
 
 } // namespace
 
-APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pArg,
+APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG /*execFlag: EXEC_SYNC*/, const char* pArg,
                   const char* pEnv, RESULTCODES* pRes, const char* pName) {
     NameMelden(pObjname, cbObjname, "");
     if (!pName) return ERROR_FILE_NOT_FOUND;
@@ -113,6 +113,7 @@ APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pA
     }
     if (woerter.empty() || !pArg || !*pArg) woerter.insert(woerter.begin(), pName);
     std::vector<char*> argv;
+    argv.reserve(woerter.size() + 1);
     for (std::string& wort : woerter) argv.push_back(wort.data());
     argv.push_back(nullptr);
     std::vector<char*> umgebung = pEnv ? Liste(pEnv) : std::vector<char*>{};
@@ -123,10 +124,6 @@ APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pA
     if (fehler != 0) {
         NameMelden(pObjname, cbObjname, pName);
         return Fehlercode(fehler);
-    }
-    if (execFlag != EXEC_SYNC) {
-        if (pRes) *pRes = {static_cast<ULONG>(pid), 0};
-        return NO_ERROR;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

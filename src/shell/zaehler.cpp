@@ -113,7 +113,7 @@ void Wecken(const Zaehler& z, const Zaehlerstand& stand) {
         ms = std::min(1000 - v % 1000, stand.naechsteEinheitMs - v);
     } else {
         const std::time_t jetzt = UhrJetzt();
-        ms = std::min<std::int64_t>(NaechsterWechsel(jetzt).wann - jetzt, 24 * 3600) * 1000;
+        ms = std::min<std::int64_t>(NaechsterWechsel(jetzt).wann - jetzt, std::int64_t{24} * 3600) * 1000;
     }
     WinStartTimer(hab, z.anwendung, ID_TAKT, static_cast<ULONG>(std::max<std::int64_t>(1, ms)));
 }
