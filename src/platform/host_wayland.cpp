@@ -438,11 +438,20 @@ private:
         std::erase_if(fenster_, [&](const auto& f) { return f.get() == &n; });
     }
 
-    // The frame's size in the compositor's units, fixed: the least and the most it may take.
+    // The frame's size in the compositor's units: fixed (the least and the most it may take are
+    // its size), or for a frame the user may resize, its smallest and no largest.
     void GroesseSetzen(Nativ& n) {
         const int breite = n.breite / n.pufferSkala, hoehe = n.hoehe / n.pufferSkala;
-        libdecor_frame_set_min_content_size(n.deko, breite, hoehe);
-        libdecor_frame_set_max_content_size(n.deko, breite, hoehe);
+        if (n.bild && n.bild->veraenderbar && system_) {
+            const int skala = system_->skala;
+            libdecor_frame_set_min_content_size(n.deko, static_cast<int>(n.bild->minCx) * skala / n.pufferSkala,
+                                                static_cast<int>(n.bild->minCy) * skala / n.pufferSkala);
+            libdecor_frame_set_max_content_size(n.deko, 0, 0);
+            libdecor_frame_set_capabilities(n.deko, LIBDECOR_ACTION_RESIZE);
+        } else {
+            libdecor_frame_set_min_content_size(n.deko, breite, hoehe);
+            libdecor_frame_set_max_content_size(n.deko, breite, hoehe);
+        }
         if (!n.konfiguriert) return; // the first configuration brings it
         libdecor_state* zustand = libdecor_state_new(breite, hoehe);
         libdecor_frame_commit(n.deko, zustand, nullptr);
@@ -563,8 +572,24 @@ private:
     }
 
     static void Konfigurieren(libdecor_frame* deko, libdecor_configuration* konfiguration, void* daten) {
-        Nativ& n = *static_cast<Nativ*>(daten);
-        // The size stays what the program gave, whatever the compositor suggests.
+        Nativ* nativ = static_cast<Nativ*>(daten);
+        // A frame the user may resize takes the size the compositor asks for (the user dragged its
+        // edge); any other keeps the size the program gave.
+        int breite = 0, hoehe = 0;
+        if (nativ->bild && nativ->bild->veraenderbar && nativ->host->system_ &&
+            libdecor_configuration_get_content_size(konfiguration, deko, &breite, &hoehe) && breite > 0 && hoehe > 0) {
+            Fenstersystem& system = *nativ->host->system_;
+            const HWND rahmen = nativ->rahmen;
+            const Rahmenbild& bild = *nativ->bild;
+            const LONG cx = breite * nativ->pufferSkala / system.skala, cy = hoehe * nativ->pufferSkala / system.skala;
+            if (cx != bild.cx || cy != bild.cy) {
+                WaylandHost* host = nativ->host;
+                EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy);
+                nativ = host->Suchen(rahmen); // new buffers failing remove the window
+                if (!nativ) return;
+            }
+        }
+        Nativ& n = *nativ;
         libdecor_state* zustand = libdecor_state_new(n.breite / n.pufferSkala, n.hoehe / n.pufferSkala);
         libdecor_frame_commit(deko, zustand, konfiguration);
         libdecor_state_free(zustand);
