@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "common/zeitzone.h"
 #include "display/gebuehren.h"
 #include "shell/textmodus.h"
-#include "common/zeitzone.h"
 
 namespace {
 

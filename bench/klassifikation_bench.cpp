@@ -1,9 +1,9 @@
 // The cost of one refresh's computing: classifying a moment, choosing its texts and its time text.
 #include <benchmark/benchmark.h>
 
-#include "display/textwahl.h"
 #include "calendar/zeitwotag.h"
 #include "common/zeitzone.h"
+#include "display/textwahl.h"
 
 namespace {
 

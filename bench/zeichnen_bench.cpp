@@ -2,12 +2,12 @@
 // (UpdateAnz), and a whole repaint of the window (frames, labels, buttons and the live texts).
 #include <benchmark/benchmark.h>
 
-#include "shell/fenster.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/uhr.h"
+#include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
-#include "platform/uhr.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <ctime>
 
 struct Wechsel {
-    std::time_t wann;        // the first second of the new period
-    std::uint8_t tarifzeit;  // the period from then on
+    std::time_t wann;       // the first second of the new period
+    std::uint8_t tarifzeit; // the period from then on
     // No change before the calendar ends (31.12.9999 23:59:59): wann is the first second after
     // that end, tarifzeit the period of moment.
     bool keiner = false;

@@ -15,7 +15,7 @@ struct Wochentag {
     const char* name;
 };
 constexpr Wochentag wochentage[] = {
-    {"Sun", "Sonntag"},  {"Mon", "Montag"},     {"Tue", "Dienstag"}, {"Wed", "Mittwoch"},
+    {"Sun", "Sonntag"},    {"Mon", "Montag"},  {"Tue", "Dienstag"}, {"Wed", "Mittwoch"},
     {"Thu", "Donnerstag"}, {"Fri", "Freitag"}, {"Sat", "Samstag"},
 };
 
@@ -28,10 +28,12 @@ struct Zeile {
     const Bereich* bereiche;
     int anzahl;
 };
-constexpr Bereich werktag[] = {{0, 2, 4}, {2, 5, 5}, {5, 9, 1}, {9, 12, 2}, {12, 18, 3}, {18, 21, 1}, {21, 24, 4}};
+constexpr Bereich werktag[] = {{0, 2, 4},   {2, 5, 5},   {5, 9, 1},  {9, 12, 2},
+                               {12, 18, 3}, {18, 21, 1}, {21, 24, 4}};
 constexpr Bereich wochenende[] = {{0, 5, 7}, {5, 21, 6}, {21, 24, 7}};
 constexpr Bereich feiertag[] = {{0, 5, 9}, {5, 21, 8}, {21, 24, 9}};
-constexpr Bereich zwischenWerktag[] = {{0, 2, 12}, {2, 5, 13}, {5, 9, 10}, {9, 18, 11}, {18, 21, 10}, {21, 24, 12}};
+constexpr Bereich zwischenWerktag[] = {{0, 2, 12},  {2, 5, 13},   {5, 9, 10},
+                                       {9, 18, 11}, {18, 21, 10}, {21, 24, 12}};
 // Indexed by the day type; 27.12. to 30.12. at the weekend takes the holiday periods.
 constexpr Zeile tariftabelle[6] = {
     {nullptr, 0}, {werktag, 7}, {wochenende, 3}, {feiertag, 3}, {zwischenWerktag, 6}, {feiertag, 3},
@@ -49,7 +51,8 @@ bool IstWochenendtext(const char* kurz) { return EinerVon(kurz, {"Sat", "Sun"});
 void TagartBestimmen(ZeitStatus& s, const char* kurz, const char* schluessel, bool beweglicherFeiertag) {
     if (IstWerktagstext(kurz)) s.tagart = TAGART_WERKTAG;
     if (IstWochenendtext(kurz)) s.tagart = TAGART_WOCHENENDE;
-    if (EinerVon(schluessel, {"24:12", "25:12", "26:12", "31:12", "01:01", "01:05", "03:10"}) || beweglicherFeiertag)
+    if (EinerVon(schluessel, {"24:12", "25:12", "26:12", "31:12", "01:01", "01:05", "03:10"}) ||
+        beweglicherFeiertag)
         s.tagart = TAGART_FEIERTAG;
     const bool zwischen = EinerVon(schluessel, {"27:12", "28:12", "29:12", "30:12"});
     if (zwischen && IstWerktagstext(kurz)) s.tagart = TAGART_ZWISCHEN_WERKTAG;
@@ -60,7 +63,8 @@ void TarifzeitBestimmen(ZeitStatus& s, double t) {
     if (s.tagart < 1 || s.tagart > 5) return;
     const Zeile& zeile = tariftabelle[s.tagart];
     for (int i = 0; i < zeile.anzahl; ++i)
-        if (zeile.bereiche[i].von <= t && t < zeile.bereiche[i].bis) s.tarifzeit = zeile.bereiche[i].tarifzeit;
+        if (zeile.bereiche[i].von <= t && t < zeile.bereiche[i].bis)
+            s.tarifzeit = zeile.bereiche[i].tarifzeit;
 }
 
 // strftime leaves its buffer undefined when the text does not fit (a year past 9999): then the

@@ -7,10 +7,10 @@
 
 // Day types.
 enum : std::uint8_t {
-    TAGART_WERKTAG = 1,   // Monday to Friday
-    TAGART_WOCHENENDE = 2, // Saturday or Sunday
-    TAGART_FEIERTAG = 3,  // a public holiday
-    TAGART_ZWISCHEN_WERKTAG = 4,   // 27.12. to 30.12. on Monday to Friday
+    TAGART_WERKTAG = 1,             // Monday to Friday
+    TAGART_WOCHENENDE = 2,          // Saturday or Sunday
+    TAGART_FEIERTAG = 3,            // a public holiday
+    TAGART_ZWISCHEN_WERKTAG = 4,    // 27.12. to 30.12. on Monday to Friday
     TAGART_ZWISCHEN_WOCHENENDE = 5, // 27.12. to 30.12. on Saturday or Sunday
 };
 

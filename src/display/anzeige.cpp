@@ -11,7 +11,11 @@ constexpr int kPosten = 10;
 
 std::array<const char*, kPosten> Texte(const Anzeigestand& s) {
     const auto& z = s.texte.tarifZeilen;
-    return {s.status.wotag, s.texte.tagArtText, s.status.datum, s.uhrzeitText, z[0], z[1], z[2], z[3], z[4], z[5]};
+    return {s.status.wotag, s.texte.tagArtText,
+            s.status.datum, s.uhrzeitText,
+            z[0],           z[1],
+            z[2],           z[3],
+            z[4],           z[5]};
 }
 
 void Posten(HPS hps, const POINTL& punkt, const char* maske, const char* text) {
@@ -23,13 +27,14 @@ void Posten(HPS hps, const POINTL& punkt, const char* maske, const char* text) {
 
 } // namespace
 
-void UpdateAnz(HWND, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& p, const Anzeigestand* gezeigt) {
+void UpdateAnz(HWND, HPS hps, const Anzeigestand& stand, const Anzeigepunkte& p,
+               const Anzeigestand* gezeigt) {
     static constexpr std::array<const char*, kPosten> masken = {
-        maskeTag, maskeTagArt, maskeDatum, maskeUhrzeit, maskeTarifName, maskeTarifStunden,
-        maskeZone, maskeZone, maskeZone, maskeZone};
-    const std::array<POINTL, kPosten> punkte = {p.ptTagWert,      p.ptTagArt,   p.ptDatumWert,    p.ptUhrzeitWert,
-                                                p.ptTarifName,    p.ptTarifStunden, p.ptCityWert, p.ptRegion50Wert,
-                                                p.ptRegion200Wert, p.ptFernWert};
+        maskeTag,          maskeTagArt, maskeDatum, maskeUhrzeit, maskeTarifName,
+        maskeTarifStunden, maskeZone,   maskeZone,  maskeZone,    maskeZone};
+    const std::array<POINTL, kPosten> punkte = {
+        p.ptTagWert,      p.ptTagArt,   p.ptDatumWert,    p.ptUhrzeitWert,   p.ptTarifName,
+        p.ptTarifStunden, p.ptCityWert, p.ptRegion50Wert, p.ptRegion200Wert, p.ptFernWert};
     const std::array<const char*, kPosten> texte = Texte(stand);
     std::array<const char*, kPosten> vorher{};
     if (gezeigt) vorher = Texte(*gezeigt);

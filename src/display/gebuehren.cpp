@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/textkatalog.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
+#include "platform/textkatalog.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ Zonentabelle TabelleLesen() {
     Zonentabelle t{};
     for (int tarifzeit = 1; tarifzeit <= kTarifzeiten; ++tarifzeit) {
         for (int zone = 0; zone < kZonenAnzahl; ++zone) {
-            const std::string_view zeile = KatalogTextSicht(static_cast<std::uint32_t>(1002 + 100 * tarifzeit + zone));
+            const std::string_view zeile =
+                KatalogTextSicht(static_cast<std::uint32_t>(1002 + 100 * tarifzeit + zone));
             // The three figures follow the colon and the two semicolons ("(3 min)" is no figure).
             std::size_t p = 0;
             const Zahl sek = ZahlLesen(zeile, p, 2);
@@ -135,14 +136,15 @@ Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone) {
     a.beginn = beginn;
     a.dauer = dauer;
     const std::int64_t ende = 2 * dauer; // the last half-second at which a unit may begin
-    std::int64_t naechste = 0;            // the start of the next unit
+    std::int64_t naechste = 0;           // the start of the next unit
     while (naechste <= ende) {
         const std::time_t sekunde = beginn + static_cast<std::time_t>(naechste / 2);
         const std::uint8_t tarifzeit = TarifzeitVon(sekunde);
         const Wechsel wechsel = NaechsterWechsel(sekunde);
         // The last half-second that still belongs to this period (none found: to the end).
         std::int64_t letzte = ende;
-        if (wechsel.wann > sekunde) letzte = std::min(ende, 2 * static_cast<std::int64_t>(wechsel.wann - beginn) - 1);
+        if (wechsel.wann > sekunde)
+            letzte = std::min(ende, 2 * static_cast<std::int64_t>(wechsel.wann - beginn) - 1);
         const std::int32_t laenge = Zeile(tarifzeit, zone).zahlen.halbeSekundenProTE;
         const std::int64_t einheiten = (letzte - naechste) / laenge + 1;
         Hinzufuegen(a, tarifzeit, naechste, laenge, einheiten);

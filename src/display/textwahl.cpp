@@ -47,7 +47,7 @@ bool TarifzeileGilt(std::uint8_t tagart, std::uint8_t tarifzeit) {
         std::uint8_t tagartA, tagartB, tarifzeit;
     };
     static constexpr Reihe reihen[] = {
-        {1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 5}, {2, 2, 6},   {2, 2, 7},
+        {1, 1, 1}, {1, 1, 2}, {1, 1, 3},  {1, 1, 4},  {1, 1, 5},  {2, 2, 6},  {2, 2, 7},
         {3, 5, 9}, {3, 5, 8}, {4, 4, 12}, {4, 4, 13}, {4, 4, 10}, {4, 4, 11},
     };
     for (const Reihe& r : reihen)
@@ -56,7 +56,8 @@ bool TarifzeileGilt(std::uint8_t tagart, std::uint8_t tarifzeit) {
 }
 
 // The texts for a classification whose movable holiday is known.
-void TexteFuer(const ZeitStatus& anzeige, const ZeitStatus& arbeit, int beweglicherFeiertag, Anzeigetexte& texte) {
+void TexteFuer(const ZeitStatus& anzeige, const ZeitStatus& arbeit, int beweglicherFeiertag,
+               Anzeigetexte& texte) {
     TagartTextWaehlen(anzeige, arbeit, beweglicherFeiertag, texte.tagArtText);
     if (!TarifzeileGilt(anzeige.tagart, anzeige.tarifzeit)) return;
     const std::uint32_t block = 1000 + 100u * anzeige.tarifzeit;

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "display/textwahl.h"
 #include "calendar/wechsel.h"
+#include "display/textwahl.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel) {
     }
     std::tm t{};
     localtime_r(&moment, &t);
-    const unsigned stunde = static_cast<unsigned>(t.tm_hour) % 24, minute = static_cast<unsigned>(t.tm_min) % 60;
+    const unsigned stunde = static_cast<unsigned>(t.tm_hour) % 24,
+                   minute = static_cast<unsigned>(t.tm_min) % 60;
     std::snprintf(ziel, 6, "%02u:%02u", stunde, minute);
 }
 

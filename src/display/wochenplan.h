@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "display/gebuehren.h"
 #include "calendar/zeitwotag.h"
+#include "display/gebuehren.h"
 
 // A stretch of one period within a day: [von, bis).
 struct Tagesstrecke {
@@ -19,10 +19,10 @@ struct Tagesstrecke {
 inline constexpr int kStreckenMax = 8;
 
 struct Plantag {
-    ZeitStatus status;     // the day as the clock classifies it (date, weekday, day type)
-    char tagArtText[64];   // the clock's day-type text for it ("normaler Werktag", "Karfreitag")
-    std::time_t beginn;    // the day's first local second
-    std::time_t ende;      // the next day's first local second
+    ZeitStatus status;   // the day as the clock classifies it (date, weekday, day type)
+    char tagArtText[64]; // the clock's day-type text for it ("normaler Werktag", "Karfreitag")
+    std::time_t beginn;  // the day's first local second
+    std::time_t ende;    // the next day's first local second
     Tagesstrecke strecken[kStreckenMax];
     int streckenAnzahl;
 };

@@ -10,8 +10,8 @@
 struct Zaehlerstand {
     std::int64_t einheiten = 0;
     std::int64_t pfennig = 0;
-    std::uint8_t tarifzeit = 0;     // the period in force at that moment
-    std::int32_t halbeProTE = 0;    // its unit length in the zone, in half-seconds
+    std::uint8_t tarifzeit = 0;         // the period in force at that moment
+    std::int32_t halbeProTE = 0;        // its unit length in the zone, in half-seconds
     std::int64_t naechsteEinheitMs = 0; // when the next unit begins, in ms after the start
 };
 

@@ -33,7 +33,8 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
         system->host = DesktopHostStarten(cx, cy, standardSkala, vorgaben.fehler);
         if (!system->host) return nullptr;
     } else {
-        system->host = HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs, vorgaben.headlessMs);
+        system->host =
+            HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs, vorgaben.headlessMs);
         vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
         if (!vorgaben.fehler.empty()) return nullptr;
     }
@@ -383,8 +384,7 @@ void Ungueltig(Fenstersystem& system, HWND hwnd) {
     if (!fenster) return;
     Markieren(system, *fenster);
     // A WS_SYNCPAINT window paints at once, unless a parent is about to paint over it anyway.
-    if ((fenster->stil & WS_SYNCPAINT) && Sichtbar(system, *fenster) &&
-        !VorfahrUngueltig(system, *fenster)) {
+    if ((fenster->stil & WS_SYNCPAINT) && Sichtbar(system, *fenster) && !VorfahrUngueltig(system, *fenster)) {
         Validieren(system, *fenster);
         WinSendMsg(hwnd, WM_PAINT, 0, 0);
     }
@@ -419,8 +419,8 @@ void AllesDarstellen(Fenstersystem& system) {
 bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (system.schlangeAnzahl == kSchlangeKapazitaet) return false;
     int ende = (system.schlangeAnfang + system.schlangeAnzahl) % kSchlangeKapazitaet;
-    system.schlange[static_cast<std::size_t>(ende)] = {hwnd, msg, mp1, mp2,
-                                                       static_cast<ULONG>(UhrMonotonMs()), {0, 0}};
+    system.schlange[static_cast<std::size_t>(ende)] = {
+        hwnd, msg, mp1, mp2, static_cast<ULONG>(UhrMonotonMs()), {0, 0}};
     ++system.schlangeAnzahl;
     return true;
 }
@@ -445,8 +445,9 @@ void Schmutz::Hinzu(Flaeche f) {
 // ---- Input ------------------------------------------------------------------------------------
 
 void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter) {
-    USHORT flags = static_cast<USHORT>((vk ? KC_VIRTUALKEY : 0) | (zeichen ? KC_CHAR : 0) |
-                                       (losgelassen ? KC_KEYUP : 0) | (umschalter & (KC_SHIFT | KC_CTRL | KC_ALT)));
+    USHORT flags =
+        static_cast<USHORT>((vk ? KC_VIRTUALKEY : 0) | (zeichen ? KC_CHAR : 0) |
+                            (losgelassen ? KC_KEYUP : 0) | (umschalter & (KC_SHIFT | KC_CTRL | KC_ALT)));
     HWND ziel = system.fokus;
     if (!ziel)
         for (auto& f : system.fenster)
@@ -547,8 +548,7 @@ BOOL WinTerminate(HAB) {
         while (!system->fenster.empty()) {
             auto oberstes = std::find_if(system->fenster.begin(), system->fenster.end(),
                                          [](const auto& f) { return f->eltern == HWND_DESKTOP; });
-            HWND hwnd = oberstes != system->fenster.end() ? (*oberstes)->hwnd
-                                                          : system->fenster.front()->hwnd;
+            HWND hwnd = oberstes != system->fenster.end() ? (*oberstes)->hwnd : system->fenster.front()->hwnd;
             if (!WinDestroyWindow(hwnd)) Entfernen(*system, hwnd);
         }
     }
@@ -584,8 +584,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* ps
     if (phwndClient) *phwndClient = 0;
     Fenstersystem* system = System();
     if (!system) return 0;
-    HWND rahmen = Anlegen(*system, HWND_DESKTOP, kRahmenKlasse, pszTitle, flStyle, 0, HWND_TOP,
-                          idResources);
+    HWND rahmen = Anlegen(*system, HWND_DESKTOP, kRahmenKlasse, pszTitle, flStyle, 0, HWND_TOP, idResources);
     Fenster* f = FensterSuchen(*system, rahmen);
     f->bild = std::make_unique<Rahmenbild>();
     f->bild->rahmen = rahmen;
@@ -594,8 +593,8 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* ps
     f->bild->veraenderbar = (flCreateFlags & FCF_SIZEBORDER) != 0;
     if (!Erschaffen(rahmen)) return 0;
     if (pszClientClass && *pszClientClass) {
-        HWND anwendung = Anlegen(*system, rahmen, pszClientClass, "", styleClient | WS_VISIBLE,
-                                 rahmen, HWND_TOP, FID_CLIENT);
+        HWND anwendung = Anlegen(*system, rahmen, pszClientClass, "", styleClient | WS_VISIBLE, rahmen,
+                                 HWND_TOP, FID_CLIENT);
         if (!anwendung || !Erschaffen(anwendung)) {
             WinDestroyWindow(rahmen);
             return 0;
@@ -606,13 +605,12 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* ps
     return rahmen;
 }
 
-HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle,
-                     LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
-                     ULONG id, void*, void*) {
+HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle, LONG x,
+                     LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, void*,
+                     void*) {
     Fenstersystem* system = System();
     if (!system || !FensterSuchen(*system, hwndParent)) return 0;
-    HWND hwnd = Anlegen(*system, hwndParent, pszClass, pszName, flStyle, hwndOwner,
-                        hwndInsertBehind, id);
+    HWND hwnd = Anlegen(*system, hwndParent, pszClass, pszName, flStyle, hwndOwner, hwndInsertBehind, id);
     if (!hwnd) return 0;
     Fenster* f = FensterSuchen(*system, hwnd);
     f->x = x;

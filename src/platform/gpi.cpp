@@ -97,8 +97,7 @@ void UeberdeckteNeuMalen(Fenstersystem& system, HWND hwnd, const Flaeche& gezeic
         const Zeichenziel z = ZielVon(system, f->hwnd);
         const int s = z.skala, h = z.puffer->hoehe;
         const Flaeche bereich{z.x * s, h - (z.y + z.cy) * s, (z.x + z.cx) * s, h - z.y * s};
-        if (!Schnitt(bereich, gezeichnet).Leer() && Darueber(system, f, fenster))
-            Ungueltig(system, f->hwnd);
+        if (!Schnitt(bereich, gezeichnet).Leer() && Darueber(system, f, fenster)) Ungueltig(system, f->hwnd);
     }
 }
 
@@ -141,8 +140,8 @@ LONG WinLoadString(HAB, HMODULE, ULONG id, LONG cchMax, char* pchBuffer) {
 
 BOOL GpiErase(HPS hps) {
     return Zeichnen(hps, [](Praesentation&, const Zeichenziel& ziel, const Schrift&) {
-        return BoxFuellen(ziel, {0, 0}, {ziel.cx - 1, ziel.cy - 1}, FarbeRgb(CLR_BACKGROUND));
-    }) == GPI_OK;
+               return BoxFuellen(ziel, {0, 0}, {ziel.cx - 1, ziel.cy - 1}, FarbeRgb(CLR_BACKGROUND));
+           }) == GPI_OK;
 }
 
 BOOL GpiSetBackMix(HPS hps, LONG lMixMode) {

@@ -66,11 +66,11 @@ struct HeadlessFenster {
     ULONG id = 0;
     ULONG stil = 0;
     std::string klasse;
-    std::string text; // title or button text, code page 437
+    std::string text;                  // title or button text, code page 437
     LONG x = 0, y = 0, cx = 0, cy = 0; // relative to the parent
-    bool sichtbar = false; // the window and all its ancestors
-    bool gedrueckt = false; // a button drawn pressed
-    ULONG iconId = 0; // a frame's icon resource (0: none)
+    bool sichtbar = false;             // the window and all its ancestors
+    bool gedrueckt = false;            // a button drawn pressed
+    ULONG iconId = 0;                  // a frame's icon resource (0: none)
 };
 HeadlessFenster HeadlessInfo(HWND hwnd);
 std::vector<HWND> HeadlessKinder(HWND hwnd); // bottom to top

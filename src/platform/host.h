@@ -48,7 +48,7 @@ const char* PlatformAnwendungsnameLesen();
 // Where windows may lie on the desktop, and what surrounds a frame's client area there: logical
 // pixels, from the screen's lower left corner.
 struct PlatformArbeitsplatz {
-    RECTL flaeche{};  // the desktop's work area (the screen without panels), else the screen
+    RECTL flaeche{}; // the desktop's work area (the screen without panels), else the screen
     LONG links = 0, rechts = 0, oben = 0, unten = 0; // the window manager's decoration, else the
                                                      // frame's own border and title bar
     bool selbstPlatziert = false; // the compositor places windows itself (Wayland): a place

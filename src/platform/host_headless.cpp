@@ -119,8 +119,7 @@ void HeadlessZeitVergeht(std::int64_t ms) {
 }
 
 void HeadlessTaste(USHORT vk, USHORT zeichen, bool losgelassen) {
-    if (Fenstersystem* system = SystemFallsGestartet())
-        EingabeTaste(*system, vk, zeichen, losgelassen);
+    if (Fenstersystem* system = SystemFallsGestartet()) EingabeTaste(*system, vk, zeichen, losgelassen);
 }
 
 void HeadlessTasteTippen(USHORT vk, USHORT zeichen) {
@@ -149,8 +148,7 @@ void HeadlessKlicken(HWND hwnd) {
 }
 
 void HeadlessRad(int schritte) {
-    if (Fenstersystem* system = SystemFallsGestartet())
-        EingabeRad(*system, ErsterRahmen(*system), schritte);
+    if (Fenstersystem* system = SystemFallsGestartet()) EingabeRad(*system, ErsterRahmen(*system), schritte);
 }
 
 void HeadlessArbeitsplatz(RECTL flaeche, LONG links, LONG rechts, LONG oben, LONG unten) {
@@ -217,10 +215,10 @@ bool HeadlessPngSchreiben(HWND hwnd, const char* pfad, std::string* grund) {
     Zeichenziel ziel = Sicht(*system, hwnd);
     if (!ziel.puffer) return false;
     const int s = ziel.skala;
-    Flaeche f = Schnitt({ziel.x * s, ziel.puffer->hoehe - (ziel.y + ziel.cy) * s,
-                         (ziel.x + ziel.cx) * s, ziel.puffer->hoehe - ziel.y * s},
+    Flaeche f = Schnitt({ziel.x * s, ziel.puffer->hoehe - (ziel.y + ziel.cy) * s, (ziel.x + ziel.cx) * s,
+                         ziel.puffer->hoehe - ziel.y * s},
                         {0, 0, ziel.puffer->breite, ziel.puffer->hoehe});
     if (f.Leer()) return false;
-    return PngSchreiben(pfad, &ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, f.y1 - f.y0,
-                        ziel.puffer->breite, warum);
+    return PngSchreiben(pfad, &ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, f.y1 - f.y0, ziel.puffer->breite,
+                        warum);
 }

@@ -46,21 +46,36 @@ struct Belegung {
 // The keypad's navigation keys (NumLock off) act as their main keyboard twins; only the keypad's
 // Enter stays apart, as the program tells the two Enter keys apart.
 constexpr Belegung kBelegung[] = {
-    {XKB_KEY_Return, VK_NEWLINE, '\r'},   {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
-    {XKB_KEY_space, VK_SPACE, ' '},       {XKB_KEY_KP_Space, VK_SPACE, ' '},
-    {XKB_KEY_Escape, VK_ESC, 0x1B},       {XKB_KEY_Tab, VK_TAB, '\t'},
-    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'}, {XKB_KEY_BackSpace, VK_BACKSPACE, 0x08},
-    {XKB_KEY_Prior, VK_PAGEUP, 0},        {XKB_KEY_KP_Prior, VK_PAGEUP, 0},
-    {XKB_KEY_Next, VK_PAGEDOWN, 0},       {XKB_KEY_KP_Next, VK_PAGEDOWN, 0},
-    {XKB_KEY_End, VK_END, 0},             {XKB_KEY_KP_End, VK_END, 0},
-    {XKB_KEY_Home, VK_HOME, 0},           {XKB_KEY_KP_Home, VK_HOME, 0},
-    {XKB_KEY_Left, VK_LEFT, 0},           {XKB_KEY_KP_Left, VK_LEFT, 0},
-    {XKB_KEY_Up, VK_UP, 0},               {XKB_KEY_KP_Up, VK_UP, 0},
-    {XKB_KEY_Right, VK_RIGHT, 0},         {XKB_KEY_KP_Right, VK_RIGHT, 0},
-    {XKB_KEY_Down, VK_DOWN, 0},           {XKB_KEY_KP_Down, VK_DOWN, 0},
-    {XKB_KEY_Insert, VK_INSERT, 0},       {XKB_KEY_KP_Insert, VK_INSERT, 0},
-    {XKB_KEY_Delete, VK_DELETE, 0x7F},    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_F1, VK_F1, 0},               {XKB_KEY_F2, VK_F2, 0},
+    {XKB_KEY_Return, VK_NEWLINE, '\r'},
+    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
+    {XKB_KEY_space, VK_SPACE, ' '},
+    {XKB_KEY_KP_Space, VK_SPACE, ' '},
+    {XKB_KEY_Escape, VK_ESC, 0x1B},
+    {XKB_KEY_Tab, VK_TAB, '\t'},
+    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
+    {XKB_KEY_BackSpace, VK_BACKSPACE, 0x08},
+    {XKB_KEY_Prior, VK_PAGEUP, 0},
+    {XKB_KEY_KP_Prior, VK_PAGEUP, 0},
+    {XKB_KEY_Next, VK_PAGEDOWN, 0},
+    {XKB_KEY_KP_Next, VK_PAGEDOWN, 0},
+    {XKB_KEY_End, VK_END, 0},
+    {XKB_KEY_KP_End, VK_END, 0},
+    {XKB_KEY_Home, VK_HOME, 0},
+    {XKB_KEY_KP_Home, VK_HOME, 0},
+    {XKB_KEY_Left, VK_LEFT, 0},
+    {XKB_KEY_KP_Left, VK_LEFT, 0},
+    {XKB_KEY_Up, VK_UP, 0},
+    {XKB_KEY_KP_Up, VK_UP, 0},
+    {XKB_KEY_Right, VK_RIGHT, 0},
+    {XKB_KEY_KP_Right, VK_RIGHT, 0},
+    {XKB_KEY_Down, VK_DOWN, 0},
+    {XKB_KEY_KP_Down, VK_DOWN, 0},
+    {XKB_KEY_Insert, VK_INSERT, 0},
+    {XKB_KEY_KP_Insert, VK_INSERT, 0},
+    {XKB_KEY_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_F1, VK_F1, 0},
+    {XKB_KEY_F2, VK_F2, 0},
     {XKB_KEY_F3, VK_F3, 0},
 };
 
@@ -133,7 +148,9 @@ bool Platz(const Fenstersystem& system) {
 
 void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
     switch (e.art) {
-    case WaylandEingabe::Art::Taste: EingabeTaste(system, e.vk, e.zeichen, e.losgelassen, e.umschalter); break;
+    case WaylandEingabe::Art::Taste:
+        EingabeTaste(system, e.vk, e.zeichen, e.losgelassen, e.umschalter);
+        break;
     case WaylandEingabe::Art::Maus: EingabeMaus(system, e.rahmen, e.maus, e.x, e.y); break;
     case WaylandEingabe::Art::Rad: EingabeRad(system, e.rahmen, e.schritte); break;
     case WaylandEingabe::Art::Schliessen: EingabeSchliessen(system, e.rahmen); break;
@@ -179,7 +196,7 @@ struct Nativ {
     Rahmenbild* bild = nullptr;
     wl_surface* flaeche = nullptr;
     libdecor_frame* deko = nullptr;
-    std::string titel; // UTF-8, as given to the compositor
+    std::string titel;         // UTF-8, as given to the compositor
     int breite = 0, hoehe = 0; // buffer pixels
     int pufferSkala = 1;
     void* speicher = nullptr;
@@ -264,7 +281,7 @@ public:
                 zxdg_output_v1_add_listener(a->xdg, &kXdgAusgabe, a.get());
             }
         xkb_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
-                                                               XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+                                                              XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
         if (xkb_) xkb_context_set_log_fn(xkb_, XkbStumm);
         dekoFehler.clear();
         deko_ = libdecor_new(anzeige_, &kDeko);
@@ -309,7 +326,8 @@ public:
         }
         if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
             if (!PufferAnlegen(*n, bild.puffer.breite, bild.puffer.hoehe)) {
-                const std::string fehler = std::string("cannot make the window's buffers: ") + std::strerror(errno);
+                const std::string fehler =
+                    std::string("cannot make the window's buffers: ") + std::strerror(errno);
                 Entfernen(*n);
                 return fehler;
             }
@@ -347,8 +365,8 @@ public:
         std::int64_t bis = bisMs;
         if (wiederholung_.aktiv) bis = bis < 0 ? wiederholung_.faellig : std::min(bis, wiederholung_.faellig);
         // One millisecond late rather than early: waking before the deadline costs a second wake.
-        const int frist = bis < 0 ? -1
-                                  : static_cast<int>(std::clamp<std::int64_t>(bis - UhrMonotonMs() + 1, 0, INT_MAX));
+        const int frist =
+            bis < 0 ? -1 : static_cast<int>(std::clamp<std::int64_t>(bis - UhrMonotonMs() + 1, 0, INT_MAX));
         Lesen(frist);
         Wiederholen();
         return true;
@@ -444,7 +462,8 @@ private:
         const int breite = n.breite / n.pufferSkala, hoehe = n.hoehe / n.pufferSkala;
         if (n.bild && n.bild->veraenderbar && system_) {
             const int skala = system_->skala;
-            libdecor_frame_set_min_content_size(n.deko, static_cast<int>(n.bild->minCx) * skala / n.pufferSkala,
+            libdecor_frame_set_min_content_size(n.deko,
+                                                static_cast<int>(n.bild->minCx) * skala / n.pufferSkala,
                                                 static_cast<int>(n.bild->minCy) * skala / n.pufferSkala);
             libdecor_frame_set_max_content_size(n.deko, 0, 0);
             libdecor_frame_set_capabilities(n.deko, LIBDECOR_ACTION_RESIZE);
@@ -543,12 +562,14 @@ private:
             // Painted over with the same pixels: nothing to show.
             for (int i = 0; i < 2; ++i)
                 if (i != n.gezeigt)
-                    for (int k = 0; k < n.ausstehend.anzahl; ++k) n.puffer[i].fehlt.Hinzu(n.ausstehend.flaechen[k]);
+                    for (int k = 0; k < n.ausstehend.anzahl; ++k)
+                        n.puffer[i].fehlt.Hinzu(n.ausstehend.flaechen[k]);
             n.ausstehend.anzahl = 0;
             return false;
         }
         for (int i = 0; i < p.fehlt.anzahl; ++i) Kopieren(quelle, p, Schnitt(p.fehlt.flaechen[i], alles));
-        for (int i = 0; i < n.ausstehend.anzahl; ++i) Kopieren(quelle, p, Schnitt(n.ausstehend.flaechen[i], alles));
+        for (int i = 0; i < n.ausstehend.anzahl; ++i)
+            Kopieren(quelle, p, Schnitt(n.ausstehend.flaechen[i], alles));
         p.fehlt.anzahl = 0;
         Puffer& andere = n.puffer[1 - frei];
         for (int i = 0; i < n.ausstehend.anzahl; ++i) andere.fehlt.Hinzu(n.ausstehend.flaechen[i]);
@@ -577,11 +598,13 @@ private:
         // edge); any other keeps the size the program gave.
         int breite = 0, hoehe = 0;
         if (nativ->bild && nativ->bild->veraenderbar && nativ->host->system_ &&
-            libdecor_configuration_get_content_size(konfiguration, deko, &breite, &hoehe) && breite > 0 && hoehe > 0) {
+            libdecor_configuration_get_content_size(konfiguration, deko, &breite, &hoehe) && breite > 0 &&
+            hoehe > 0) {
             Fenstersystem& system = *nativ->host->system_;
             const HWND rahmen = nativ->rahmen;
             const Rahmenbild& bild = *nativ->bild;
-            const LONG cx = breite * nativ->pufferSkala / system.skala, cy = hoehe * nativ->pufferSkala / system.skala;
+            const LONG cx = breite * nativ->pufferSkala / system.skala,
+                       cy = hoehe * nativ->pufferSkala / system.skala;
             if (cx != bild.cx || cy != bild.cy) {
                 WaylandHost* host = nativ->host;
                 EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy);
@@ -610,7 +633,9 @@ private:
         }
     }
 
-    static void Uebernehmen(libdecor_frame*, void* daten) { wl_surface_commit(static_cast<Nativ*>(daten)->flaeche); }
+    static void Uebernehmen(libdecor_frame*, void* daten) {
+        wl_surface_commit(static_cast<Nativ*>(daten)->flaeche);
+    }
     static void PopupSchliessen(libdecor_frame*, const char*, void*) {}
 
     static void Freigegeben(void* daten, wl_buffer*) {
@@ -641,8 +666,10 @@ private:
             a->output = static_cast<wl_output*>(binden(&wl_output_interface, 2));
             wl_output_add_listener(a->output, &kAusgabe, a.get());
             h.ausgaben_.push_back(std::move(a));
-        } else if (std::strcmp(schnittstelle, zxdg_output_manager_v1_interface.name) == 0 && !h.xdgAusgaben_) {
-            h.xdgAusgaben_ = static_cast<zxdg_output_manager_v1*>(binden(&zxdg_output_manager_v1_interface, 2));
+        } else if (std::strcmp(schnittstelle, zxdg_output_manager_v1_interface.name) == 0 &&
+                   !h.xdgAusgaben_) {
+            h.xdgAusgaben_ =
+                static_cast<zxdg_output_manager_v1*>(binden(&zxdg_output_manager_v1_interface, 2));
         }
     }
     static void GlobalWeg(void*, wl_registry*, std::uint32_t) {}
@@ -653,13 +680,16 @@ private:
         a.gedreht = drehung == WL_OUTPUT_TRANSFORM_90 || drehung == WL_OUTPUT_TRANSFORM_270 ||
                     drehung == WL_OUTPUT_TRANSFORM_FLIPPED_90 || drehung == WL_OUTPUT_TRANSFORM_FLIPPED_270;
     }
-    static void AusgabeModus(void* daten, wl_output*, std::uint32_t flags, int32_t breite, int32_t hoehe, int32_t) {
+    static void AusgabeModus(void* daten, wl_output*, std::uint32_t flags, int32_t breite, int32_t hoehe,
+                             int32_t) {
         auto& a = *static_cast<Ausgabe*>(daten);
         if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
         a.modusBreite = breite;
         a.modusHoehe = hoehe;
     }
-    static void AusgabeSkala(void* daten, wl_output*, int32_t skala) { static_cast<Ausgabe*>(daten)->skala = skala; }
+    static void AusgabeSkala(void* daten, wl_output*, int32_t skala) {
+        static_cast<Ausgabe*>(daten)->skala = skala;
+    }
     static void AusgabeFertig(void*, wl_output*) {}
     static void AusgabeName(void*, wl_output*, const char*) {}
 
@@ -676,7 +706,8 @@ private:
 
     static void Faehigkeiten(void* daten, wl_seat* sitz, std::uint32_t faehig) {
         auto& h = *static_cast<WaylandHost*>(daten);
-        const bool zeiger = faehig & WL_SEAT_CAPABILITY_POINTER, tastatur = faehig & WL_SEAT_CAPABILITY_KEYBOARD;
+        const bool zeiger = faehig & WL_SEAT_CAPABILITY_POINTER,
+                   tastatur = faehig & WL_SEAT_CAPABILITY_KEYBOARD;
         if (zeiger && !h.zeiger_) {
             h.zeiger_ = wl_seat_get_pointer(sitz);
             wl_pointer_add_listener(h.zeiger_, &kZeiger, &h);
@@ -709,9 +740,9 @@ private:
             text = mmap(nullptr, groesse, PROT_READ, MAP_PRIVATE, fd, 0);
         close(fd);
         if (text == MAP_FAILED) return;
-        xkb_keymap* belegung = xkb_keymap_new_from_buffer(h.xkb_, static_cast<const char*>(text),
-                                                          strnlen(static_cast<const char*>(text), groesse),
-                                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_keymap* belegung = xkb_keymap_new_from_buffer(
+            h.xkb_, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), groesse),
+            XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
         munmap(text, groesse);
         xkb_state* zustand = belegung ? xkb_state_new(belegung) : nullptr;
         if (!zustand) {
@@ -754,13 +785,14 @@ private:
 
     // KC_SHIFT, KC_CTRL and KC_ALT for the keys held now.
     USHORT Umschalter() const {
-        return WaylandUmschalter(xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0,
-                                 xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0,
-                                 xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0);
+        return WaylandUmschalter(
+            xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0,
+            xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0,
+            xkb_state_mod_name_is_active(xkbZustand_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0);
     }
 
     static void UmschalterGeaendert(void* daten, wl_keyboard*, std::uint32_t, std::uint32_t gedrueckt,
-                           std::uint32_t eingerastet, std::uint32_t fest, std::uint32_t gruppe) {
+                                    std::uint32_t eingerastet, std::uint32_t fest, std::uint32_t gruppe) {
         auto& h = *static_cast<WaylandHost*>(daten);
         if (h.xkbZustand_) xkb_state_update_mask(h.xkbZustand_, gedrueckt, eingerastet, fest, 0, 0, gruppe);
     }
@@ -782,7 +814,8 @@ private:
         e.umschalter = Umschalter();
         Liefern(e);
         wiederholung_.faellig += std::max(1, 1000 / wiederholRate_);
-        if (wiederholung_.faellig <= jetzt) wiederholung_.faellig = jetzt + std::max(1, 1000 / wiederholRate_);
+        if (wiederholung_.faellig <= jetzt)
+            wiederholung_.faellig = jetzt + std::max(1, 1000 / wiederholRate_);
     }
 
     // ---- Pointer ----
@@ -819,8 +852,10 @@ private:
         if ((knopf != BTN_LEFT && knopf != BTN_RIGHT) || !h.zeigerUeber_) return;
         h.ZeigerRahmen(); // a motion first, in order
         const bool gedrueckt = zustand == WL_POINTER_BUTTON_STATE_PRESSED;
-        if (knopf == BTN_LEFT) h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen);
-        else h.Maus(gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen);
+        if (knopf == BTN_LEFT)
+            h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen);
+        else
+            h.Maus(gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen);
     }
 
     static void Achse(void* daten, wl_pointer*, std::uint32_t, std::uint32_t achse, wl_fixed_t wert) {
@@ -889,7 +924,8 @@ private:
         wl_cursor_image* bild = zeigerbild_->images[0];
         wl_buffer* buffer = wl_cursor_image_get_buffer(bild);
         if (!buffer) return;
-        const int s = (bild->width % ausgabeSkala_ == 0 && bild->height % ausgabeSkala_ == 0) ? ausgabeSkala_ : 1;
+        const int s =
+            (bild->width % ausgabeSkala_ == 0 && bild->height % ausgabeSkala_ == 0) ? ausgabeSkala_ : 1;
         if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(zeigerFlaeche_, s);
         wl_surface_attach(zeigerFlaeche_, buffer, 0, 0);
         wl_surface_damage(zeigerFlaeche_, 0, 0, INT32_MAX, INT32_MAX);
@@ -903,16 +939,17 @@ private:
     static constexpr wl_registry_listener kRegistry = {Global, GlobalWeg};
     static constexpr wl_output_listener kAusgabe = {AusgabeGeometrie, AusgabeModus, AusgabeFertig,
                                                     AusgabeSkala,     AusgabeName,  AusgabeName};
-    static constexpr zxdg_output_v1_listener kXdgAusgabe = {XdgPosition, XdgGroesse, XdgFertig, XdgName, XdgName};
+    static constexpr zxdg_output_v1_listener kXdgAusgabe = {XdgPosition, XdgGroesse, XdgFertig, XdgName,
+                                                            XdgName};
     static constexpr wl_seat_listener kSitz = {Faehigkeiten, SitzName};
-    static constexpr wl_keyboard_listener kTastatur = {Belegung, TastaturBetreten, TastaturVerlassen,
+    static constexpr wl_keyboard_listener kTastatur = {Belegung, TastaturBetreten,    TastaturVerlassen,
                                                        Taste,    UmschalterGeaendert, Wiederholrate};
     static constexpr wl_pointer_listener kZeiger = {ZeigerBetreten, ZeigerVerlassen, ZeigerBewegt, Knopf,
                                                     Achse,          ZeigerFrame,     AchsenQuelle, AchseHalt,
                                                     AchseRasten,    AchseWert120};
     static constexpr wl_buffer_listener kPuffer = {Freigegeben};
-    static inline libdecor_frame_interface kRahmen = {Konfigurieren, Schliessen, Uebernehmen, PopupSchliessen,
-                                                      {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    static inline libdecor_frame_interface kRahmen = {
+        Konfigurieren, Schliessen, Uebernehmen, PopupSchliessen, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
 
     wl_display* anzeige_ = nullptr;
     wl_registry* registry_ = nullptr;

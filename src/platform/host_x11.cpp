@@ -20,11 +20,11 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <deque>
 #include <poll.h>
 #include <sys/ipc.h>
@@ -47,21 +47,36 @@ struct Tastenbelegung {
 };
 
 constexpr Tastenbelegung kTasten[] = {
-    {XKB_KEY_Return, VK_NEWLINE, '\r'},    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
-    {XKB_KEY_space, VK_SPACE, ' '},        {XKB_KEY_Escape, VK_ESC, 0x1B},
-    {XKB_KEY_Tab, VK_TAB, '\t'},           {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
-    {XKB_KEY_BackSpace, VK_BACKSPACE, 8},  {XKB_KEY_Page_Up, VK_PAGEUP, 0},
-    {XKB_KEY_KP_Page_Up, VK_PAGEUP, 0},    {XKB_KEY_Page_Down, VK_PAGEDOWN, 0},
-    {XKB_KEY_KP_Page_Down, VK_PAGEDOWN, 0}, {XKB_KEY_End, VK_END, 0},
-    {XKB_KEY_KP_End, VK_END, 0},           {XKB_KEY_Home, VK_HOME, 0},
-    {XKB_KEY_KP_Home, VK_HOME, 0},         {XKB_KEY_Left, VK_LEFT, 0},
-    {XKB_KEY_KP_Left, VK_LEFT, 0},         {XKB_KEY_Up, VK_UP, 0},
-    {XKB_KEY_KP_Up, VK_UP, 0},             {XKB_KEY_Right, VK_RIGHT, 0},
-    {XKB_KEY_KP_Right, VK_RIGHT, 0},       {XKB_KEY_Down, VK_DOWN, 0},
-    {XKB_KEY_KP_Down, VK_DOWN, 0},         {XKB_KEY_Insert, VK_INSERT, 0},
-    {XKB_KEY_KP_Insert, VK_INSERT, 0},     {XKB_KEY_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},  {XKB_KEY_F1, VK_F1, 0},
-    {XKB_KEY_F2, VK_F2, 0},                {XKB_KEY_F3, VK_F3, 0},
+    {XKB_KEY_Return, VK_NEWLINE, '\r'},
+    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
+    {XKB_KEY_space, VK_SPACE, ' '},
+    {XKB_KEY_Escape, VK_ESC, 0x1B},
+    {XKB_KEY_Tab, VK_TAB, '\t'},
+    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
+    {XKB_KEY_BackSpace, VK_BACKSPACE, 8},
+    {XKB_KEY_Page_Up, VK_PAGEUP, 0},
+    {XKB_KEY_KP_Page_Up, VK_PAGEUP, 0},
+    {XKB_KEY_Page_Down, VK_PAGEDOWN, 0},
+    {XKB_KEY_KP_Page_Down, VK_PAGEDOWN, 0},
+    {XKB_KEY_End, VK_END, 0},
+    {XKB_KEY_KP_End, VK_END, 0},
+    {XKB_KEY_Home, VK_HOME, 0},
+    {XKB_KEY_KP_Home, VK_HOME, 0},
+    {XKB_KEY_Left, VK_LEFT, 0},
+    {XKB_KEY_KP_Left, VK_LEFT, 0},
+    {XKB_KEY_Up, VK_UP, 0},
+    {XKB_KEY_KP_Up, VK_UP, 0},
+    {XKB_KEY_Right, VK_RIGHT, 0},
+    {XKB_KEY_KP_Right, VK_RIGHT, 0},
+    {XKB_KEY_Down, VK_DOWN, 0},
+    {XKB_KEY_KP_Down, VK_DOWN, 0},
+    {XKB_KEY_Insert, VK_INSERT, 0},
+    {XKB_KEY_KP_Insert, VK_INSERT, 0},
+    {XKB_KEY_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
+    {XKB_KEY_F1, VK_F1, 0},
+    {XKB_KEY_F2, VK_F2, 0},
+    {XKB_KEY_F3, VK_F3, 0},
 };
 
 // The code page 437 byte of a character, 0 if the code page lacks it or it is a control.
@@ -114,7 +129,7 @@ struct Nativ {
     std::string titel;
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
-    bool eingebettet = false; // a window manager put it into a frame of its own
+    bool eingebettet = false;                // a window manager put it into a frame of its own
     std::uint16_t gestellt = 0; // the request that last set its place and size: older news is stale
     bool veraenderbar = false;
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
@@ -147,9 +162,9 @@ public:
         // libxcb writes with writev: a display gone between two reads would end the program with
         // SIGPIPE, before it could say so. A handler that does nothing turns that into an error of
         // the connection; unlike SIG_IGN it is not passed on to the programs started from here.
-        struct sigaction bisher{};
+        struct sigaction bisher {};
         if (sigaction(SIGPIPE, nullptr, &bisher) == 0 && bisher.sa_handler == SIG_DFL) {
-            struct sigaction leer{};
+            struct sigaction leer {};
             leer.sa_handler = [](int) {};
             sigemptyset(&leer.sa_mask);
             sigaction(SIGPIPE, &leer, nullptr);
@@ -209,8 +224,8 @@ public:
         const int s = system.skala;
         const int x = bild.x * s, y = bildschirm_->height_in_pixels - (bild.y + bild.cy) * s;
         const int b = std::max(1, bild.cx * s), h = std::max(1, bild.cy * s);
-        const bool hinweiseAlt = n && (n->veraenderbar != bild.veraenderbar || n->minBreite != bild.minCx * s ||
-                                       n->minHoehe != bild.minCy * s);
+        const bool hinweiseAlt = n && (n->veraenderbar != bild.veraenderbar ||
+                                       n->minBreite != bild.minCx * s || n->minHoehe != bild.minCy * s);
         // Compared in logical pixels: a place the desktop reported, rounded to the scale, is no
         // reason to move the window again.
         if (!n) {
@@ -260,8 +275,8 @@ public:
         Nativ* n = Suchen(bild.rahmen);
         if (!n || !n->freigelegt || !n->schatten) return;
         ShmBestaetigen(*n);
-        const Flaeche alles = Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe},
-                                      {0, 0, n->breite, n->hoehe});
+        const Flaeche alles =
+            Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe}, {0, 0, n->breite, n->hoehe});
         if (n->ganz) {
             Beschreiben(*n);
             for (int zeile = alles.y0; zeile < alles.y1; ++zeile)
@@ -311,9 +326,10 @@ public:
             if (xcb_generic_event_t* e = xcb_poll_for_queued_event(verbindung_)) vorgemerkt_.push_back(e);
         if (vorgemerkt_.empty()) {
             // One millisecond late rather than early: waking before the deadline costs a second wake.
-            const int frist = bisMs < 0 ? -1
-                                        : static_cast<int>(std::clamp<std::int64_t>(
-                                              bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
+            const int frist =
+                bisMs < 0
+                    ? -1
+                    : static_cast<int>(std::clamp<std::int64_t>(bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
             pollfd warten{xcb_get_file_descriptor(verbindung_), POLLIN, 0};
             while (poll(&warten, 1, frist) < 0 && errno == EINTR) {
             }
@@ -334,7 +350,8 @@ private:
         if (xcb_xrm_resource_get_string(db, "Xft.dpi", nullptr, &wert) >= 0 && wert) {
             char* ende = nullptr;
             const double dpi = std::strtod(wert, &ende);
-            if (ende != wert && dpi >= 48 && dpi < 1000) skala = std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
+            if (ende != wert && dpi >= 48 && dpi < 1000)
+                skala = std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
         }
         std::free(wert);
         xcb_xrm_database_free(db);
@@ -417,7 +434,8 @@ private:
     // gives the frame, asked for before the window is shown where the manager can tell it.
     void Arbeitsplatz(Fenstersystem& system, Rahmenbild& bild, PlatformArbeitsplatz& platz) override {
         if (!ewmhBereit_) return;
-        const int s = system.skala, hoehe = bildschirm_->height_in_pixels, breite = bildschirm_->width_in_pixels;
+        const int s = system.skala, hoehe = bildschirm_->height_in_pixels,
+                  breite = bildschirm_->width_in_pixels;
         const auto desktopFrage = xcb_ewmh_get_current_desktop(&ewmh_, 0);
         const auto flaecheFrage = xcb_ewmh_get_workarea(&ewmh_, 0);
         const auto pruefFrage = xcb_ewmh_get_supporting_wm_check(&ewmh_, bildschirm_->root);
@@ -431,8 +449,9 @@ private:
                 const long x0 = g.x, y0 = g.y, x1 = x0 + g.width, y1 = y0 + g.height;
                 // Whole logical pixels inside it; a work area off the screen is no work area.
                 if (g.width > 0 && g.height > 0 && x1 <= breite && y1 <= hoehe)
-                    platz.flaeche = {static_cast<LONG>((x0 + s - 1) / s), static_cast<LONG>((hoehe - y1 + s - 1) / s),
-                                     static_cast<LONG>(x1 / s), static_cast<LONG>((hoehe - y0) / s)};
+                    platz.flaeche = {static_cast<LONG>((x0 + s - 1) / s),
+                                     static_cast<LONG>((hoehe - y1 + s - 1) / s), static_cast<LONG>(x1 / s),
+                                     static_cast<LONG>((hoehe - y0) / s)};
             }
             xcb_ewmh_get_workarea_reply_wipe(&flaechen);
         }
@@ -452,9 +471,12 @@ private:
         if (!n) n = &NativAnlegen(system, bild);
         if (!n->abgebildet && anfragbar) RaenderErfragen(*n);
         xcb_ewmh_get_extents_reply_t raender{};
-        if (!xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, n->fenster), &raender, nullptr))
+        if (!xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, n->fenster),
+                                              &raender, nullptr))
             return;
-        const auto logisch = [s](std::uint32_t v) { return static_cast<LONG>((std::min<std::uint32_t>(v, 4096) + s - 1) / s); };
+        const auto logisch = [s](std::uint32_t v) {
+            return static_cast<LONG>((std::min<std::uint32_t>(v, 4096) + s - 1) / s);
+        };
         platz.links = logisch(raender.left);
         platz.rechts = logisch(raender.right);
         platz.oben = logisch(raender.top);
@@ -488,23 +510,26 @@ private:
     void Anlegen(Nativ& n, const Rahmenbild& bild) {
         n.fenster = xcb_generate_id(verbindung_);
         // No background: the server leaves uncovered parts alone until this host sends them.
-        const std::uint32_t werte[] = {
-            XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
-            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                XCB_EVENT_MASK_PROPERTY_CHANGE};
-        n.gestellt = static_cast<std::uint16_t>(xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
-                          static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
-                          static_cast<std::uint16_t>(n.breite), static_cast<std::uint16_t>(n.hoehe), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, bildschirm_->root_visual,
-                          XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, werte).sequence);
+        const std::uint32_t werte[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
+                                       XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                           XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                           XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                           XCB_EVENT_MASK_PROPERTY_CHANGE};
+        n.gestellt = static_cast<std::uint16_t>(
+            xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
+                              static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
+                              static_cast<std::uint16_t>(n.breite), static_cast<std::uint16_t>(n.hoehe), 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, bildschirm_->root_visual,
+                              XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_EVENT_MASK, werte)
+                .sequence);
         Groessenhinweise(n);
         Betiteln(n, bild.titel);
 
         const char* name = PlatformAnwendungsnameLesen();
         std::string klasse = std::string(name) + '\0' + name + '\0';
-        xcb_icccm_set_wm_class(verbindung_, n.fenster, static_cast<std::uint32_t>(klasse.size()), klasse.data());
+        xcb_icccm_set_wm_class(verbindung_, n.fenster, static_cast<std::uint32_t>(klasse.size()),
+                               klasse.data());
         xcb_icccm_wm_hints_t hinweise{};
         xcb_icccm_wm_hints_set_input(&hinweise, 1);
         xcb_icccm_wm_hints_set_normal(&hinweise);
@@ -586,7 +611,8 @@ private:
                 n.schatten = static_cast<std::uint32_t*>(adresse);
                 // Whether the server can reach the memory (not from another machine) is known by
                 // the first present, without waiting for it now.
-                n.shmPruefung = xcb_shm_attach_checked(verbindung_, n.segment, static_cast<std::uint32_t>(id), 0);
+                n.shmPruefung =
+                    xcb_shm_attach_checked(verbindung_, n.segment, static_cast<std::uint32_t>(id), 0);
                 return;
             }
             if (id >= 0) shmctl(id, IPC_RMID, nullptr);
@@ -646,7 +672,8 @@ private:
         for (int zeile = f.y0; zeile < f.y1; ++zeile) {
             const std::uint32_t* quelle = &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite];
             std::uint32_t* pixel = n.schatten + static_cast<std::size_t>(zeile) * n.breite;
-            if (std::memcmp(pixel + f.x0, quelle + f.x0, static_cast<std::size_t>(f.x1 - f.x0) * 4) == 0) continue;
+            if (std::memcmp(pixel + f.x0, quelle + f.x0, static_cast<std::size_t>(f.x1 - f.x0) * 4) == 0)
+                continue;
             int links = f.x0;
             while (links < f.x1 && pixel[links] == quelle[links]) ++links;
             if (links == f.x1) continue;
@@ -705,9 +732,9 @@ private:
             return ((wert8 >> (8 - std::min(bits, 8))) << schieben) & maske;
         };
         for (int y = f.y0; y < f.y1; ++y) {
-            xcb_image_t* zeile = xcb_image_create_native(verbindung_, static_cast<std::uint16_t>(f.x1 - f.x0), 1,
-                                                         XCB_IMAGE_FORMAT_Z_PIXMAP, bildschirm_->root_depth,
-                                                         nullptr, 0, nullptr);
+            xcb_image_t* zeile = xcb_image_create_native(verbindung_, static_cast<std::uint16_t>(f.x1 - f.x0),
+                                                         1, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                         bildschirm_->root_depth, nullptr, 0, nullptr);
             if (!zeile) return;
             for (int x = f.x0; x < f.x1; ++x) {
                 const std::uint32_t p = n.schatten[static_cast<std::size_t>(y) * n.breite + x];
@@ -727,22 +754,27 @@ private:
         if (xkbZustand_) return true;
         if (!xkbVersucht_) {
             xkbVersucht_ = true;
-            xkbDa_ = xkb_x11_setup_xkb_extension(verbindung_, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                                 XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
-                                                 nullptr, nullptr, &xkbEreignis_, nullptr) == 1;
+            xkbDa_ = xkb_x11_setup_xkb_extension(
+                         verbindung_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbEreignis_, nullptr) == 1;
             if (xkbDa_) {
                 xkbKontext_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
                 // The library's own complaints stay off the program's standard error.
-                if (xkbKontext_) xkb_context_set_log_fn(xkbKontext_, [](xkb_context*, xkb_log_level, const char*, va_list) {});
+                if (xkbKontext_)
+                    xkb_context_set_log_fn(xkbKontext_,
+                                           [](xkb_context*, xkb_log_level, const char*, va_list) {});
                 // A new keyboard or layout is announced; the layout is then fetched again.
-                const std::uint16_t auswahl = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-                xcb_xkb_select_events(verbindung_, XCB_XKB_ID_USE_CORE_KBD, auswahl, 0, auswahl, 0xFF, 0xFF, nullptr);
+                const std::uint16_t auswahl =
+                    XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+                xcb_xkb_select_events(verbindung_, XCB_XKB_ID_USE_CORE_KBD, auswahl, 0, auswahl, 0xFF, 0xFF,
+                                      nullptr);
             }
         }
         if (!xkbDa_ || !xkbKontext_) return false;
         const std::int32_t geraet = xkb_x11_get_core_keyboard_device_id(verbindung_);
         if (geraet < 0) return false;
-        xkbBelegung_ = xkb_x11_keymap_new_from_device(xkbKontext_, verbindung_, geraet, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkbBelegung_ =
+            xkb_x11_keymap_new_from_device(xkbKontext_, verbindung_, geraet, XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (!xkbBelegung_) return false;
         xkbZustand_ = xkb_x11_state_new_from_device(xkbBelegung_, verbindung_, geraet);
         return xkbZustand_ != nullptr;
@@ -780,7 +812,9 @@ private:
 
     void Knopf(Fenstersystem& system, const xcb_button_press_event_t& e, bool gedrueckt) {
         switch (e.detail) {
-        case 1: Maus(system, e.event, gedrueckt ? Mausart::Druecken : Mausart::Loslassen, e.event_x, e.event_y); break;
+        case 1:
+            Maus(system, e.event, gedrueckt ? Mausart::Druecken : Mausart::Loslassen, e.event_x, e.event_y);
+            break;
         case 3:
             Maus(system, e.event, gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen, e.event_x,
                  e.event_y);
@@ -788,7 +822,8 @@ private:
         case 4:
         case 5:
             // The wheel: one press per notch, 4 away from the user.
-            if (Nativ* n = SuchenNachFenster(e.event); n && gedrueckt) EingabeRad(system, n->rahmen, e.detail == 4 ? 1 : -1);
+            if (Nativ* n = SuchenNachFenster(e.event); n && gedrueckt)
+                EingabeRad(system, n->rahmen, e.detail == 4 ? 1 : -1);
             break;
         default: break;
         }
@@ -846,7 +881,8 @@ private:
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
-            Umgestellt(system, reinterpret_cast<const xcb_configure_notify_event_t&>(e), (e.response_type & 0x80) != 0);
+            Umgestellt(system, reinterpret_cast<const xcb_configure_notify_event_t&>(e),
+                       (e.response_type & 0x80) != 0);
             break;
         case XCB_REPARENT_NOTIFY: {
             const auto& r = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);

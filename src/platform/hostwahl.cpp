@@ -10,8 +10,8 @@
 namespace {
 
 struct Hostart {
-    const char* name;     // as ZONAKLOK_HOST names it
-    const char* anzeige;  // for messages
+    const char* name;    // as ZONAKLOK_HOST names it
+    const char* anzeige; // for messages
 };
 constexpr Hostart kX11{"x11", "X11"};
 constexpr Hostart kWayland{"wayland", "Wayland"};
@@ -22,7 +22,7 @@ bool Gesetzt(const char* name) {
 }
 
 bool Datei(const std::string& pfad) {
-    struct stat info{};
+    struct stat info {};
     return stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -29,7 +29,7 @@ struct Schmutz {
 // What a host needs to show a frame: its client area on the screen and its buffer.
 struct Rahmenbild {
     HWND rahmen = 0;
-    std::string titel; // code page 437
+    std::string titel;                 // code page 437
     LONG x = 0, y = 0, cx = 0, cy = 0; // the client area on the screen, logical pixels
     bool sichtbar = false;
     ULONG iconId = 0;
@@ -53,11 +53,11 @@ struct Fenster {
     PFNWP prozedur = nullptr;
     std::string klasse;
     std::string text;
-    LONG x = 0, y = 0, cx = 0, cy = 0; // relative to the parent
-    bool ungueltig = false; // a WM_PAINT is due
-    bool zerstoert = false; // WM_DESTROY has been sent
-    bool gedrueckt = false; // a button drawn pressed
-    std::unique_ptr<Rahmenbild> bild; // frames only
+    LONG x = 0, y = 0, cx = 0, cy = 0;  // relative to the parent
+    bool ungueltig = false;             // a WM_PAINT is due
+    bool zerstoert = false;             // WM_DESTROY has been sent
+    bool gedrueckt = false;             // a button drawn pressed
+    std::unique_ptr<Rahmenbild> bild;   // frames only
     std::unique_ptr<Steuerdaten> daten; // controls that keep more than the above
 };
 
@@ -85,7 +85,7 @@ struct Zeitgeber {
 struct Praesentation {
     bool belegt = false;
     HWND hwnd = 0;
-    bool rgb = false; // colours are 0xRRGGBB (GpiCreateLogColorTable)
+    bool rgb = false;   // colours are 0xRRGGBB (GpiCreateLogColorTable)
     Flaeche gezeichnet; // what this presentation space changed so far
     LONG farbe = CLR_BLACK;
     LONG hinterFarbe = CLR_BACKGROUND;
@@ -169,7 +169,7 @@ struct Fenstersystem {
     std::vector<std::unique_ptr<Fenster>> fenster; // siblings from bottom to top
     HWND naechsterHandle = 0x10000;
     HWND fokus = 0;
-    HWND erfasst = 0; // the window that holds the mouse
+    HWND erfasst = 0;   // the window that holds the mouse
     int ungueltige = 0; // windows with a WM_PAINT due
     std::array<QMSG, kSchlangeKapazitaet> schlange{};
     int schlangeAnfang = 0, schlangeAnzahl = 0;

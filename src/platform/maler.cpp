@@ -58,8 +58,7 @@ Flaeche Clip(const Zeichenziel& ziel) {
 Flaeche Physisch(const Zeichenziel& ziel, LONG x0, LONG y0, LONG x1, LONG y1) {
     const int s = ziel.skala;
     const int h = ziel.puffer->hoehe;
-    return {(ziel.x + x0) * s, h - (ziel.y + y1 + 1) * s, (ziel.x + x1 + 1) * s,
-            h - (ziel.y + y0) * s};
+    return {(ziel.x + x0) * s, h - (ziel.y + y1 + 1) * s, (ziel.x + x1 + 1) * s, h - (ziel.y + y0) * s};
 }
 
 Flaeche Fuellen(const Zeichenziel& ziel, Flaeche f, std::uint32_t farbe) {
@@ -86,8 +85,8 @@ std::uint32_t Mischen(std::uint32_t vorne, std::uint32_t hinten, unsigned deckun
     return rb | g << 8;
 }
 
-Flaeche GlypheZeichnen(Bildpuffer& ziel, const Schrift& schrift, const Glyphe& g, int stiftX,
-                       int grundlinie, const Flaeche& clip, std::uint32_t farbe) {
+Flaeche GlypheZeichnen(Bildpuffer& ziel, const Schrift& schrift, const Glyphe& g, int stiftX, int grundlinie,
+                       const Flaeche& clip, std::uint32_t farbe) {
     Flaeche bild{stiftX + g.links, grundlinie - g.oben, stiftX + g.links + g.breite,
                  grundlinie - g.oben + g.hoehe};
     Flaeche f = Schnitt(bild, clip);
@@ -95,12 +94,15 @@ Flaeche GlypheZeichnen(Bildpuffer& ziel, const Schrift& schrift, const Glyphe& g
     const int breite = f.x1 - f.x0;
     for (int zeile = f.y0; zeile < f.y1; ++zeile) {
         const std::uint8_t* deckung =
-            &schrift.deckung[g.versatz + static_cast<std::size_t>(zeile - bild.y0) * g.breite + (f.x0 - bild.x0)];
+            &schrift.deckung[g.versatz + static_cast<std::size_t>(zeile - bild.y0) * g.breite +
+                             (f.x0 - bild.x0)];
         std::uint32_t* pixel = &ziel.At(f.x0, zeile);
         for (int x = 0; x < breite; ++x) {
             const unsigned d = deckung[x];
-            if (d == 255) pixel[x] = farbe;
-            else if (d != 0) pixel[x] = Mischen(farbe, pixel[x], d);
+            if (d == 255)
+                pixel[x] = farbe;
+            else if (d != 0)
+                pixel[x] = Mischen(farbe, pixel[x], d);
         }
     }
     return f;
@@ -116,10 +118,9 @@ int TextVorschub(const Schrift& schrift, std::string_view text) {
 
 Flaeche BoxFuellen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t farbe) {
     if (!ziel.puffer) return {};
-    return Fuellen(ziel,
-                   Physisch(ziel, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                            std::max(a.y, b.y)),
-                   farbe);
+    return Fuellen(
+        ziel, Physisch(ziel, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)),
+        farbe);
 }
 
 Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t farbe) {
@@ -140,8 +141,8 @@ Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t f
     return geaendert;
 }
 
-Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p,
-                     std::string_view text, std::uint32_t vorne, const std::uint32_t* hinten) {
+Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p, std::string_view text,
+                     std::uint32_t vorne, const std::uint32_t* hinten) {
     if (!ziel.puffer || text.empty()) return {};
     const Flaeche clip = Clip(ziel);
     const int stiftX = (ziel.x + p.x) * ziel.skala;
@@ -157,11 +158,12 @@ Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p,
         const Glyphe& g = schrift.glyphen[zeichen];
         // A glyph in the colour its cell was just filled with changes nothing inside the cell
         // (a mask of full blocks drawn over its own background).
-        const bool unsichtbar = hinten && *hinten == vorne && g.links >= 0 && g.links + g.breite <= g.vorschub &&
-                                g.oben <= schrift.aufstieg && g.hoehe - g.oben <= schrift.abstieg;
+        const bool unsichtbar = hinten && *hinten == vorne && g.links >= 0 &&
+                                g.links + g.breite <= g.vorschub && g.oben <= schrift.aufstieg &&
+                                g.hoehe - g.oben <= schrift.abstieg;
         if (!unsichtbar)
-            geaendert = Vereinigung(geaendert, GlypheZeichnen(*ziel.puffer, schrift, g, stift,
-                                                              grundlinie, clip, vorne));
+            geaendert = Vereinigung(geaendert,
+                                    GlypheZeichnen(*ziel.puffer, schrift, g, stift, grundlinie, clip, vorne));
         stift += g.vorschub;
     }
     return geaendert;

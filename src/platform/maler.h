@@ -44,8 +44,8 @@ Flaeche BoxFuellen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t fa
 // A line includes both end points.
 Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t farbe);
 // The start of the text's base line at p; hinten (if given) fills the character cells first.
-Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p,
-                     std::string_view text, std::uint32_t vorne, const std::uint32_t* hinten);
+Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p, std::string_view text,
+                     std::uint32_t vorne, const std::uint32_t* hinten);
 
 // The width of a text in logical pixels (its advance, rounded up).
 LONG TextBreite(const Schrift& schrift, int skala, std::string_view text);

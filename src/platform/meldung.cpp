@@ -41,9 +41,12 @@ int AusgabeBeenden(const char* programm) {
     // whatever is still buffered and sets it again where the fault persists.
     const int frueher = std::ferror(stdout) ? errno : 0;
     int fehler = 0;
-    if (std::fflush(stdout) != 0) fehler = errno;
-    else if (frueher != 0) fehler = frueher;
-    else if (std::ferror(stdout)) fehler = EIO;
+    if (std::fflush(stdout) != 0)
+        fehler = errno;
+    else if (frueher != 0)
+        fehler = frueher;
+    else if (std::ferror(stdout))
+        fehler = EIO;
     if (std::fclose(stdout) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0 || fehler == EPIPE) return 0;
     std::fprintf(stderr, "%s: cannot write the output: %s\n", programm, std::strerror(fehler));

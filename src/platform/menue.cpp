@@ -25,8 +25,8 @@ struct Menue final : Steuerdaten {
     std::vector<Zeile> zeilen;
     int markiert = -1;
     HWND vorherFokus = 0;
-    POINTL geoeffnetBei{0, 0}; // where the pointer was when the menu opened, in its coordinates
-    bool bewegt = false;       // the pointer has moved since, so releasing the right button chooses
+    POINTL geoeffnetBei{0, 0};   // where the pointer was when the menu opened, in its coordinates
+    bool bewegt = false;         // the pointer has moved since, so releasing the right button chooses
     bool tasteGedrueckt = false; // the menu saw the press of the key whose release chooses
 };
 
@@ -162,8 +162,10 @@ MRESULT Taste(Fenstersystem& system, Fenster& fenster, Menue& m, MPARAM mp1, MPA
     case VK_SPACE:
         // Chosen on the release: the release must not reach the window the focus goes back to
         // (Enter closes the clock).
-        if (!los) m.tasteGedrueckt = true;
-        else if (m.tasteGedrueckt && m.markiert >= 0) Schliessen(fenster, m, m.markiert, false);
+        if (!los)
+            m.tasteGedrueckt = true;
+        else if (m.tasteGedrueckt && m.markiert >= 0)
+            Schliessen(fenster, m, m.markiert, false);
         return TRUE;
     default: return TRUE; // nothing reaches the owner while the menu is open
     }
@@ -184,8 +186,10 @@ MRESULT MenueProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return TRUE;
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
-        if (!innen) Schliessen(*fenster, *m, -1, true);
-        else Markieren(*system, *fenster, *m, ZeileBei(*system, *fenster, *m, x, y));
+        if (!innen)
+            Schliessen(*fenster, *m, -1, true);
+        else
+            Markieren(*system, *fenster, *m, ZeileBei(*system, *fenster, *m, x, y));
         return TRUE;
     case WM_BUTTON1UP:
     case WM_BUTTON2UP: {
@@ -209,8 +213,7 @@ void KlasseSicherstellen(Fenstersystem& system) {
 
 } // namespace
 
-HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items,
-                  ULONG count) {
+HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* eltern = system ? FensterSuchen(*system, hwndParent) : nullptr;
     if (!eltern || !items || count == 0) return 0;
@@ -229,8 +232,8 @@ HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITE
     const LONG mx = std::max<LONG>(0, std::min(x, eltern->cx - breite));
     const LONG my = std::max<LONG>(0, std::min(y - hoehe + 1, eltern->cy - hoehe));
 
-    const HWND hwnd = WinCreateWindow(hwndParent, WC_MENU, "", 0, mx, my, breite, hoehe, hwndOwner,
-                                      HWND_TOP, 0, nullptr, nullptr);
+    const HWND hwnd = WinCreateWindow(hwndParent, WC_MENU, "", 0, mx, my, breite, hoehe, hwndOwner, HWND_TOP,
+                                      0, nullptr, nullptr);
     Fenster* fenster = FensterSuchen(*system, hwnd);
     if (!fenster) return 0;
     m->vorherFokus = system->fokus;

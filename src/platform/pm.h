@@ -240,25 +240,23 @@ BOOL WinDestroyMsgQueue(HMQ hmq);
 // SV_CYSCREEN / SV_CXSCREEN: the screen's height / width in logical pixels.
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
-BOOL WinRegisterClass(HAB hab, const char* pszClassName, PFNWP pfnWndProc, ULONG flStyle,
-                      ULONG cbWindowData);
+BOOL WinRegisterClass(HAB hab, const char* pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData);
 
 // Creates a frame (invisible unless flStyle has WS_VISIBLE) and its client of class
 // pszClientClass; the client receives WM_CREATE before the call returns. With FCF_ICON the frame
 // shows the picture given to PlatformIconHinterlegen under idResources.
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG flCreateFlags,
-                        const char* pszClientClass, const char* pszTitle, ULONG styleClient,
-                        HMODULE hmod, ULONG idResources, HWND* phwndClient);
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG flCreateFlags, const char* pszClientClass,
+                        const char* pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources,
+                        HWND* phwndClient);
 
-HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle,
-                     LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
-                     ULONG id, void* pCtlData, void* pPresParams);
+HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle, LONG x,
+                     LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                     void* pCtlData, void* pPresParams);
 
 // Destroys the window with all its descendants; each receives WM_DESTROY once.
 BOOL WinDestroyWindow(HWND hwnd);
 
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
@@ -308,8 +306,7 @@ inline constexpr USHORT MIA_HELP = 0x0001;
 // choose it; Escape or a click outside close the menu. A choice is posted to hwndOwner as
 // WM_COMMAND (WM_HELP for MIA_HELP) with the line's id and CMDSRC_MENU; either way the menu then
 // destroys itself and gives the focus back. The lines are copied. Returns the menu's handle.
-HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items,
-                  ULONG count);
+HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count);
 
 // ---- Presentation spaces --------------------------------------------------------------------
 
@@ -359,8 +356,8 @@ BOOL GpiSetTextAttribut(HPS hps, LONG lWert);
 // current directory). The call returns when the program has ended (EXEC_SYNC, the one flag the
 // program uses). On failure, pObjname receives the name that could not be started and the
 // result is an error code.
-APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pArg,
-                  const char* pEnv, RESULTCODES* pRes, const char* pName);
+APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG execFlag, const char* pArg, const char* pEnv,
+                  RESULTCODES* pRes, const char* pName);
 
 // Starts a detached thread running start(arglist) with a stack of stack_size bytes (pstack is
 // ignored; the stack is allocated). Returns the thread's number, -1 on failure.

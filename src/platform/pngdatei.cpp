@@ -77,11 +77,13 @@ bool DirektSchreiben(const char* pfad, const std::vector<unsigned char>& png) {
 
 // Writes into a temporary file in the target's directory and renames it over the target when
 // it is complete: a failure leaves the old file as it was, and only the temporary file goes.
-bool ErsetzendSchreiben(const std::string& pfad, const struct stat* alt, const std::vector<unsigned char>& png) {
+bool ErsetzendSchreiben(const std::string& pfad, const struct stat* alt,
+                        const std::vector<unsigned char>& png) {
     // A file the user may not write stays protected, although its directory would allow the rename.
     if (alt && access(pfad.c_str(), W_OK) != 0) return false;
     const std::size_t schraegstrich = pfad.rfind('/');
-    const std::string verzeichnis = schraegstrich == std::string::npos ? "" : pfad.substr(0, schraegstrich + 1);
+    const std::string verzeichnis =
+        schraegstrich == std::string::npos ? "" : pfad.substr(0, schraegstrich + 1);
     const std::string name = pfad.substr(verzeichnis.size(), 200); // room for the marks in NAME_MAX
     std::string vorlage = verzeichnis + "." + name + ".XXXXXX";
     const int fd = mkostemp(vorlage.data(), O_CLOEXEC);
@@ -108,8 +110,8 @@ bool ErsetzendSchreiben(const std::string& pfad, const struct stat* alt, const s
 
 } // namespace
 
-bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int hoehe,
-                  int zeilenAbstand, std::string& grund) {
+bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int hoehe, int zeilenAbstand,
+                  std::string& grund) {
     if (!pfad || !*pfad || !pixel || breite <= 0 || hoehe <= 0) {
         grund = "nothing to write";
         return false;
@@ -123,7 +125,7 @@ bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int 
         ziel = echt;
         std::free(echt);
     }
-    struct stat info{};
+    struct stat info {};
     const bool vorhanden = stat(ziel.c_str(), &info) == 0;
     bool ok;
     if (IstDeskriptorname(pfad) || (vorhanden && !S_ISREG(info.st_mode)))

@@ -9,5 +9,5 @@
 // written: it goes to a temporary file beside it first, so on any failure the old file stays as
 // it was. Anything else (a device, a FIFO, /dev/stdout) is written directly and never removed.
 // On failure returns false and says why in grund ("No space left on device").
-bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int hoehe,
-                  int zeilenAbstand, std::string& grund);
+bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int hoehe, int zeilenAbstand,
+                  std::string& grund);

@@ -42,9 +42,8 @@ void WoerterAnhaengen(const char* text, std::vector<std::string>& woerter) {
 }
 
 bool Ausfuehrbar(const std::string& pfad) {
-    struct stat info{};
-    return stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           access(pfad.c_str(), X_OK) == 0;
+    struct stat info {};
+    return stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(pfad.c_str(), X_OK) == 0;
 }
 
 // A further directory for programs, relative to the running program's (see host.h). A plain
@@ -119,8 +118,8 @@ APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG /*execFlag: EXEC_SYNC*/,
     std::vector<char*> umgebung = pEnv ? Liste(pEnv) : std::vector<char*>{};
 
     pid_t pid = 0;
-    int fehler = posix_spawn(&pid, pfad.c_str(), nullptr, nullptr, argv.data(),
-                             pEnv ? umgebung.data() : environ);
+    int fehler =
+        posix_spawn(&pid, pfad.c_str(), nullptr, nullptr, argv.data(), pEnv ? umgebung.data() : environ);
     if (fehler != 0) {
         NameMelden(pObjname, cbObjname, pName);
         return Fehlercode(fehler);
@@ -129,9 +128,8 @@ APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG /*execFlag: EXEC_SYNC*/,
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (pRes)
-        *pRes = WIFEXITED(status)
-                    ? RESULTCODES{TC_EXIT, static_cast<ULONG>(WEXITSTATUS(status))}
-                    : RESULTCODES{TC_TRAP, static_cast<ULONG>(WTERMSIG(status))};
+        *pRes = WIFEXITED(status) ? RESULTCODES{TC_EXIT, static_cast<ULONG>(WEXITSTATUS(status))}
+                                  : RESULTCODES{TC_TRAP, static_cast<ULONG>(WTERMSIG(status))};
     return NO_ERROR;
 }
 

@@ -20,9 +20,7 @@ Radio& DatenVon(Fenster& knopf) {
     return static_cast<Radio&>(*knopf.daten);
 }
 
-bool IstRadio(const Fenster& f) {
-    return f.klasse == WC_BUTTON && (f.stil & BS_TYP) == BS_AUTORADIOBUTTON;
-}
+bool IstRadio(const Fenster& f) { return f.klasse == WC_BUTTON && (f.stil & BS_TYP) == BS_AUTORADIOBUTTON; }
 
 bool Gesperrt(const Fenster& f) { return (f.stil & WS_DISABLED) != 0; }
 
@@ -115,7 +113,8 @@ void Malen(Fenstersystem& system, Fenster& knopf) {
         for (int spalte = 0; spalte < kMarke;) {
             const LONG farbe = MarkenFarbe(spalte, zeile, markiert, gesperrt, knopf.gedrueckt);
             int ende = spalte + 1;
-            while (ende < kMarke && MarkenFarbe(ende, zeile, markiert, gesperrt, knopf.gedrueckt) == farbe) ++ende;
+            while (ende < kMarke && MarkenFarbe(ende, zeile, markiert, gesperrt, knopf.gedrueckt) == farbe)
+                ++ende;
             if (farbe != 0) Box(hps, farbe, {spalte, y}, {ende - 1, y});
             spalte = ende;
         }
@@ -129,7 +128,8 @@ void Malen(Fenstersystem& system, Fenster& knopf) {
     GpiCharStringAt(hps, &p, static_cast<LONG>(knopf.text.size()), knopf.text.c_str());
     if (system.fokus == knopf.hwnd) {
         const LONG breite = TextBreite(schrift, s, knopf.text);
-        Punktiert(hps, {p.x - 2, p.y - abstieg - 1}, {std::min(p.x + breite + 1, knopf.cx - 1), p.y + aufstieg});
+        Punktiert(hps, {p.x - 2, p.y - abstieg - 1},
+                  {std::min(p.x + breite + 1, knopf.cx - 1), p.y + aufstieg});
     }
     WinEndPaint(hps);
 }
@@ -194,8 +194,10 @@ MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR: return Taste(*system, *knopf, msg, mp1, mp2);
     case BM_QUERYCHECK: return DatenVon(*knopf).markiert ? 1 : 0;
     case BM_SETCHECK:
-        if (SHORT1FROMMP(mp1)) Allein(*system, *knopf);
-        else Setzen(*system, *knopf, false);
+        if (SHORT1FROMMP(mp1))
+            Allein(*system, *knopf);
+        else
+            Setzen(*system, *knopf, false);
         return TRUE;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

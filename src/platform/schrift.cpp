@@ -102,8 +102,11 @@ void GlypheUebernehmen(Schrift& schrift, unsigned zeichen, FT_GlyphSlot slot) {
 void Kachel(Schrift& schrift, unsigned zeichen, int oben, int hoehe) {
     Glyphe& g = schrift.glyphen[zeichen];
     const int breite = g.vorschub;
-    g = {0, static_cast<std::int16_t>(oben), static_cast<std::uint16_t>(breite),
-         static_cast<std::uint16_t>(hoehe), static_cast<std::int16_t>(breite),
+    g = {0,
+         static_cast<std::int16_t>(oben),
+         static_cast<std::uint16_t>(breite),
+         static_cast<std::uint16_t>(hoehe),
+         static_cast<std::int16_t>(breite),
          static_cast<std::uint32_t>(schrift.deckung.size())};
     schrift.deckung.insert(schrift.deckung.end(), static_cast<std::size_t>(breite * hoehe), 255);
 }

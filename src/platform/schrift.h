@@ -12,8 +12,8 @@ inline constexpr const char* kSchriftFamilie = "DejaVu Sans Mono";
 inline constexpr int kSchriftPixel = 12;
 
 struct Glyphe {
-    std::int16_t links = 0;  // from the pen to the bitmap's left column
-    std::int16_t oben = 0;   // from the base line up to the bitmap's top row
+    std::int16_t links = 0; // from the pen to the bitmap's left column
+    std::int16_t oben = 0;  // from the base line up to the bitmap's top row
     std::uint16_t breite = 0;
     std::uint16_t hoehe = 0;
     std::int16_t vorschub = 0; // advance width

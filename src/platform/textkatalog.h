@@ -1,4 +1,5 @@
-// The text catalogue: every display text by id, in code page 437, built into the program from res/Textkatalog.txt.
+// The text catalogue: every display text by id, in code page 437, built into the program from
+// res/Textkatalog.txt.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@ std::int64_t SystemMonotonMs() {
 struct Uhrzustand {
     UhrQuelle quelle = SystemMonotonMs;
     bool gestellt = false;
-    bool vonQuelle = false; // set only because a source replaced the system's
+    bool vonQuelle = false;        // set only because a source replaced the system's
     std::int64_t basisMs = 0;      // the set moment, in milliseconds since the epoch
     std::int64_t monotonBeiMs = 0; // the monotonic reading when it was set
 };

@@ -134,8 +134,9 @@ bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
     const bool erlaubt = o.modus == Modus::Fenster || o.modus == Modus::Bildschirmfoto ||
                          (o.fenster == Fensterart::Woche && o.modus == Modus::Json);
     if (!erlaubt) {
-        fehler = std::string(name) + (o.fenster == Fensterart::Woche ? " goes alone, with --screenshot or with --json"
-                                                                    : " goes alone or with --screenshot");
+        fehler = std::string(name) + (o.fenster == Fensterart::Woche
+                                          ? " goes alone, with --screenshot or with --json"
+                                          : " goes alone or with --screenshot");
         return false;
     }
     if (o.layout != 0) {
@@ -176,8 +177,8 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
         return false;
     }
     if (z.stunde > 23 || z.minute > 59 || z.sekunde > 59) {
-        fehler = zitat + ": there is no time of day " + Zweistellig(z.stunde) + ":" +
-                 Zweistellig(z.minute) + ":" + Zweistellig(z.sekunde);
+        fehler = zitat + ": there is no time of day " + Zweistellig(z.stunde) + ":" + Zweistellig(z.minute) +
+                 ":" + Zweistellig(z.sekunde);
         return false;
     }
     tzset();
@@ -213,9 +214,12 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
     const char* p = text;
     std::int64_t zahl = 0;
     bool gelesen = DauerZahlLesen(p, zahl, false);
-    if (gelesen && *p == '\0') sekunden = zahl;
-    else if (gelesen && *p == ':') gelesen = DauerUhrformLesen(p, zahl, sekunden);
-    else if (gelesen) gelesen = DauerEinheitenLesen(p, zahl, sekunden);
+    if (gelesen && *p == '\0')
+        sekunden = zahl;
+    else if (gelesen && *p == ':')
+        gelesen = DauerUhrformLesen(p, zahl, sekunden);
+    else if (gelesen)
+        gelesen = DauerEinheitenLesen(p, zahl, sekunden);
     if (!gelesen) {
         fehler = zitat + " is not a duration: give seconds (900), M:SS or H:MM:SS (15:00, 1:05:30), "
                          "or units (90s, 15m, 1h30m)";
@@ -233,16 +237,38 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
 }
 
 bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) {
-    enum { AT = 1000, LAYOUT, SCALE, SCREENSHOT, PRINT, JSON, HELP, VERSION, COST, ZONE, TZ, FOLLOW, METER, WEEK,
-           ELAPSED };
+    enum {
+        AT = 1000,
+        LAYOUT,
+        SCALE,
+        SCREENSHOT,
+        PRINT,
+        JSON,
+        HELP,
+        VERSION,
+        COST,
+        ZONE,
+        TZ,
+        FOLLOW,
+        METER,
+        WEEK,
+        ELAPSED
+    };
     static const option optionen[] = {
-        {"at", required_argument, nullptr, AT},         {"layout", required_argument, nullptr, LAYOUT},
-        {"scale", required_argument, nullptr, SCALE},   {"screenshot", required_argument, nullptr, SCREENSHOT},
-        {"print", no_argument, nullptr, PRINT},         {"json", no_argument, nullptr, JSON},
-        {"help", no_argument, nullptr, HELP},           {"version", no_argument, nullptr, VERSION},
-        {"cost", required_argument, nullptr, COST},     {"zone", required_argument, nullptr, ZONE},
-        {"tz", required_argument, nullptr, TZ},         {"follow", no_argument, nullptr, FOLLOW},
-        {"meter", no_argument, nullptr, METER},         {"week", no_argument, nullptr, WEEK},
+        {"at", required_argument, nullptr, AT},
+        {"layout", required_argument, nullptr, LAYOUT},
+        {"scale", required_argument, nullptr, SCALE},
+        {"screenshot", required_argument, nullptr, SCREENSHOT},
+        {"print", no_argument, nullptr, PRINT},
+        {"json", no_argument, nullptr, JSON},
+        {"help", no_argument, nullptr, HELP},
+        {"version", no_argument, nullptr, VERSION},
+        {"cost", required_argument, nullptr, COST},
+        {"zone", required_argument, nullptr, ZONE},
+        {"tz", required_argument, nullptr, TZ},
+        {"follow", no_argument, nullptr, FOLLOW},
+        {"meter", no_argument, nullptr, METER},
+        {"week", no_argument, nullptr, WEEK},
         {"elapsed", required_argument, nullptr, ELAPSED},
         {nullptr, 0, nullptr, 0},
     };
@@ -253,9 +279,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
     int c;
     while ((c = getopt_long(argc, argv, "+:h", optionen, nullptr)) != -1) {
         switch (c) {
-        case AT:
-            zeitText = optarg;
-            break;
+        case AT: zeitText = optarg; break;
         case COST:
             if (!DauerLesen(optarg, o.dauer, fehler)) {
                 fehler = "--cost: " + fehler;
@@ -265,7 +289,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             break;
         case ZONE:
             if (!ZoneLesen(optarg, o.zone)) {
-                fehler = "--zone: " + Zitiert(optarg) + " is not a zone: choose city, region50, region200 or fern";
+                fehler =
+                    "--zone: " + Zitiert(optarg) + " is not a zone: choose city, region50, region200 or fern";
                 return false;
             }
             zoneGegeben = true;
@@ -278,9 +303,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             }
             o.zeitzone = optarg;
             break;
-        case FOLLOW:
-            o.folgen = true;
-            break;
+        case FOLLOW: o.folgen = true; break;
         case METER:
         case WEEK: {
             const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
@@ -325,15 +348,9 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             if (!ModusSetzen(o, Modus::Json, "--json", fehler)) return false;
             break;
         case HELP:
-        case 'h':
-            hilfe = true;
-            break;
-        case VERSION:
-            version = true;
-            break;
-        case ':':
-            fehler = "option " + Gekuerzt(argv[optind - 1]) + " needs a value";
-            return false;
+        case 'h': hilfe = true; break;
+        case VERSION: version = true; break;
+        case ':': fehler = "option " + Gekuerzt(argv[optind - 1]) + " needs a value"; return false;
         default:
             // A known option with a value it does not take (--print=x) comes back with its code.
             if (optopt >= AT)
@@ -377,8 +394,10 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "--follow goes with --json (or with --print on a terminal)";
         return false;
     }
-    if (hilfe) o.modus = Modus::Hilfe;
-    else if (version) o.modus = Modus::Version;
+    if (hilfe)
+        o.modus = Modus::Hilfe;
+    else if (version)
+        o.modus = Modus::Version;
     return true;
 }
 
@@ -403,7 +422,8 @@ const char* Hilfetext() {
            "                       with --elapsed, running: its call began at --at (or that\n"
            "                       long ago) and has run for --elapsed DURATION\n"
            "  --elapsed DURATION   with --meter: how long the call has run (forms as for --cost)\n"
-           "  --week               open the week overview (Wochen\xc3\xbc" "bersicht) of the week that\n"
+           "  --week               open the week overview (Wochen\xc3\xbc"
+           "bersicht) of the week that\n"
            "                       holds today or --at; with --screenshot, render it; with --json,\n"
            "                       print its days and their stretches of each tariff period\n"
            "  --screenshot FILE    render the window once without a display and write it as PNG\n"
@@ -419,7 +439,9 @@ const char* Hilfetext() {
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"
-           "In the window, Enter or \"Fenster schlie\xc3\x9f" "en\" closes the clock, \"\xc3\x9c" "ber Zonaklok\"\n"
+           "In the window, Enter or \"Fenster schlie\xc3\x9f"
+           "en\" closes the clock, \"\xc3\x9c"
+           "ber Zonaklok\"\n"
            "or F1 opens its help book, F2 the call meter and F3 the week overview; the right\n"
            "mouse button opens a menu of all of them.\n"
            "\n"

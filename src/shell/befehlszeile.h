@@ -15,15 +15,15 @@ enum class Fensterart { Uhr, Zaehler, Woche };
 struct Optionen {
     Modus modus = Modus::Fenster;
     bool zeitGegeben = false;
-    std::time_t zeit = 0;  // with --at: the moment the clock starts at
-    int layout = 0;        // with --layout: 480, 600, 768 or 1024; 0 follows the screen
-    int skala = 0;         // with --scale: 1 to 4; 0 lets the window system choose
-    std::string fotoDatei; // with --screenshot
-    bool kosten = false;   // --cost: what a call costs, as text or (with --json) as JSON
-    std::int64_t dauer = 0; // with --cost: seconds, 1 to kAnrufHoechstdauer
-    Zone zone = Zone::City; // with --zone
-    std::string zeitzone;  // with --tz: a zone of the time-zone database, put into TZ
-    bool folgen = false;   // --follow: the record anew each second, with --json or --print
+    std::time_t zeit = 0;                 // with --at: the moment the clock starts at
+    int layout = 0;                       // with --layout: 480, 600, 768 or 1024; 0 follows the screen
+    int skala = 0;                        // with --scale: 1 to 4; 0 lets the window system choose
+    std::string fotoDatei;                // with --screenshot
+    bool kosten = false;                  // --cost: what a call costs, as text or (with --json) as JSON
+    std::int64_t dauer = 0;               // with --cost: seconds, 1 to kAnrufHoechstdauer
+    Zone zone = Zone::City;               // with --zone
+    std::string zeitzone;                 // with --tz: a zone of the time-zone database, put into TZ
+    bool folgen = false;                  // --follow: the record anew each second, with --json or --print
     Fensterart fenster = Fensterart::Uhr; // --meter or --week in place of the clock
     std::int64_t vergangen = -1;          // with --meter: --elapsed, seconds the call has run
 };

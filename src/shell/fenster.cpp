@@ -2,14 +2,14 @@
 #include "shell/fenster.h"
 
 #include "display/anzeige.h"
+#include "display/rahmen3d.h"
 #include "platform/host.h"
+#include "platform/meldung.h"
+#include "platform/uhr.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
-#include "platform/meldung.h"
-#include "display/rahmen3d.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
-#include "platform/uhr.h"
 
 #include <cstdio>
 #include <string>
@@ -27,7 +27,7 @@ Anzeigestand anzeige{};
 // Where the live values stand in the layout.
 Anzeigepunkte Wertpunkte() {
     const LayoutTabelle& l = Layout;
-    return {l.ptTagWert,     l.ptTagArt,   l.ptDatumWert,    l.ptUhrzeitWert,   l.ptTarifName,
+    return {l.ptTagWert,      l.ptTagArt,   l.ptDatumWert,    l.ptUhrzeitWert,   l.ptTarifName,
             l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert};
 }
 
@@ -50,12 +50,18 @@ char beschriftungen[10][64];
 
 void Knoepfe(HWND hwnd) {
     const Rechteck& s = Innenlayout.knopfSchliessen;
-    hwndKnopfSchliessen = WinCreateWindow(hwnd, WC_BUTTON, "Fenster schlie\xE1" "en", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON,
-                                          s.x, s.y, s.cx, s.cy, hwnd, HWND_TOP, ID_SCHLIESSEN, nullptr, nullptr);
+    hwndKnopfSchliessen = WinCreateWindow(hwnd, WC_BUTTON,
+                                          "Fenster schlie\xE1"
+                                          "en",
+                                          WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, s.x, s.y, s.cx, s.cy,
+                                          hwnd, HWND_TOP, ID_SCHLIESSEN, nullptr, nullptr);
     WinSetFocus(HWND_DESKTOP, hwndKnopfSchliessen);
     const Rechteck& ueber = Innenlayout.knopfUeber;
-    WinCreateWindow(hwnd, WC_BUTTON, "\x9A" "ber Zonaklok", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, ueber.x,
-                    ueber.y, ueber.cx, ueber.cy, hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON,
+                    "\x9A"
+                    "ber Zonaklok",
+                    WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP, ueber.x, ueber.y, ueber.cx, ueber.cy,
+                    hwnd, HWND_TOP, ID_UEBER, nullptr, nullptr);
 }
 
 void Malen(HWND hwnd) {
@@ -111,10 +117,16 @@ void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
 void MenueOeffnen(HWND hwnd, MPARAM mp1) {
     static constexpr MENUITEM punkte[] = {
         {"Geb\x81hrenz\x84hler ...", ID_ZAEHLER, 0},
-        {"Wochen\x81" "bersicht ...", ID_WOCHE, 0},
+        {"Wochen\x81"
+         "bersicht ...",
+         ID_WOCHE, 0},
         {nullptr, 0, 0},
-        {"\x9A" "ber Zonaklok", ID_UEBER, MIA_HELP},
-        {"Fenster schlie\xE1" "en", ID_SCHLIESSEN, 0},
+        {"\x9A"
+         "ber Zonaklok",
+         ID_UEBER, MIA_HELP},
+        {"Fenster schlie\xE1"
+         "en",
+         ID_SCHLIESSEN, 0},
     };
     const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     WinPopupMenu(hwnd, hwnd, x, y, punkte, sizeof punkte / sizeof punkte[0]);
@@ -122,9 +134,12 @@ void MenueOeffnen(HWND hwnd, MPARAM mp1) {
 
 // The windows beside the clock; true if the command was one of them.
 bool NebenfensterBefehl(USHORT id) {
-    if (id == ID_ZAEHLER) ZaehlerOeffnen(Zone::City);
-    else if (id == ID_WOCHE) WocheOeffnen(Zone::City);
-    else return false;
+    if (id == ID_ZAEHLER)
+        ZaehlerOeffnen(Zone::City);
+    else if (id == ID_WOCHE)
+        WocheOeffnen(Zone::City);
+    else
+        return false;
     return true;
 }
 
@@ -166,20 +181,13 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         _beginthread(Start, nullptr, HILFE_STAPEL, UhrPlatzPacken(hwndRahmen));
         Knoepfe(hwnd);
         return 0;
-    case WM_PAINT:
-        Malen(hwnd);
-        return 0;
+    case WM_PAINT: Malen(hwnd); return 0;
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_ZEITGEBER) Auffrischen(hwnd);
         return 0;
-    case WM_CHAR:
-        Taste(hwnd, mp1, mp2);
-        return 0;
-    case WM_BUTTON2DOWN:
-        MenueOeffnen(hwnd, mp1);
-        return 0;
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CHAR: Taste(hwnd, mp1, mp2); return 0;
+    case WM_BUTTON2DOWN: MenueOeffnen(hwnd, mp1); return 0;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -195,11 +203,13 @@ void StartFehlerMelden(APIRET fehler, const char* name) {
     constexpr std::size_t kOrteHoechstens = 8;
     const auto orte = PlatformProgrammOrte();
     std::string liste;
-    for (std::size_t i = 0; i < orte.size() && i < kOrteHoechstens; ++i) liste += (i ? ", " : "") + Gekuerzt(orte[i]);
-    if (orte.size() > kOrteHoechstens) liste += " and " + std::to_string(orte.size() - kOrteHoechstens) + " more";
+    for (std::size_t i = 0; i < orte.size() && i < kOrteHoechstens; ++i)
+        liste += (i ? ", " : "") + Gekuerzt(orte[i]);
+    if (orte.size() > kOrteHoechstens)
+        liste += " and " + std::to_string(orte.size() - kOrteHoechstens) + " more";
     // One call, so lines of two help threads do not mix.
-    std::fprintf(stderr, "zonaklok: cannot start the help viewer %s: %s (looked in: %s)\n", Gekuerzt(name).c_str(),
-                 grund, liste.c_str());
+    std::fprintf(stderr, "zonaklok: cannot start the help viewer %s: %s (looked in: %s)\n",
+                 Gekuerzt(name).c_str(), grund, liste.c_str());
 }
 
 } // namespace
@@ -212,8 +222,8 @@ void Start(void* platz) {
         static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
         // The program's environment, and where the clock is, so the viewer opens beside it.
         const std::string umgebung = UmgebungMitUhrPlatz(platz);
-        const APIRET fehler =
-            DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, umgebung.data(), &ergebnis, "view.exe");
+        const APIRET fehler = DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, umgebung.data(),
+                                         &ergebnis, "view.exe");
         if (fehler != NO_ERROR) StartFehlerMelden(fehler, fehlerName);
     } // the environment freed before the thread ends
     _endthread();

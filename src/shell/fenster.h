@@ -6,13 +6,13 @@
 #include "display/textwahl.h"
 #include "platform/pm.h"
 
-constexpr ULONG ID_ZEITGEBER = 3000;    // the refresh timer
-constexpr ULONG ID_SCHLIESSEN = 3001;   // "Fenster schließen"
-constexpr ULONG ID_UEBER = 3002;        // "Über Zonaklok"
-constexpr ULONG ID_ZAEHLER = 3003;      // the context menu's "Gebührenzähler …"
-constexpr ULONG ID_WOCHE = 3004;        // the context menu's "Wochenübersicht …"
-constexpr ULONG ZEITGEBER_MS = 997;     // just under a second, so no second is skipped
-constexpr ULONG HILFE_STAPEL = 0x8000;  // stack of a help thread
+constexpr ULONG ID_ZEITGEBER = 3000;   // the refresh timer
+constexpr ULONG ID_SCHLIESSEN = 3001;  // "Fenster schließen"
+constexpr ULONG ID_UEBER = 3002;       // "Über Zonaklok"
+constexpr ULONG ID_ZAEHLER = 3003;     // the context menu's "Gebührenzähler …"
+constexpr ULONG ID_WOCHE = 3004;       // the context menu's "Wochenübersicht …"
+constexpr ULONG ZEITGEBER_MS = 997;    // just under a second, so no second is skipped
+constexpr ULONG HILFE_STAPEL = 0x8000; // stack of a help thread
 
 // Creates the buttons, paints the window, refreshes it on the timer, starts the help, closes;
 // opens the context menu on the right button, the call meter on F2 and the week overview on F3.

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 
-#include "shell/textmodus.h"
 #include "platform/uhr.h"
+#include "shell/textmodus.h"
 
 namespace {
 
@@ -24,8 +24,10 @@ std::string Datensatz(Folgeart art, std::time_t moment) {
     std::size_t groesse = 0;
     std::FILE* speicher = open_memstream(&puffer, &groesse);
     if (!speicher) return {};
-    if (art == Folgeart::Json) JsonAusgeben(moment, speicher);
-    else TextAusgeben(moment, speicher);
+    if (art == Folgeart::Json)
+        JsonAusgeben(moment, speicher);
+    else
+        TextAusgeben(moment, speicher);
     std::fclose(speicher);
     std::string text(puffer, groesse);
     std::free(puffer);
@@ -60,9 +62,8 @@ int Schreibfehler() {
 // The time until the second after gezeigt begins, plus the lag: none when that has passed
 // already (a slow write must not cost a second), at most a second when the clock was set back.
 timespec BisZurSekundeNach(std::time_t gezeigt) {
-    const std::int64_t warten =
-        std::clamp<std::int64_t>((static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0,
-                                 1000 + nachlaufMs);
+    const std::int64_t warten = std::clamp<std::int64_t>(
+        (static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0, 1000 + nachlaufMs);
     return {static_cast<time_t>(warten / 1000), static_cast<long>(warten % 1000) * 1000000};
 }
 

@@ -35,7 +35,8 @@ void* UhrPlatzPacken(HWND rahmen) {
     if (!Passt16(links, INT16_MIN, INT16_MAX) || !Passt16(unten, INT16_MIN, INT16_MAX) ||
         !Passt16(breite, 1, UINT16_MAX) || !Passt16(hoehe, 1, UINT16_MAX))
         return nullptr;
-    const std::uint64_t wert = static_cast<std::uint16_t>(links) | std::uint64_t{static_cast<std::uint16_t>(unten)} << 16 |
+    const std::uint64_t wert = static_cast<std::uint16_t>(links) |
+                               std::uint64_t{static_cast<std::uint16_t>(unten)} << 16 |
                                std::uint64_t{static_cast<std::uint16_t>(breite)} << 32 |
                                std::uint64_t{static_cast<std::uint16_t>(hoehe)} << 48;
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(wert));
@@ -53,8 +54,8 @@ std::string UmgebungMitUhrPlatz(void* gepackt) {
         block += '\0';
     }
     if (p.breite > 0 && p.hoehe > 0) {
-        block += std::string(kUhrPlatzName) + '=' + std::to_string(p.links) + ',' + std::to_string(p.unten) + ',' +
-                 std::to_string(p.breite) + ',' + std::to_string(p.hoehe);
+        block += std::string(kUhrPlatzName) + '=' + std::to_string(p.links) + ',' + std::to_string(p.unten) +
+                 ',' + std::to_string(p.breite) + ',' + std::to_string(p.hoehe);
         block += '\0';
     }
     block += '\0';

@@ -8,14 +8,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "shell/ortszeit.h"
-#include "platform/textkatalog.h"
 #include "display/textwahl.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
+#include "shell/ortszeit.h"
 
 namespace {
 
-std::string Tarifname(std::uint8_t tarifzeit) { return Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * tarifzeit)); }
+std::string Tarifname(std::uint8_t tarifzeit) {
+    return Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * tarifzeit));
+}
 
 std::string Dm(std::int64_t pfennig, char komma) {
     char text[32];
@@ -28,7 +30,8 @@ std::string Dm(std::int64_t pfennig, char komma) {
 // shows them.
 std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
     const Anzeigestand s = AnzeigeBerechnen(moment, Anzeigestand{});
-    return std::string(s.status.wotag) + ", " + s.status.datum + " " + s.uhrzeitText + (halbeSekunde ? ",5" : "");
+    return std::string(s.status.wotag) + ", " + s.status.datum + " " + s.uhrzeitText +
+           (halbeSekunde ? ",5" : "");
 }
 
 std::string DauerText(std::int64_t sekunden) {
@@ -61,7 +64,9 @@ std::string Rechtsbuendig(const std::string& text, std::size_t breite) {
 std::string KostenText(const Anruf& a) {
     const std::time_t ende = a.beginn + static_cast<std::time_t>(a.dauer);
     std::string text;
-    text += "Gespr\xc3\xa4" "ch in der Zone " + std::string(ZonenName(a.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
+    text += "Gespr\xc3\xa4"
+            "ch in der Zone " +
+            std::string(ZonenName(a.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
     text += "Beginn : " + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
     text += "Ende   : " + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
     text += "Dauer  : " + DauerText(a.dauer) + "\n\n";
@@ -105,7 +110,8 @@ std::string KostenJson(const Anruf& a) {
         text += "{\"tarifzeit\":" + std::to_string(x.tarifzeit);
         text += ",\"tarifName\":" + json(Tarifname(x.tarifzeit)).dump();
         text += ",\"beginn\":\"" +
-                IsoZeit(a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2), x.beginnHalbe % 2 != 0) + "\"";
+                IsoZeit(a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2), x.beginnHalbe % 2 != 0) +
+                "\"";
         text += ",\"sekProTE\":" + std::string(ZonenTexte(x.tarifzeit, a.zone).sekProTE);
         text += ",\"einheiten\":" + std::to_string(x.einheiten) + "}";
     }

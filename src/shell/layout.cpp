@@ -80,7 +80,9 @@ const Bereich& BereichFuer(LONG h) {
     return *gewaehlt;
 }
 
-LONG Zentriert(LONG bildschirm, LONG fenster) { return bildschirm > fenster ? (bildschirm - fenster) / 2 : 0; }
+LONG Zentriert(LONG bildschirm, LONG fenster) {
+    return bildschirm > fenster ? (bildschirm - fenster) / 2 : 0;
+}
 
 } // namespace
 

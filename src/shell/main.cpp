@@ -6,19 +6,19 @@
 #include <ctime>
 #include <string>
 
-#include "shell/befehlszeile.h"
-#include "shell/folgen.h"
 #include "display/gebuehren.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/meldung.h"
+#include "platform/plattform.h"
+#include "platform/uhr.h"
+#include "shell/befehlszeile.h"
+#include "shell/folgen.h"
 #include "shell/kosten.h"
 #include "shell/layout.h"
 #include "shell/nebenlauf.h"
-#include "platform/meldung.h"
-#include "platform/plattform.h"
 #include "shell/programm.h"
 #include "shell/textmodus.h"
-#include "platform/uhr.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ int Bildschirmfoto(const Optionen& o) {
     const bool geschrieben = HeadlessPngSchreiben(hwndRahmen, o.fotoDatei.c_str(), &grund);
     FensterSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n", Gekuerzt(o.fotoDatei).c_str(),
-                     grund.c_str());
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n",
+                     Gekuerzt(o.fotoDatei).c_str(), grund.c_str());
         return exitFehler;
     }
     return 0;
@@ -63,8 +63,10 @@ int Kosten(const Optionen& o) {
     const std::time_t ende = beginn + static_cast<std::time_t>(o.dauer);
     std::tm endeLokal{};
     if (localtime_r(&ende, &endeLokal) == nullptr || endeLokal.tm_year + 1900 > 9999) {
-        std::fputs("zonaklok: --cost: the call would end after 31.12.9999 23:59:59, where the clock's calendar ends\n"
-                   "Try 'zonaklok --help' for more information.\n", stderr);
+        std::fputs("zonaklok: --cost: the call would end after 31.12.9999 23:59:59, where the clock's "
+                   "calendar ends\n"
+                   "Try 'zonaklok --help' for more information.\n",
+                   stderr);
         return exitAufruf;
     }
     const Anruf anruf = AnrufBerechnen(beginn, o.dauer, o.zone);
@@ -86,8 +88,8 @@ int Fenster(const Optionen& o) {
         return AusgabeBeenden("zonaklok");
     }
     if (o.skala > PlatformSkala())
-        std::fprintf(stderr, "zonaklok: the window does not fit the screen at --scale %d; using scale %d\n", o.skala,
-                     PlatformSkala());
+        std::fprintf(stderr, "zonaklok: the window does not fit the screen at --scale %d; using scale %d\n",
+                     o.skala, PlatformSkala());
     Nachrichtenschleife();
     FensterSchliessen();
     return 0;
@@ -108,22 +110,20 @@ int main(int argc, char** argv) {
     // Redrawing in place needs a terminal; a pipe or a file is better served a line a second.
     if (optionen.folgen && optionen.modus == Modus::Text && !isatty(STDOUT_FILENO)) {
         std::fputs("zonaklok: --print --follow redraws a terminal; for a pipe or a file use --json --follow\n"
-                   "Try 'zonaklok --help' for more information.\n", stderr);
+                   "Try 'zonaklok --help' for more information.\n",
+                   stderr);
         return exitAufruf;
     }
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
-    if (optionen.fenster != Fensterart::Uhr && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
+    if (optionen.fenster != Fensterart::Uhr && optionen.modus != Modus::Hilfe &&
+        optionen.modus != Modus::Version)
         return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
     if (optionen.modus != Modus::Fenster) AusgabeBeginnen(); // the window's helpers keep SIGPIPE
     if (optionen.kosten && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
         return Kosten(optionen);
     switch (optionen.modus) {
-    case Modus::Hilfe:
-        std::fputs(Hilfetext(), stdout);
-        return AusgabeBeenden("zonaklok");
-    case Modus::Version:
-        std::printf("zonaklok %s\n", ZONAKLOK_VERSION);
-        return AusgabeBeenden("zonaklok");
+    case Modus::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
+    case Modus::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");
     case Modus::Text:
         if (optionen.folgen) return Folgen(Folgeart::Bildschirm, stdout);
         TextAusgeben(UhrJetzt(), stdout);
@@ -132,10 +132,8 @@ int main(int argc, char** argv) {
         if (optionen.folgen) return Folgen(Folgeart::Json, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
-    case Modus::Bildschirmfoto:
-        return Bildschirmfoto(optionen);
-    case Modus::Fenster:
-        break;
+    case Modus::Bildschirmfoto: return Bildschirmfoto(optionen);
+    case Modus::Fenster: break;
     }
     return Fenster(optionen);
 }

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr ULONG kIcon = 1000;      // the clock's icon
-constexpr LONG kStaffelung = 24;   // each further window lies this much lower and to the right
-int offen = 0;                     // side windows open now
-int geoeffnet = 0;                 // side windows opened so far, for the cascade
+constexpr ULONG kIcon = 1000;    // the clock's icon
+constexpr LONG kStaffelung = 24; // each further window lies this much lower and to the right
+int offen = 0;                   // side windows open now
+int geoeffnet = 0;               // side windows opened so far, for the cascade
 
 // The width of a radio button holding its label: the mark, a gap, the text, a margin.
 LONG RadioBreite(const char* text) { return 13 + 6 + 7 * static_cast<LONG>(std::strlen(text)) + 14; }
@@ -27,7 +27,8 @@ HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, L
     const LONG versatz = kStaffelung * (geoeffnet++ % 8);
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - rahmenCx) / 2 + versatz;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - rahmenCy) / 2 - versatz;
-    WinSetWindowPos(rahmen, HWND_TOP, x, y, rahmenCx, rahmenCy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    WinSetWindowPos(rahmen, HWND_TOP, x, y, rahmenCx, rahmenCy,
+                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     return rahmen;
 }
 
@@ -37,7 +38,8 @@ void NebenfensterGeschlossen() {
     if (offen == 0 && !WinQueryWindowPos(hwndRahmen, &swp)) WinPostMsg(0, WM_QUIT, 0, 0);
 }
 
-void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone, HWND knoepfe[kZonenAnzahl]) {
+void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone,
+                         HWND knoepfe[kZonenAnzahl]) {
     for (int i = 0; i < kZonenAnzahl; ++i) {
         const char* name = ZonenName(static_cast<Zone>(i));
         const ULONG stil = WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);

@@ -16,7 +16,8 @@ void NebenfensterGeschlossen();
 
 // The four zone radio buttons in one row from (x, y), ids idErste to idErste + 3, the one of zone
 // checked; their handles go to knoepfe.
-void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone, HWND knoepfe[kZonenAnzahl]);
+void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone,
+                         HWND knoepfe[kZonenAnzahl]);
 
 // The name of a tariff period from the catalogue (code page 437), at most 63 characters.
 void Periodenname(std::uint8_t tarifzeit, char ziel[64]);

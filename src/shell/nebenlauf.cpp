@@ -8,8 +8,8 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/meldung.h"
-#include "shell/programm.h"
 #include "platform/uhr.h"
+#include "shell/programm.h"
 #include "shell/woche.h"
 #include "shell/wochentext.h"
 #include "shell/zaehler.h"
@@ -36,8 +36,8 @@ int Bild(const Optionen& o) {
     const bool geschrieben = HeadlessPngSchreiben(rahmen, o.fotoDatei.c_str(), &grund);
     VerbindungSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n", Gekuerzt(o.fotoDatei).c_str(),
-                     grund.c_str());
+        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n",
+                     Gekuerzt(o.fotoDatei).c_str(), grund.c_str());
         return 1;
     }
     return 0;
@@ -49,7 +49,8 @@ int Fenster(const Optionen& o, const char* helfer) {
     PlatformSkalaSetzen(o.skala);
     const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
     if (!rahmen || *PlatformFehler() != '\0') {
-        std::fprintf(stderr, "zonaklok: no window (%s)\n", *PlatformFehler() ? PlatformFehler() : "it cannot be made");
+        std::fprintf(stderr, "zonaklok: no window (%s)\n",
+                     *PlatformFehler() ? PlatformFehler() : "it cannot be made");
         if (rahmen) VerbindungSchliessen();
         return 1;
     }

@@ -25,7 +25,8 @@ bool NameSauber(const char* name) {
     for (;;) {
         const char* ende = std::strchr(teil, '/');
         const std::size_t n = ende ? static_cast<std::size_t>(ende - teil) : std::strlen(teil);
-        if (n == 0 || (n == 1 && teil[0] == '.') || (n == 2 && teil[0] == '.' && teil[1] == '.')) return false;
+        if (n == 0 || (n == 1 && teil[0] == '.') || (n == 2 && teil[0] == '.' && teil[1] == '.'))
+            return false;
         if (!ende) return true;
         teil = ende + 1;
     }
@@ -77,7 +78,8 @@ std::string UtcVersatz(std::time_t moment) {
     const int betrag = static_cast<int>((versatz < 0 ? -versatz : versatz) % 86400); // below a day
     char text[48];
     if (betrag % 60 == 0)
-        std::snprintf(text, sizeof text, "%c%02d:%02d", versatz < 0 ? '-' : '+', betrag / 3600, betrag / 60 % 60);
+        std::snprintf(text, sizeof text, "%c%02d:%02d", versatz < 0 ? '-' : '+', betrag / 3600,
+                      betrag / 60 % 60);
     else
         std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", versatz < 0 ? '-' : '+', betrag / 3600,
                       betrag / 60 % 60, betrag % 60);

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "shell/fenster.h"
 #include "platform/host.h"
+#include "shell/fenster.h"
 #include "shell/layout.h"
 
 extern const unsigned char icon_daten[];
@@ -25,8 +25,7 @@ void IconHinterlegen() {
     if (!png_image_begin_read_from_memory(&bild, icon_daten, icon_daten_laenge)) return;
     bild.format = PNG_FORMAT_RGBA;
     static std::uint8_t pixel[32 * 32 * 4];
-    if (bild.width != 32 || bild.height != 32 ||
-        !png_image_finish_read(&bild, nullptr, pixel, 0, nullptr)) {
+    if (bild.width != 32 || bild.height != 32 || !png_image_finish_read(&bild, nullptr, pixel, 0, nullptr)) {
         png_image_free(&bild);
         return;
     }
@@ -38,16 +37,17 @@ void IconHinterlegen() {
 bool FensterOeffnen() {
     LayoutWaehlen();
     // A frame the screen cannot hold at this scale: the largest scale at which it fits.
-    while (!LayoutPasst() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1)) LayoutWaehlen();
+    while (!LayoutPasst() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1))
+        LayoutWaehlen();
     hab = WinInitialize(0);
     if (hab == 0) return false;
     hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, klasse, Fensterhauptfunktion, CS_SIZEREDRAW, 0);
     IconHinterlegen();
-    hwndRahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, klasse, titel, 0, 0,
-                                    ID_ICON, &hwndAnwendung);
-    WinSetWindowPos(hwndRahmen, HWND_TOP, Layout.fensterX, Layout.fensterY, Layout.fensterCX, Layout.fensterCY,
-                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    hwndRahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, klasse, titel,
+                                    0, 0, ID_ICON, &hwndAnwendung);
+    WinSetWindowPos(hwndRahmen, HWND_TOP, Layout.fensterX, Layout.fensterY, Layout.fensterCX,
+                    Layout.fensterCY, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     // The connection is open, but the screen may still refuse the window: a clock nobody sees
     // must not run on.
     if (*PlatformFehler() != '\0') {

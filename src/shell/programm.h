@@ -6,7 +6,8 @@
 
 // Chooses the layout, opens the connection, registers the client class, creates, places and
 // shows the frame. Where the frame would not fit on the screen at the scale set, the largest
-// scale at which it fits is taken (PlatformSkala tells which). False when the window system cannot be opened (PlatformFehler says why).
+// scale at which it fits is taken (PlatformSkala tells which). False when the window system cannot be opened
+// (PlatformFehler says why).
 bool FensterOeffnen();
 
 // Opens the connection and hands over the icon, for a run of the call meter or the week overview

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "display/gebuehren.h"
-#include "shell/ortszeit.h"
-#include "platform/textkatalog.h"
-#include "display/textwahl.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
+#include "display/gebuehren.h"
+#include "display/textwahl.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
+#include "shell/ortszeit.h"
 
 namespace {
 
@@ -45,10 +45,15 @@ std::string Beschriftung(std::uint32_t id, std::size_t breite) {
 }
 
 std::string WechselText(const Wechsel& w) {
-    if (w.keiner) return "n\xc3\xa4" "chster Wechsel: keiner bis 31.12." + std::to_string(kLetztesJahr);
+    if (w.keiner)
+        return "n\xc3\xa4"
+               "chster Wechsel: keiner bis 31.12." +
+               std::to_string(kLetztesJahr);
     const Anzeigestand danach = AnzeigeBerechnen(w.wann, Anzeigestand{});
-    return "n\xc3\xa4" "chster Wechsel: " + std::string(danach.status.wotag) + ", " + danach.status.datum + " um " +
-           danach.uhrzeitText + " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
+    return "n\xc3\xa4"
+           "chster Wechsel: " +
+           std::string(danach.status.wotag) + ", " + danach.status.datum + " um " + danach.uhrzeitText +
+           " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
 }
 
 } // namespace
@@ -106,11 +111,14 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     for (int i = 0; i < kZonenAnzahl; ++i) {
         const Zone zone = static_cast<Zone>(i);
         const Zonentexte& z = ZonenTexte(status.tarifzeit, zone);
-        text += std::string(i ? "," : "") + "{\"name\":\"" + ZonenName(zone) + "\",\"sekProTE\":" + z.sekProTE +
-                ",\"dmPro3Min\":" + z.dmPro3Min + ",\"dmProStunde\":" + z.dmProStunde + "}";
+        text += std::string(i ? "," : "") + "{\"name\":\"" + ZonenName(zone) +
+                "\",\"sekProTE\":" + z.sekProTE + ",\"dmPro3Min\":" + z.dmPro3Min +
+                ",\"dmProStunde\":" + z.dmProStunde + "}";
     }
-    text += "],\"sekundenBisWechsel\":" + (s.wechsel.keiner ? "null" : std::to_string(s.wechsel.wann - moment));
-    text += ",\"zeitzone\":" + nlohmann::json(ZeitzoneName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text +=
+        "],\"sekundenBisWechsel\":" + (s.wechsel.keiner ? "null" : std::to_string(s.wechsel.wann - moment));
+    text += ",\"zeitzone\":" +
+            nlohmann::json(ZeitzoneName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += ",\"utcOffset\":\"" + UtcVersatz(moment) + "\"}\n";
     std::fputs(text.c_str(), aus);
 }

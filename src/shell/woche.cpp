@@ -10,17 +10,18 @@
 #include <memory>
 #include <vector>
 
+#include "display/rahmen3d.h"
+#include "display/wochenplan.h"
+#include "platform/uhr.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
-#include "display/rahmen3d.h"
-#include "platform/uhr.h"
-#include "display/wochenplan.h"
 
 namespace {
 
 constexpr const char* kKlasse = "Wochenuebersicht";
 // Code page 437 has no en dash; a hyphen stands for it in the title.
-constexpr const char* kTitel = "Zonaklok - Wochen\x81" "bersicht";
+constexpr const char* kTitel = "Zonaklok - Wochen\x81"
+                               "bersicht";
 
 constexpr ULONG ID_ZONE = 100; // to 103, in the order of Zone
 constexpr ULONG ID_ZURUECK = 120;
@@ -31,16 +32,16 @@ constexpr ULONG ID_MINUTE = 1; // the timer that moves the mark of the present m
 constexpr LONG kZeichen = 7, kZeile = 14;
 
 constexpr LONG kRand = 8;
-constexpr LONG kAchse = 30;   // the hours, left of the days
-constexpr LONG kSpalte = 106; // a day's column
+constexpr LONG kAchse = 30;                   // the hours, left of the days
+constexpr LONG kSpalte = 106;                 // a day's column
 constexpr LONG kGitterX = kRand + kAchse + 2; // the first column, inside the sunken frame
 constexpr LONG kBreite = kGitterX + 7 * kSpalte + 2 + kRand;
-constexpr LONG kZonenY = 8;                  // the row of zone buttons
+constexpr LONG kZonenY = 8; // the row of zone buttons
 constexpr LONG kLegendeZeilen = 7, kLegendeZeile = 15;
 constexpr LONG kLegendeOben = 40 + kLegendeZeilen * kLegendeZeile;
 constexpr LONG kGitterUnten = kLegendeOben + 8;
 constexpr LONG kKopfHoehe = 5 * kZeile + 6; // weekday, date, up to three lines of the day's name
-constexpr LONG kLeiste = 26;                 // the row with the arrows and the week's dates
+constexpr LONG kLeiste = 26;                // the row with the arrows and the week's dates
 
 // From the cheapest minute of a zone to its dearest.
 constexpr LONG kFarben[] = {0x6FBF6F, 0xB5DA72, 0xF2E16B, 0xF5B862, 0xEC8A55, 0xD9534F};
@@ -50,10 +51,10 @@ struct Woche {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
     Zone zone = Zone::City;
-    int versatz = 0;           // weeks from the one that holds today
-    LONG stunde = 16;          // pixels an hour
+    int versatz = 0;  // weeks from the one that holds today
+    LONG stunde = 16; // pixels an hour
     Wochenplan plan{};
-    std::time_t heute = 0;     // the moment the plan was made for
+    std::time_t heute = 0;          // the moment the plan was made for
     LONG markeTag = -1, markeY = 0; // where the present moment was last drawn
 };
 
@@ -145,8 +146,10 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
     const Plantag& tag = w.plan.tage[i];
     const LONG x = kGitterX + i * kSpalte, y = GitterOben(w) + 4;
     const bool heute = IstHeute(tag);
-    if (heute) Rahmen3DKonkav(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
-    else Rahmen3DKonvex(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+    if (heute)
+        Rahmen3DKonkav(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+    else
+        Rahmen3DKonvex(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
     GpiSetBackMix(hps, BM_LEAVEALONE);
     LONG zeile = y + kKopfHoehe - 3 - kZeile + 3;
     Schreiben(hps, x + 4, zeile, tag.status.wotag, heute ? CLR_DARKBLUE : CLR_BLACK);
@@ -206,7 +209,8 @@ void LeisteMalen(HPS hps, const Woche& w, LONG hoehe) {
     char kw[4];
     std::strftime(kw, sizeof kw, "%V", &t);
     char text[80];
-    std::snprintf(text, sizeof text, "Kalenderwoche %s: %s bis %s", kw, montag.status.datum, sonntag.status.datum);
+    std::snprintf(text, sizeof text, "Kalenderwoche %s: %s bis %s", kw, montag.status.datum,
+                  sonntag.status.datum);
     const LONG breite = static_cast<LONG>(std::strlen(text)) * kZeichen;
     Schreiben(hps, (kBreite - breite) / 2, hoehe - kRand - 17, text, CLR_BLACK);
 }
@@ -249,7 +253,8 @@ void LegendeMalen(HPS hps, const Woche& w) {
         char teile[kLegendeZeilen][128];
         const int n = Umbrechen(namen, (kBreite - kRand - namenX) / kZeichen, teile,
                                 static_cast<int>(kLegendeZeilen - zeilen));
-        for (int t = 0; t < n; ++t, ++zeilen, zeile -= kLegendeZeile) Schreiben(hps, namenX, zeile, teile[t], CLR_BLACK);
+        for (int t = 0; t < n; ++t, ++zeilen, zeile -= kLegendeZeile)
+            Schreiben(hps, namenX, zeile, teile[t], CLR_BLACK);
     }
 }
 
@@ -294,10 +299,10 @@ void Anlegen(HWND hwnd, Woche& w) {
     w.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, kRand + 48, kZonenY, ID_ZONE, w.zone, w.zonen);
     const LONG y = Hoehe(w.stunde) - kRand - 24;
-    WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kRand, y, 32, 24, hwnd, HWND_TOP,
-                    ID_ZURUECK, nullptr, nullptr);
-    WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kBreite - kRand - 32, y, 32, 24,
-                    hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kRand, y, 32, 24, hwnd,
+                    HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kBreite - kRand - 32, y,
+                    32, 24, hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
     const std::time_t jetzt = UhrJetzt();
     WinStartTimer(hab, hwnd, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
 }

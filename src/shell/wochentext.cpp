@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "display/wochenplan.h"
 #include "platform/cp437.h"
 #include "platform/textkatalog.h"
-#include "display/wochenplan.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ std::string WocheJson(std::time_t moment, Zone zone) {
     for (int i = 0; i < 7; ++i) {
         const Plantag& tag = plan.tage[i];
         if (i > 0) text += ",";
-        text += "{\"datum\":" + Zeichenkette(tag.status.datum) + ",\"wotag\":" + Zeichenkette(tag.status.wotag) +
+        text += "{\"datum\":" + Zeichenkette(tag.status.datum) +
+                ",\"wotag\":" + Zeichenkette(tag.status.wotag) +
                 ",\"tagArtText\":" + Zeichenkette(tag.tagArtText) + ",\"abschnitte\":[";
         for (int k = 0; k < tag.streckenAnzahl; ++k) {
             const Tagesstrecke& s = tag.strecken[k];

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "calendar/wechsel.h"
+#include "calendar/zeitwotag.h"
+#include "display/rahmen3d.h"
+#include "display/zaehlerstand.h"
+#include "platform/uhr.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
-#include "display/rahmen3d.h"
-#include "platform/uhr.h"
-#include "calendar/wechsel.h"
-#include "display/zaehlerstand.h"
-#include "calendar/zeitwotag.h"
 
 namespace {
 
@@ -175,15 +175,20 @@ void Umschalten(Zaehler& z, Zustand neu) {
     Auffrischen(z);
 }
 
-void StartStopp(Zaehler& z) { Umschalten(z, z.zustand == Zustand::Laeuft ? Zustand::Angehalten : Zustand::Laeuft); }
+void StartStopp(Zaehler& z) {
+    Umschalten(z, z.zustand == Zustand::Laeuft ? Zustand::Angehalten : Zustand::Laeuft);
+}
 
 void Anlegen(HWND hwnd, Zaehler& z) {
     z.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, 24, 214, ID_ZONE, z.zone, z.zonen);
-    z.knopfStart = WinCreateWindow(hwnd, WC_BUTTON, "Start", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40, 12, 140,
-                                   30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
-    WinCreateWindow(hwnd, WC_BUTTON, "Zur\x81" "cksetzen", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 220, 12, 140,
-                    30, hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+    z.knopfStart = WinCreateWindow(hwnd, WC_BUTTON, "Start", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40,
+                                   12, 140, 30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON,
+                    "Zur\x81"
+                    "cksetzen",
+                    WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 220, 12, 140, 30, hwnd, HWND_TOP, ID_ZURUECK,
+                    nullptr, nullptr);
 }
 
 MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {

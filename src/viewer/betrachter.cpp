@@ -4,10 +4,10 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
-#include "viewer/platz.h"
-#include "viewer/leiste.h"
-#include "viewer/suche.h"
 #include "platform/textmass.h"
+#include "viewer/leiste.h"
+#include "viewer/platz.h"
+#include "viewer/suche.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,10 +20,10 @@ const char* const kKlasse = "Buchfenster";
 // The client area, in logical pixels.
 constexpr LONG kBreite = 640;
 constexpr LONG kHoehe = 720;
-constexpr LONG kRand = 16;        // left of the text column
-constexpr LONG kRandRechts = 12;  // between the text column and the scroll bar
-constexpr LONG kRandOben = 10;    // above and below the text column
-constexpr LONG kLeiste = 44;      // the strip with the search field and the button at the bottom
+constexpr LONG kRand = 16;       // left of the text column
+constexpr LONG kRandRechts = 12; // between the text column and the scroll bar
+constexpr LONG kRandOben = 10;   // above and below the text column
+constexpr LONG kLeiste = 44;     // the strip with the search field and the button at the bottom
 constexpr LONG kKnopfBreite = 110;
 constexpr LONG kKnopfHoehe = 28;
 constexpr LONG kBalken = 16;      // the scroll bar's width, and the height of its buttons
@@ -60,16 +60,16 @@ struct Ansicht {
     int versatz = 0;
     std::vector<Lesestelle> zurueck; // where links were followed from, the latest last
 
-    bool suchen = false;  // the search field is open
-    std::string suche;    // code page 437; kept when the field closes, for F3
+    bool suchen = false; // the search field is open
+    std::string suche;   // code page 437; kept when the field closes, for F3
     std::vector<Fundstelle> treffer;
-    int aktuell = -1;     // the hit shown, -1 for none
-    int suchAnfang = 0;   // the offset when the search began: hits from there on come first
+    int aktuell = -1;   // the hit shown, -1 for none
+    int suchAnfang = 0; // the offset when the search began: hits from there on come first
 
     Zug zug = Zug::Keiner;
-    LONG mausY = 0;     // the pointer's row while the track is held
-    LONG zugY = 0;      // where the thumb was caught
-    int zugVersatz = 0; // the offset then
+    LONG mausY = 0;                           // the pointer's row while the track is held
+    LONG zugY = 0;                            // where the thumb was caught
+    int zugVersatz = 0;                       // the offset then
     std::size_t zugBlock = 0, zugVerweis = 0; // the link pressed
 };
 Ansicht ansicht;
@@ -167,8 +167,10 @@ void Linie(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) {
 // The hits in a block, as a range of ansicht.treffer.
 std::pair<std::size_t, std::size_t> TrefferIm(std::size_t block) {
     const auto& t = ansicht.treffer;
-    const auto von = std::lower_bound(t.begin(), t.end(), block, [](const Fundstelle& f, std::size_t b) { return f.block < b; });
-    const auto bis = std::upper_bound(von, t.end(), block, [](std::size_t b, const Fundstelle& f) { return b < f.block; });
+    const auto von = std::lower_bound(t.begin(), t.end(), block,
+                                      [](const Fundstelle& f, std::size_t b) { return f.block < b; });
+    const auto bis =
+        std::upper_bound(von, t.end(), block, [](std::size_t b, const Fundstelle& f) { return b < f.block; });
     return {static_cast<std::size_t>(von - t.begin()), static_cast<std::size_t>(bis - t.begin())};
 }
 
@@ -190,7 +192,8 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
         if (i > anfang && i < ende) grenzen.push_back(i);
     };
     for (const Verweis& v : block.verweise) grenze(v.anfang), grenze(v.ende);
-    for (std::size_t i = vonTreffer; i < bisTreffer; ++i) grenze(ansicht.treffer[i].anfang), grenze(ansicht.treffer[i].ende);
+    for (std::size_t i = vonTreffer; i < bisTreffer; ++i)
+        grenze(ansicht.treffer[i].anfang), grenze(ansicht.treffer[i].ende);
     std::sort(grenzen.begin(), grenzen.end());
     grenzen.erase(std::unique(grenzen.begin(), grenzen.end()), grenzen.end());
 
@@ -203,14 +206,16 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
                                          [&](const Verweis& v) { return v.anfang <= von && von < v.ende; });
         int treffer = -1;
         for (std::size_t i = vonTreffer; i < bisTreffer; ++i)
-            if (ansicht.treffer[i].anfang <= von && von < ansicht.treffer[i].ende) treffer = static_cast<int>(i);
+            if (ansicht.treffer[i].anfang <= von && von < ansicht.treffer[i].ende)
+                treffer = static_cast<int>(i);
         const bool aktuell = treffer >= 0 && treffer == ansicht.aktuell;
         if (treffer >= 0 && ansicht.suchen)
-            Box(hps, sx, oben - ansicht.zelle, sx + breite - 1, oben - 1, aktuell ? CLR_DARKBLUE : CLR_YELLOW);
+            Box(hps, sx, oben - ansicht.zelle, sx + breite - 1, oben - 1,
+                aktuell ? CLR_DARKBLUE : CLR_YELLOW);
         const LONG farbe = aktuell && ansicht.suchen ? CLR_WHITE
-                           : verweis              ? CLR_BLUE
-                           : kopf                 ? CLR_DARKBLUE
-                                                  : CLR_BLACK;
+                           : verweis                 ? CLR_BLUE
+                           : kopf                    ? CLR_DARKBLUE
+                                                     : CLR_BLACK;
         GpiSetColor(hps, farbe);
         Text(hps, sx, grund, stueck);
         // One face at one size: headings stand out by colour and by a second print one pixel over.
@@ -232,7 +237,8 @@ void Seite(HPS hps, LONG cy, const Betrachterteile& t, const Bildlauf& lauf) {
     }
     for (int linie : satz.linien) {
         const LONG y = oben - linie;
-        if (y >= t.spalte.yBottom && y < cy) Linie(hps, t.spalte.xLeft, y, t.spalte.xRight - 1, y, CLR_DARKBLUE);
+        if (y >= t.spalte.yBottom && y < cy)
+            Linie(hps, t.spalte.xLeft, y, t.spalte.xRight - 1, y, CLR_DARKBLUE);
     }
 }
 
@@ -314,8 +320,8 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
 void KnopfAnordnen(LONG cx) {
     if (cx == ansicht.knopfFuerCx) return;
     ansicht.knopfFuerCx = cx;
-    WinSetWindowPos(ansicht.knopf, HWND_TOP, cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
-                    kKnopfHoehe, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(ansicht.knopf, HWND_TOP, cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2,
+                    kKnopfBreite, kKnopfHoehe, SWP_MOVE | SWP_SIZE);
 }
 
 void Malen(HWND hwnd) {
@@ -520,11 +526,14 @@ void Druecken(HWND hwnd, LONG x, LONG y) {
     const Betrachterteile t = Teile(cx, cy, lauf);
     ansicht.mausY = y;
     Zug zug = Zug::Keiner;
-    if (Innen(t.pfeilOben, x, y)) zug = Zug::PfeilOben;
-    else if (Innen(t.pfeilUnten, x, y)) zug = Zug::PfeilUnten;
+    if (Innen(t.pfeilOben, x, y))
+        zug = Zug::PfeilOben;
+    else if (Innen(t.pfeilUnten, x, y))
+        zug = Zug::PfeilUnten;
     else if (Innen(t.spur, x, y) && lauf.hoechstens > 0)
         zug = Innen(t.griff, x, y) ? Zug::Griff : y >= t.griff.yTop ? Zug::SpurOben : Zug::SpurUnten;
-    else if (VerweisBei(x, y, ansicht.zugBlock, ansicht.zugVerweis)) zug = Zug::Verweis;
+    else if (VerweisBei(x, y, ansicht.zugBlock, ansicht.zugVerweis))
+        zug = Zug::Verweis;
     if (zug == Zug::Keiner) return;
     ansicht.zug = zug;
     WinSetCapture(HWND_DESKTOP, hwnd);
@@ -558,7 +567,8 @@ void Loslassen(HWND hwnd, LONG x, LONG y) {
     WinInvalidateRect(hwnd, nullptr, FALSE);
     std::size_t block, nummer;
     // A link is followed where it is let go of, as a button is pressed.
-    if (zug == Zug::Verweis && VerweisBei(x, y, block, nummer) && block == ansicht.zugBlock && nummer == ansicht.zugVerweis)
+    if (zug == Zug::Verweis && VerweisBei(x, y, block, nummer) && block == ansicht.zugBlock &&
+        nummer == ansicht.zugVerweis)
         Folgen(hwnd, ansicht.satz.bloecke[block].verweise[nummer].ziel);
 }
 
@@ -575,13 +585,16 @@ LONG MausX(MPARAM mp1) { return static_cast<SHORT>(SHORT1FROMMP(mp1)); }
 LONG MausY(MPARAM mp1) { return static_cast<SHORT>(SHORT2FROMMP(mp1)); }
 
 void Knopf(HWND hwnd) {
-    ansicht.knopf = WinCreateWindow(hwnd, WC_BUTTON, ansicht.texte->schliessen, WS_VISIBLE | BS_PUSHBUTTON,
-                                    ansicht.cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
-                                    kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
+    ansicht.knopf =
+        WinCreateWindow(hwnd, WC_BUTTON, ansicht.texte->schliessen, WS_VISIBLE | BS_PUSHBUTTON,
+                        ansicht.cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
+                        kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
 // The smallest client area: the strip's search field and button side by side, and a few lines.
-LONG MindestBreite() { return kRand + Breite(ansicht.texte->suchen) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand; }
+LONG MindestBreite() {
+    return kRand + Breite(ansicht.texte->suchen) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand;
+}
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 
 // The clock's window, when the clock said where it is: in the screen's pixels, made logical.
@@ -604,7 +617,8 @@ Kasten Platzieren(HWND rahmen) {
     w.arbeitsflaeche = {platz.flaeche.xLeft, platz.flaeche.yBottom, platz.flaeche.xRight, platz.flaeche.yTop};
     w.uhrBekannt = UhrPlatz(w.uhr);
     w.rahmen = {std::max<int>(platz.links, RAHMEN_RAND), std::max<int>(platz.rechts, RAHMEN_RAND),
-                std::max<int>(platz.oben, RAHMEN_RAND + RAHMEN_TITEL), std::max<int>(platz.unten, RAHMEN_RAND)};
+                std::max<int>(platz.oben, RAHMEN_RAND + RAHMEN_TITEL),
+                std::max<int>(platz.unten, RAHMEN_RAND)};
     w.breite = kBreite;
     w.hoehe = kHoehe;
     w.minBreite = MindestBreite();
@@ -651,8 +665,9 @@ HWND BetrachterOeffnen(const Buch& buch, Sprache sprache) {
     ansicht.titel = Utf8ZuCp437(buch.titel);
     Messen();
     WinRegisterClass(ansicht.hab, kKlasse, Buchfensterfunktion, CS_SIZEREDRAW, 0);
-    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_SIZEBORDER | FCF_ICON, kKlasse,
-                                           ansicht.titel.c_str(), 0, 0, ID_BETRACHTER_ICON, &ansicht.anwendung);
+    const HWND rahmen =
+        WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_SIZEBORDER | FCF_ICON, kKlasse,
+                           ansicht.titel.c_str(), 0, 0, ID_BETRACHTER_ICON, &ansicht.anwendung);
     if (!rahmen) {
         BetrachterSchliessen(0);
         return 0;
@@ -722,6 +737,7 @@ bool BetrachterZeichenOrt(std::size_t block, std::size_t zeichen, POINTL& mitte)
 }
 
 Suchstand BetrachterSuchstand() {
-    const Fundstelle stelle = ansicht.aktuell >= 0 ? ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)] : Fundstelle{};
+    const Fundstelle stelle =
+        ansicht.aktuell >= 0 ? ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)] : Fundstelle{};
     return {ansicht.suchen, ansicht.suche, ansicht.treffer.size(), ansicht.aktuell, stelle, Meldung()};
 }

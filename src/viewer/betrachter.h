@@ -2,8 +2,8 @@
 // bar, a strip with the search field and a close button.
 #pragma once
 
-#include "viewer/buch.h"
 #include "platform/pm.h"
+#include "viewer/buch.h"
 #include "viewer/satz.h"
 #include "viewer/sprache.h"
 #include "viewer/suche.h"
@@ -44,12 +44,12 @@ Bildlauf BetrachterBildlauf();
 
 // The parts of the client, in its coordinates (y upward; right and top edges excluded).
 struct Betrachterteile {
-    RECTL spalte;     // the text column
-    RECTL pfeilOben;  // the scroll bar's buttons
+    RECTL spalte;    // the text column
+    RECTL pfeilOben; // the scroll bar's buttons
     RECTL pfeilUnten;
-    RECTL spur;       // the track between them
-    RECTL griff;      // the thumb on it (empty when the whole book is in view)
-    RECTL suchfeld;   // the box of the search field (only drawn while searching)
+    RECTL spur;     // the track between them
+    RECTL griff;    // the thumb on it (empty when the whole book is in view)
+    RECTL suchfeld; // the box of the search field (only drawn while searching)
 };
 Betrachterteile BetrachterTeile();
 

@@ -26,8 +26,8 @@ std::string ZeilenFehler(std::size_t nummer, std::string_view text) {
 
 // The number of characters of a UTF-8 text: every byte but the continuation bytes.
 std::size_t Zeichenzahl(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool IstNamenszeichen(char c) {
@@ -59,10 +59,11 @@ void VerweiseHerausnehmen(std::string_view zeile, std::size_t versatz, std::stri
         if (auf == std::string_view::npos) return;
         zeile.remove_prefix(auf);
         const auto zu = zeile.find_first_of("[]", 1);
-        const bool verweis = zu != std::string_view::npos && zeile[zu] == ']' && zu > 1 &&
-                             zeile.substr(zu, 3) == "](#";
+        const bool verweis =
+            zu != std::string_view::npos && zeile[zu] == ']' && zu > 1 && zeile.substr(zu, 3) == "](#";
         const auto ende = verweis ? zeile.find(')', zu) : std::string_view::npos;
-        const std::string_view name = ende == std::string_view::npos ? std::string_view{} : zeile.substr(zu + 3, ende - zu - 3);
+        const std::string_view name =
+            ende == std::string_view::npos ? std::string_view{} : zeile.substr(zu + 3, ende - zu - 3);
         if (!verweis || !IstName(name)) {
             text += '[';
             ++zeichen;
@@ -187,7 +188,9 @@ private:
         buch_.bloecke.back().name = name;
     }
 
-    void Warnen(std::size_t nummer, std::string_view text) { buch_.warnungen.push_back(ZeilenFehler(nummer, text)); }
+    void Warnen(std::size_t nummer, std::string_view text) {
+        buch_.warnungen.push_back(ZeilenFehler(nummer, text));
+    }
 
     // Body text continues the open paragraph or list item; an empty line closes it.
     void Text(std::size_t nummer, std::string_view text) {
@@ -207,7 +210,8 @@ private:
 
     // Appends text with its links to the last block, whose text has versatz characters.
     void Verlinkt(std::size_t nummer, std::string_view text, std::size_t versatz) {
-        VerweiseHerausnehmen(text, versatz, buch_.bloecke.back().text, verweise_, buch_.bloecke.size() - 1, nummer);
+        VerweiseHerausnehmen(text, versatz, buch_.bloecke.back().text, verweise_, buch_.bloecke.size() - 1,
+                             nummer);
     }
 
     void Neu(Blockart art, std::string_view text) {
@@ -228,7 +232,8 @@ private:
             const std::string& titel = buch_.bloecke[i].text;
             liste.push_back({Blockart::Punkt, titel, {{0, Zeichenzahl(titel), verschoben(i)}}});
         }
-        buch_.bloecke.insert(buch_.bloecke.begin() + static_cast<std::ptrdiff_t>(nach), liste.begin(), liste.end());
+        buch_.bloecke.insert(buch_.bloecke.begin() + static_cast<std::ptrdiff_t>(nach), liste.begin(),
+                             liste.end());
         for (auto& [name, block] : namen_) block = verschoben(block);
         for (Rohverweis& v : verweise_) v.block = verschoben(v.block);
     }
@@ -247,7 +252,7 @@ private:
     Buch& buch_;
     bool titelGesehen_ = false;
     bool offen_ = false; // the last block is a paragraph or list item that a text line continues
-    std::optional<std::size_t> inhalt_; // the number of blocks up to the contents' heading
+    std::optional<std::size_t> inhalt_;        // the number of blocks up to the contents' heading
     std::map<std::string, std::size_t> namen_; // of headings, to their blocks
     std::vector<Rohverweis> verweise_;
 };

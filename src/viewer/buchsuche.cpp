@@ -1,8 +1,8 @@
 // Finding a book: next to the viewer, in the data directory, on the BOOKSHELF; reading it whole.
 #include "viewer/buchsuche.h"
 
-#include "viewer/buch.h"
 #include "platform/meldung.h"
+#include "viewer/buch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +98,7 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
         fehler = std::strerror(errno);
         return false;
     }
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0) {
         fehler = std::strerror(errno);
         close(fd);
@@ -132,7 +132,8 @@ Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache
         auto zuerst = BuchKandidaten(uebersetzt, orte);
         laden.gesucht.insert(laden.gesucht.begin(), zuerst.begin(), zuerst.end());
     }
-    laden.pfad = name.find('/') != std::string_view::npos ? std::string(name) : ErsterVorhandener(laden.gesucht);
+    laden.pfad =
+        name.find('/') != std::string_view::npos ? std::string(name) : ErsterVorhandener(laden.gesucht);
     if (laden.pfad.empty()) {
         // A long BOOKSHELF would make a line of many kilobytes: the first places say enough.
         constexpr std::size_t kOrteHoechstens = 8;

@@ -10,9 +10,9 @@
 // The places a book named without a directory is looked for, in this order.
 struct Suchorte {
     std::string programmVerzeichnis; // where the running viewer lies ("" if unknown)
-    std::string datenRelativ; // the installed data directory, relative to programmVerzeichnis
-    std::string datenAbsolut; // the data directory the build was configured for
-    std::string bookshelf;    // the BOOKSHELF variable: directories separated by ':' or ';'
+    std::string datenRelativ;        // the installed data directory, relative to programmVerzeichnis
+    std::string datenAbsolut;        // the data directory the build was configured for
+    std::string bookshelf;           // the BOOKSHELF variable: directories separated by ':' or ';'
 };
 
 // The places of this viewer: its own directory from /proc/self/exe, the data directories of the

@@ -17,7 +17,8 @@ Griff GriffBerechnen(int spur, int sicht, int hoechstens, int versatz) {
     const std::int64_t gesamt = static_cast<std::int64_t>(std::max(0, sicht)) + hoechstens;
     const int laenge = static_cast<int>(std::clamp<std::int64_t>(Anteil(spur, std::max(0, sicht), gesamt),
                                                                  std::min(kGriffMindestens, spur), spur));
-    const int anfang = static_cast<int>(Anteil(spur - laenge, std::clamp(versatz, 0, hoechstens), hoechstens));
+    const int anfang =
+        static_cast<int>(Anteil(spur - laenge, std::clamp(versatz, 0, hoechstens), hoechstens));
     return {anfang, laenge};
 }
 

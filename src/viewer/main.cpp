@@ -1,12 +1,12 @@
 // view.exe: the book viewer. Finds the book named on the command line and shows it in a window.
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/meldung.h"
+#include "platform/plattform.h"
 #include "viewer/betrachter.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
-#include "platform/headless.h"
-#include "platform/host.h"
 #include "viewer/klartext.h"
-#include "platform/meldung.h"
-#include "platform/plattform.h"
 #include "viewer/sprache.h"
 
 #include <png.h>
@@ -29,7 +29,8 @@ const char* Hilfetext() {
            "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the scroll\n"
            "bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End; click a link to\n"
            "follow it, Backspace or Alt+Left goes back; Ctrl+F or / searches, Enter or F3 goes\n"
-           "to the next hit; Escape or the button \"Schlie\xc3\x9f" "en\" closes it.\n"
+           "to the next hit; Escape or the button \"Schlie\xc3\x9f"
+           "en\" closes it.\n"
            "\n"
            "  --print              print the book as text and exit\n"
            "  --screenshot FILE    render the first page without a display and write it as PNG\n"
@@ -214,7 +215,9 @@ int main(int argc, char** argv) {
     for (const std::string& warnung : buch.warnungen)
         std::fprintf(stderr, "view.exe: %s: %s\n", laden.pfad.c_str(), warnung.c_str());
     switch (aufruf.art) {
-    case Art::Drucken: std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout); return AusgabeBeenden("view.exe");
+    case Art::Drucken:
+        std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout);
+        return AusgabeBeenden("view.exe");
     case Art::Bildschirmfoto: return Bildschirmfoto(buch, laden.gelungen, aufruf.fotoDatei, sprache);
     default: return Fenster(buch, laden.gelungen, sprache);
     }

@@ -66,7 +66,9 @@ Kasten PlatzWaehlen(const Platzwunsch& w) {
     const int minBreite = std::clamp(w.minBreite, 1, breite), minHoehe = std::clamp(w.minHoehe, 1, hoehe);
     const int aussenB = breite + randB, aussenH = hoehe + randH;
     if (!w.uhrBekannt || w.uhr.Breite() <= 0 || w.uhr.Hoehe() <= 0)
-        return Innen(Hinein(a, a.links + (a.Breite() - aussenB) / 2, a.unten + (a.Hoehe() - aussenH) / 2, aussenB, aussenH), r);
+        return Innen(Hinein(a, a.links + (a.Breite() - aussenB) / 2, a.unten + (a.Hoehe() - aussenH) / 2,
+                            aussenB, aussenH),
+                     r);
 
     for (Seite s : kSeiten)
         if (Platz(a, w.uhr, s) >= (Waagrecht(s) ? aussenB : aussenH))
@@ -102,10 +104,12 @@ bool UhrPlatzLesen(std::string_view text, Kasten& uhr) {
         }
         const bool vorzeichen = !text.empty() && text.front() == '-';
         if (vorzeichen && i >= 2) return false;
-        const std::size_t ziffern = std::find_if(text.begin() + vorzeichen, text.end(),
-                                                 [](char c) { return c < '0' || c > '9'; }) - text.begin() - vorzeichen;
+        const std::size_t ziffern =
+            std::find_if(text.begin() + vorzeichen, text.end(), [](char c) { return c < '0' || c > '9'; }) -
+            text.begin() - vorzeichen;
         if (ziffern == 0 || ziffern > 6) return false;
-        const auto [ende, fehler] = std::from_chars(text.data(), text.data() + vorzeichen + ziffern, werte[i]);
+        const auto [ende, fehler] =
+            std::from_chars(text.data(), text.data() + vorzeichen + ziffern, werte[i]);
         if (fehler != std::errc{} || ende != text.data() + vorzeichen + ziffern) return false;
         if (werte[i] < -kHoechstens || werte[i] > kHoechstens) return false;
         text.remove_prefix(vorzeichen + ziffern);

@@ -19,10 +19,10 @@ struct Raender {
 };
 
 struct Platzwunsch {
-    Kasten arbeitsflaeche;   // where windows may lie (the screen without panels)
-    bool uhrBekannt = false; // the clock's place is known
-    Kasten uhr;              // the clock's window with its decoration
-    Raender rahmen;          // the viewer's decoration
+    Kasten arbeitsflaeche;           // where windows may lie (the screen without panels)
+    bool uhrBekannt = false;         // the clock's place is known
+    Kasten uhr;                      // the clock's window with its decoration
+    Raender rahmen;                  // the viewer's decoration
     int breite = 0, hoehe = 0;       // the client size the viewer would like
     int minBreite = 0, minHoehe = 0; // the smallest client size it is still usable at
 };

@@ -171,7 +171,7 @@ Satz BuchSetzen(const Buch& buch, int breite, int zeilenhoehe, const Zeichenbrei
         Satzblock satzblock = Vorbereitet(block);
         const int x = block.art == Blockart::Punkt ? einzug : 0;
         const auto zeilen = block.art == Blockart::Fest ? ZerteilStuecke(satzblock.text, 0, breite, breiten)
-                                                         : UmbruchStuecke(satzblock.text, breite - x, breiten);
+                                                        : UmbruchStuecke(satzblock.text, breite - x, breiten);
         satzblock.oben = y;
         satzblock.ersteZeile = satz.zeilen.size();
         satzblock.zeilen = zeilen.size();
@@ -211,7 +211,8 @@ Lesestelle StelleBei(const Satz& satz, int versatz) {
     // The last block that starts at or above the row.
     const auto nach = std::upper_bound(satz.bloecke.begin(), satz.bloecke.end(), versatz,
                                        [](int y, const Satzblock& b) { return y < b.oben; });
-    const std::size_t i = nach == satz.bloecke.begin() ? 0 : static_cast<std::size_t>(nach - satz.bloecke.begin()) - 1;
+    const std::size_t i =
+        nach == satz.bloecke.begin() ? 0 : static_cast<std::size_t>(nach - satz.bloecke.begin()) - 1;
     const std::int64_t innen = std::clamp<std::int64_t>(versatz - satz.bloecke[i].oben, 0, Spanne(satz, i));
     return {i, static_cast<int>(std::min(kMillion - 1, innen * kMillion / Spanne(satz, i)))};
 }

@@ -39,9 +39,9 @@ std::vector<Stueck> UmbruchStuecke(std::string_view text, int breite, const Zeic
 
 struct Satzzeile {
     Blockart art;
-    std::string text; // code page 437
-    int x = 0;        // left end of the text, from the left edge of the text column
-    int oben = 0;     // top of the line's cell, from the top of the book, downward
+    std::string text;        // code page 437
+    int x = 0;               // left end of the text, from the left edge of the text column
+    int oben = 0;            // top of the line's cell, from the top of the book, downward
     bool ersteZeile = false; // the first line of its block: a list item's mark goes here
     std::size_t block = 0;   // the book's block it belongs to
     std::size_t anfang = 0;  // where text starts in the block's Satzblock::text
@@ -49,16 +49,16 @@ struct Satzzeile {
 
 // One block of the book as set: its text and links in the characters of the lines.
 struct Satzblock {
-    std::string text; // code page 437; for all but fixed lines Verdichtet
-    std::vector<Verweis> verweise; // places in text
+    std::string text;                       // code page 437; for all but fixed lines Verdichtet
+    std::vector<Verweis> verweise;          // places in text
     std::size_t ersteZeile = 0, zeilen = 0; // its lines in Satz::zeilen
-    int oben = 0, unten = 0; // the top of its first and the bottom of its last line
+    int oben = 0, unten = 0;                // the top of its first and the bottom of its last line
 };
 
 struct Satz {
-    std::vector<Satzzeile> zeilen; // from the top down
+    std::vector<Satzzeile> zeilen;  // from the top down
     std::vector<Satzblock> bloecke; // one per block of the book
-    std::vector<int> linien; // the rows of the rules under the headings, from the top of the book
+    std::vector<int> linien;        // the rows of the rules under the headings, from the top of the book
     int hoehe = 0; // of the whole book, from the top of the first line to the bottom of the last
     int zeilenhoehe = 0;
 };

@@ -18,15 +18,19 @@ bool GleichOhneFall(std::string_view a, std::string_view b) {
 // "deutsch" as aliases.
 bool IstDeutsch(std::string_view locale) {
     const std::string_view sprache = locale.substr(0, locale.find_first_of("_.@"));
-    return GleichOhneFall(sprache, "de") || GleichOhneFall(sprache, "german") || GleichOhneFall(sprache, "deutsch");
+    return GleichOhneFall(sprache, "de") || GleichOhneFall(sprache, "german") ||
+           GleichOhneFall(sprache, "deutsch");
 }
 
 constexpr Texte kDeutsch = {
-    "Schlie\xE1" "en",
+    "Schlie\xE1"
+    "en",
     "Suchen:",
     "%d von %d",
     "nicht gefunden",
-    "Strg+F oder /: suchen    R\x81" "cktaste: zur\x81" "ck",
+    "Strg+F oder /: suchen    R\x81"
+    "cktaste: zur\x81"
+    "ck",
     "Das Buch kann nicht gezeigt werden",
     "Das Buch %s steht an keinem dieser Orte:",
     "Legen Sie es an einen dieser Orte, oder nennen Sie ein Verzeichnis, das es enth\xC3\xA4lt, in "

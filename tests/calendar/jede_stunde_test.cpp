@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/tariforakel.h"
-#include "platform/textkatalog.h"
-#include "display/textwahl.h"
 #include "calendar/zeitwotag.h"
+#include "common/tariforakel.h"
 #include "common/zeitzone.h"
+#include "display/textwahl.h"
+#include "platform/textkatalog.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ using namespace orakel;
 TEST(Orakel, DieTariftabelleDecktJedeStundeGenauEinmal) {
     const Stundenplan plan = StundenplanBauen();
     for (int tagart = 1; tagart <= 5; ++tagart)
-        for (int h = 0; h < 24; ++h)
-            EXPECT_GT(plan[tagart][h], 0) << "day type " << tagart << " hour " << h;
+        for (int h = 0; h < 24; ++h) EXPECT_GT(plan[tagart][h], 0) << "day type " << tagart << " hour " << h;
 }
 
 // The years from 1996 to 2100 in four parts, which CTest can run side by side.
@@ -56,14 +55,12 @@ TEST_P(JedeStunde, GleichDemOrakel) {
     // The texts of each period, looked up once.
     std::string_view tarifTexte[14][6];
     for (std::uint32_t code = 1; code <= 13; ++code)
-        for (std::uint32_t k = 0; k < 6; ++k)
-            tarifTexte[code][k] = KatalogTextSicht(1000 + 100 * code + k);
+        for (std::uint32_t k = 0; k < 6; ++k) tarifTexte[code][k] = KatalogTextSicht(1000 + 100 * code + k);
 
     // The hours at which the period or the day can change: there the second before counts too.
     bool grenze[24] = {true};
     for (int h = 1; h < 24; ++h)
-        for (int tagart = 1; tagart <= 5; ++tagart)
-            grenze[h] |= plan[tagart][h - 1] != plan[tagart][h];
+        for (int tagart = 1; tagart <= 5; ++tagart) grenze[h] |= plan[tagart][h - 1] != plan[tagart][h];
 
     Berlin berlin;
     int fehler = 0;
@@ -89,11 +86,11 @@ TEST_P(JedeStunde, GleichDemOrakel) {
         for (int k = 0; k < 6; ++k)
             gut = gut && std::string_view(texte.tarifZeilen[k]) == tarifTexte[tarifzeit][k];
         if (!gut && ++fehler <= 10) {
-            ADD_FAILURE() << "at " << system_clock::to_time_t(utc) << " (local " << e.datum << ", "
-                          << h << " h) expected (" << e.tagart << ", " << tarifzeit << ") "
-                          << e.wotag << " text " << e.tagArtTextId << ", got (" << int{v.tagart}
-                          << ", " << int{v.tarifzeit} << ") " << v.datum << ' ' << v.wotag << " \""
-                          << texte.tagArtText << "\" / \"" << texte.tarifZeilen[0] << '"';
+            ADD_FAILURE() << "at " << system_clock::to_time_t(utc) << " (local " << e.datum << ", " << h
+                          << " h) expected (" << e.tagart << ", " << tarifzeit << ") " << e.wotag << " text "
+                          << e.tagArtTextId << ", got (" << int{v.tagart} << ", " << int{v.tarifzeit} << ") "
+                          << v.datum << ' ' << v.wotag << " \"" << texte.tagArtText << "\" / \""
+                          << texte.tarifZeilen[0] << '"';
         }
         return h;
     };

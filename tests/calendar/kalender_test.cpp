@@ -70,13 +70,12 @@ TEST(Julian, BekannteTageszahlen) {
         Tageszahl erwartet;
     };
     const Fall faelle[] = {
-        {1, 1, 2000, 2451545},   {29, 2, 1996, 2450143},  {1, 3, 1996, 2450144},
-        {24, 12, 1996, 2450442}, {1, 7, 1996, 2450266},
-        {4, 10, 1582, 2299160},  {15, 10, 1582, 2299161}, // the calendar switch: consecutive days
+        {1, 1, 2000, 2451545}, {29, 2, 1996, 2450143}, {1, 3, 1996, 2450144},   {24, 12, 1996, 2450442},
+        {1, 7, 1996, 2450266}, {4, 10, 1582, 2299160}, {15, 10, 1582, 2299161}, // the calendar switch:
+                                                                                // consecutive days
     };
     for (const auto& f : faelle)
-        EXPECT_EQ(julian(f.tag, f.monat, f.jahr), f.erwartet)
-            << f.tag << '.' << f.monat << '.' << f.jahr;
+        EXPECT_EQ(julian(f.tag, f.monat, f.jahr), f.erwartet) << f.tag << '.' << f.monat << '.' << f.jahr;
 }
 
 TEST(Julian, GleichDenChronoTagenVomGregorianischenKalenderBisZumJahr9999) {
@@ -86,8 +85,7 @@ TEST(Julian, GleichDenChronoTagenVomGregorianischenKalenderBisZumJahr9999) {
         const int tag = static_cast<int>(unsigned{datum.day()});
         const int monat = static_cast<int>(unsigned{datum.month()});
         const int jahr = static_cast<int>(datum.year());
-        ASSERT_EQ(julian(tag, monat, jahr), JdnGregorianisch(datum))
-            << tag << '.' << monat << '.' << jahr;
+        ASSERT_EQ(julian(tag, monat, jahr), JdnGregorianisch(datum)) << tag << '.' << monat << '.' << jahr;
     }
 }
 
@@ -129,8 +127,7 @@ TEST(Feiertage, HaengenAmOstersonntagDesOrakels) {
     for (int jahr = 1583; jahr <= 9999; ++jahr) {
         const Tageszahl e = JdnGregorianisch(OsternMeeus(jahr));
         const Feiertagsliste liste = feiertage(jahr);
-        for (int i = 0; i < 6; ++i)
-            ASSERT_EQ(liste.tage[i], e + abstand[i]) << jahr << " entry " << i;
+        for (int i = 0; i < 6; ++i) ASSERT_EQ(liste.tage[i], e + abstand[i]) << jahr << " entry " << i;
     }
 }
 

@@ -48,8 +48,7 @@ TEST(Cp437, JederKatalogtextWieIconv) {
         EXPECT_EQ(std::string_view(puffer), erwartet) << id;
     });
     EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(905)), "\u2500\u2500>");
-    EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(900)),
-              "TE = Preis f\u00fcr eine Tarifeinheit = 0.12 DM");
+    EXPECT_EQ(Cp437ZuUtf8(KatalogTextSicht(900)), "TE = Preis f\u00fcr eine Tarifeinheit = 0.12 DM");
 }
 
 // A buffer too short for the next character ends before it rather than cutting it in two.
@@ -69,8 +68,7 @@ TEST(Cp437, KurzerPufferTeiltKeinZeichen) {
         if (f.groesse > 0) {
             EXPECT_EQ(std::string_view(puffer), f.erwartet) << f.groesse;
         }
-        for (std::size_t i = f.groesse; i < sizeof puffer; ++i)
-            ASSERT_EQ(puffer[i], '#') << f.groesse;
+        for (std::size_t i = f.groesse; i < sizeof puffer; ++i) ASSERT_EQ(puffer[i], '#') << f.groesse;
     }
 }
 

@@ -145,8 +145,7 @@ TEST(Textkatalog, GenauDieseIdsUndKeineAnderen) {
 TEST(Textkatalog, NurDruckbaresAsciiSowieUUmlautUndLinie) {
     KatalogDurchlaufen([](std::uint32_t id, std::string_view text) {
         EXPECT_LE(text.size(), 52u) << id;
-        for (unsigned char c : text)
-            EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == 0x81 || c == 0xC4) << id;
+        for (unsigned char c : text) EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == 0x81 || c == 0xC4) << id;
     });
 }
 
@@ -179,10 +178,8 @@ TEST(Textkatalog, EigenheitenBleibenWieGespeichert) {
     EXPECT_TRUE(enthaelt(1102, "sek/TE;  0,24"));
     EXPECT_TRUE(enthaelt(1202, "sek/TE; 0,24"));
     EXPECT_TRUE(laden(1502).ends_with("; 1,80 DM/h"));
-    for (std::uint32_t id : {1503u, 1504u, 1505u})
-        EXPECT_TRUE(laden(id).ends_with("; 3,60 DM/h")) << id;
-    for (std::uint32_t id : {2303u, 2304u, 2305u})
-        EXPECT_TRUE(laden(id).ends_with("; 03,60 DM/h")) << id;
+    for (std::uint32_t id : {1503u, 1504u, 1505u}) EXPECT_TRUE(laden(id).ends_with("; 3,60 DM/h")) << id;
+    for (std::uint32_t id : {2303u, 2304u, 2305u}) EXPECT_TRUE(laden(id).ends_with("; 03,60 DM/h")) << id;
     for (std::uint32_t id : {1902u, 2202u, 2302u}) EXPECT_TRUE(enthaelt(id, "01.80")) << id;
     for (std::uint32_t id : {1402u, 1702u}) EXPECT_TRUE(enthaelt(id, "01,80")) << id;
 

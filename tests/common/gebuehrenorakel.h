@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tariforakel.h"
 #include "platform/textkatalog.h"
+#include "tariforakel.h"
 
 namespace orakel {
 
@@ -39,15 +39,20 @@ using Zonenliste = std::array<std::array<Zonenlinie, 4>, 14>;
 inline const Zonenliste& Zonenlinien() {
     static const Zonenliste liste = [] {
         Zonenliste l{};
-        const std::regex form(R"(^:\s+(([0-9]+)(?:[.,]([0-9]+))?) sek/TE;\s+(([0-9]+)[.,]([0-9]{2})) DM/\(3 min\); )"
-                              R"((([0-9]+)[.,]([0-9]{2})) DM/h$)");
+        const std::regex form(
+            R"(^:\s+(([0-9]+)(?:[.,]([0-9]+))?) sek/TE;\s+(([0-9]+)[.,]([0-9]{2})) DM/\(3 min\); )"
+            R"((([0-9]+)[.,]([0-9]{2})) DM/h$)");
         for (int p = 1; p <= 13; ++p) {
             for (int z = 0; z < 4; ++z) {
                 const std::string text(KatalogTextSicht(static_cast<std::uint32_t>(1000 + 100 * p + 2 + z)));
                 std::smatch m;
                 if (!std::regex_match(text, m, form)) throw std::runtime_error("zone line: " + text);
-                l[p][z] = {Festkomma(m[2], m[3], 3), Festkomma(m[5], m[6], 2), Festkomma(m[8], m[9], 2),
-                           m[1], m[4], m[7]};
+                l[p][z] = {Festkomma(m[2], m[3], 3),
+                           Festkomma(m[5], m[6], 2),
+                           Festkomma(m[8], m[9], 2),
+                           m[1],
+                           m[4],
+                           m[7]};
             }
         }
         return l;

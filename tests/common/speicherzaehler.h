@@ -12,8 +12,7 @@ std::atomic<bool> zaehlen{false};
 std::atomic<long> anforderungen{0};
 
 void Zaehlen() {
-    if (zaehlen.load(std::memory_order_relaxed))
-        anforderungen.fetch_add(1, std::memory_order_relaxed);
+    if (zaehlen.load(std::memory_order_relaxed)) anforderungen.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 

@@ -42,12 +42,18 @@ std::array<Feiertag, 13> FeiertageDesJahres(int jahr) {
     const year y{jahr};
     const sys_days ostern = Ostersonntag(jahr);
     return {{
-        {sys_days{y / January / 1}, 802},   {sys_days{y / May / 1}, 806},
-        {sys_days{y / October / 3}, 810},   {sys_days{y / December / 24}, 811},
-        {sys_days{y / December / 25}, 812}, {sys_days{y / December / 26}, 813},
-        {sys_days{y / December / 31}, 814}, {ostern - days{2}, 803},
-        {ostern, 804},                      {ostern + days{1}, 805},
-        {ostern + days{39}, 807},           {ostern + days{49}, 808},
+        {sys_days{y / January / 1}, 802},
+        {sys_days{y / May / 1}, 806},
+        {sys_days{y / October / 3}, 810},
+        {sys_days{y / December / 24}, 811},
+        {sys_days{y / December / 25}, 812},
+        {sys_days{y / December / 26}, 813},
+        {sys_days{y / December / 31}, 814},
+        {ostern - days{2}, 803},
+        {ostern, 804},
+        {ostern + days{1}, 805},
+        {ostern + days{39}, 807},
+        {ostern + days{49}, 808},
         {ostern + days{50}, 809},
     }};
 }
@@ -55,7 +61,7 @@ std::array<Feiertag, 13> FeiertageDesJahres(int jahr) {
 // The tariff table: each period, the kinds of day it applies on and its hours [von, bis).
 struct Periode {
     int code;
-    std::array<bool, 6> tagarten; // indexed by the day type 1 to 5
+    std::array<bool, 6> tagarten;              // indexed by the day type 1 to 5
     std::array<std::array<int, 2>, 2> stunden; // up to two ranges; {0, 0} is none
 };
 constexpr bool N = false, J = true;
@@ -127,8 +133,8 @@ Tageserwartung TagErwarten(sys_days tag, const std::array<Feiertag, 13>& feierta
         e.tagart = wochenende ? 5 : 4;
         e.tagArtTextId = idZwischenDenFeiertagen;
     }
-    std::snprintf(e.datum, sizeof e.datum, "%02u.%02u.%04d", unsigned{datum.day()},
-                  unsigned{datum.month()}, int{datum.year()});
+    std::snprintf(e.datum, sizeof e.datum, "%02u.%02u.%04d", unsigned{datum.day()}, unsigned{datum.month()},
+                  int{datum.year()});
     e.wotagKurz = kurz[wt.c_encoding()];
     e.wotag = name[wt.c_encoding()];
     return e;

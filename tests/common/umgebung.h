@@ -9,7 +9,7 @@
 #include <vector>
 
 class UmgebungsWaechter {
-  public:
+public:
     UmgebungsWaechter() = default;
     UmgebungsWaechter(const char* name, const std::string& wert) { Setzen(name, wert); }
     ~UmgebungsWaechter() { Zuruecksetzen(); }
@@ -29,13 +29,15 @@ class UmgebungsWaechter {
     // Puts every variable back now, the last changed first.
     void Zuruecksetzen() {
         for (auto it = vorher_.rbegin(); it != vorher_.rend(); ++it) {
-            if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
         }
         vorher_.clear();
     }
 
-  private:
+private:
     // The value before the first change is the one to restore.
     void Merken(const char* name) {
         for (const auto& [bekannt, wert] : vorher_)

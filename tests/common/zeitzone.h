@@ -10,7 +10,7 @@
 // Sets TZ for its lifetime and restores the previous value (or its absence) afterwards, so that
 // no test depends on the time zone of the machine it runs on.
 class ZeitzoneWaechter {
-  public:
+public:
     explicit ZeitzoneWaechter(const char* tz) {
         umgebung_.Setzen("TZ", tz);
         ::tzset();
@@ -28,13 +28,12 @@ class ZeitzoneWaechter {
         ::tzset();
     }
 
-  private:
+private:
     UmgebungsWaechter umgebung_;
 };
 
 // The moment of a local wall-clock time in the current TZ; mktime settles daylight saving.
-inline std::time_t Lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0,
-                         int sekunde = 0) {
+inline std::time_t Lokal(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0) {
     std::tm zeit{};
     zeit.tm_year = jahr - 1900;
     zeit.tm_mon = monat - 1;

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "display/gebuehren.h"
-#include "common/gebuehrenorakel.h"
 #include "calendar/zeitwotag.h"
+#include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
+#include "display/gebuehren.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ TEST(Gebuehren, ZonenSchluesselUndNamen) {
     }
     EXPECT_STREQ(ZonenName(Zone::Region50), "Region 50");
     Zone z{};
-    for (const char* falsch : {"", "City", "region 50", "region", "fern ", "nah"}) EXPECT_FALSE(ZoneLesen(falsch, z)) << falsch;
+    for (const char* falsch : {"", "City", "region 50", "region", "fern ", "nah"})
+        EXPECT_FALSE(ZoneLesen(falsch, z)) << falsch;
 }
 
 // Starts just before, at and after each boundary, with durations that end just before, at and
@@ -146,28 +147,44 @@ TEST(Gebuehren, UeberJedeArtVonGrenzeWieDasOrakel) {
         const char* was;
     };
     const Grenze grenzen[] = {
-        {1996, 7, 1, 2, "Mondschein to Nacht"},   {1996, 7, 1, 5, "Nacht to Freizeit"},
-        {1996, 7, 1, 9, "Freizeit to Vormittag"}, {1996, 7, 1, 12, "Vormittag to Nachmittag"},
-        {1996, 7, 1, 18, "Nachmittag to Freizeit"}, {1996, 7, 1, 21, "Freizeit to Mondschein"},
-        {1996, 7, 2, 0, "midnight between working days"}, {1996, 7, 6, 0, "Friday into Saturday"},
-        {1996, 7, 6, 5, "weekend morning"},       {1996, 7, 7, 21, "weekend evening"},
-        {1996, 7, 8, 0, "Sunday into Monday"},    {1996, 12, 24, 0, "into Heiliger Abend"},
-        {1996, 12, 24, 5, "holiday morning"},     {1996, 12, 27, 0, "2. Weihnachtstag into 27.12."},
-        {1996, 12, 27, 9, "27.12. morning"},      {1996, 12, 27, 18, "27.12. evening"},
+        {1996, 7, 1, 2, "Mondschein to Nacht"},
+        {1996, 7, 1, 5, "Nacht to Freizeit"},
+        {1996, 7, 1, 9, "Freizeit to Vormittag"},
+        {1996, 7, 1, 12, "Vormittag to Nachmittag"},
+        {1996, 7, 1, 18, "Nachmittag to Freizeit"},
+        {1996, 7, 1, 21, "Freizeit to Mondschein"},
+        {1996, 7, 2, 0, "midnight between working days"},
+        {1996, 7, 6, 0, "Friday into Saturday"},
+        {1996, 7, 6, 5, "weekend morning"},
+        {1996, 7, 7, 21, "weekend evening"},
+        {1996, 7, 8, 0, "Sunday into Monday"},
+        {1996, 12, 24, 0, "into Heiliger Abend"},
+        {1996, 12, 24, 5, "holiday morning"},
+        {1996, 12, 27, 0, "2. Weihnachtstag into 27.12."},
+        {1996, 12, 27, 9, "27.12. morning"},
+        {1996, 12, 27, 18, "27.12. evening"},
         {1996, 12, 28, 0, "27.12. into a Saturday between the holidays"},
-        {1996, 12, 31, 0, "30.12. into Sylvester"}, {1997, 1, 1, 0, "Sylvester into Neujahr"},
-        {1997, 1, 2, 0, "out of Neujahr"},        {1997, 12, 27, 0, "26.12. into a Saturday 27.12."},
+        {1996, 12, 31, 0, "30.12. into Sylvester"},
+        {1997, 1, 1, 0, "Sylvester into Neujahr"},
+        {1997, 1, 2, 0, "out of Neujahr"},
+        {1997, 12, 27, 0, "26.12. into a Saturday 27.12."},
         {1997, 12, 29, 0, "Sunday 28.12. into Monday 29.12."},
-        {1997, 3, 28, 0, "into Karfreitag"},      {1997, 3, 29, 0, "out of Karfreitag"},
-        {1996, 5, 16, 0, "into Christi Himmelfahrt"}, {1996, 5, 17, 0, "out of Christi Himmelfahrt"},
-        {1996, 5, 28, 0, "out of Pfingstmontag"}, {2008, 5, 1, 0, "1. Mai and Himmelfahrt"},
-        {1996, 10, 3, 0, "into 3.10."},           {1996, 3, 31, 1, "spring forward"},
-        {1996, 10, 27, 1, "fall back"},           {2024, 3, 31, 1, "spring forward on Easter Sunday"},
-        {2024, 10, 27, 1, "fall back, 2024"},     {2024, 4, 1, 0, "out of Ostermontag 2024"},
+        {1997, 3, 28, 0, "into Karfreitag"},
+        {1997, 3, 29, 0, "out of Karfreitag"},
+        {1996, 5, 16, 0, "into Christi Himmelfahrt"},
+        {1996, 5, 17, 0, "out of Christi Himmelfahrt"},
+        {1996, 5, 28, 0, "out of Pfingstmontag"},
+        {2008, 5, 1, 0, "1. Mai and Himmelfahrt"},
+        {1996, 10, 3, 0, "into 3.10."},
+        {1996, 3, 31, 1, "spring forward"},
+        {1996, 10, 27, 1, "fall back"},
+        {2024, 3, 31, 1, "spring forward on Easter Sunday"},
+        {2024, 10, 27, 1, "fall back, 2024"},
+        {2024, 4, 1, 0, "out of Ostermontag 2024"},
     };
     const int versaetze[] = {-7200, -3601, -601, -240, -151, -150, -45, -23, -22, -14, -13, -1, 0, 1, 7};
-    const std::int64_t dauern[] = {1, 2, 12, 13, 14, 21, 22, 23, 26, 43, 44, 45, 89, 90, 91,
-                                   149, 150, 151, 239, 240, 241, 600, 601, 3599, 3600, 7201, 11111};
+    const std::int64_t dauern[] = {1,  2,   12,  13,  14,  21,  22,  23,  26,  43,   44,   45,   89,   90,
+                                   91, 149, 150, 151, 239, 240, 241, 600, 601, 3599, 3600, 7201, 11111};
     for (const Grenze& g : grenzen) {
         SCOPED_TRACE(g.was);
         const std::time_t grenze = Lokal(g.jahr, g.monat, g.tag, g.stunde);
@@ -221,9 +238,12 @@ TEST(Gebuehren, InAnderenZeitzonenWieEinheitFuerEinheit) {
         }
         return einheiten;
     };
-    for (auto [name, jahr, monat, tag] : {std::tuple{"America/New_York", 1996, 4, 7}, {"Asia/Kolkata", 1996, 12, 24},
-                                          {"UTC", 1996, 12, 30}, {"Australia/Lord_Howe", 1996, 3, 31},
-                                          {"Asia/Pyongyang", 2015, 8, 14}, {"America/Santiago", 1996, 3, 30}}) {
+    for (auto [name, jahr, monat, tag] : {std::tuple{"America/New_York", 1996, 4, 7},
+                                          {"Asia/Kolkata", 1996, 12, 24},
+                                          {"UTC", 1996, 12, 30},
+                                          {"Australia/Lord_Howe", 1996, 3, 31},
+                                          {"Asia/Pyongyang", 2015, 8, 14},
+                                          {"America/Santiago", 1996, 3, 30}}) {
         ZeitzoneWaechter tz(name);
         SCOPED_TRACE(name);
         const std::time_t anfang = Lokal(jahr, monat, tag, 0);

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "display/gebuehren.h"
-#include "common/speicherzaehler.h"
-#include "display/textwahl.h"
 #include "calendar/zeitwotag.h"
+#include "common/speicherzaehler.h"
 #include "common/zeitzone.h"
+#include "display/gebuehren.h"
+#include "display/textwahl.h"
 
 namespace {
 

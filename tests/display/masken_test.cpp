@@ -8,9 +8,9 @@
 #include "display/anzeige.h"
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "shell/layout.h"
 #include "platform/schrift.h"
 #include "platform/textkatalog.h"
+#include "shell/layout.h"
 
 namespace {
 
@@ -43,8 +43,18 @@ Layout LayoutFuer(int hoehe) {
     LayoutFestlegen(0);
     const LayoutTabelle& l = ::Layout;
     const InnenlayoutTabelle& i = Innenlayout;
-    return {hoehe, i.rahmenZeit, i.rahmenTarif, i.rahmenZonen, l.ptTagWert, l.ptPfeil, l.ptTagArt,
-            l.ptDatumWert, l.ptUhrzeitWert, l.ptTarifName, l.ptTarifStunden, l.ptCityWert.x,
+    return {hoehe,
+            i.rahmenZeit,
+            i.rahmenTarif,
+            i.rahmenZonen,
+            l.ptTagWert,
+            l.ptPfeil,
+            l.ptTagArt,
+            l.ptDatumWert,
+            l.ptUhrzeitWert,
+            l.ptTarifName,
+            l.ptTarifStunden,
+            l.ptCityWert.x,
             {l.ptCityWert.y, l.ptRegion50Wert.y, l.ptRegion200Wert.y, l.ptFernWert.y}};
 }
 
@@ -74,8 +84,8 @@ Bereich Flaeche(const Rechteck& r, int skala) {
 }
 
 std::string Beschreibung(const Bereich& b) {
-    return "[" + std::to_string(b.x0) + ".." + std::to_string(b.x1) + ") x [" +
-           std::to_string(b.y0) + ".." + std::to_string(b.y1) + ")";
+    return "[" + std::to_string(b.x0) + ".." + std::to_string(b.x1) + ") x [" + std::to_string(b.y0) + ".." +
+           std::to_string(b.y1) + ")";
 }
 
 class SchriftTest : public ::testing::TestWithParam<int> {
@@ -106,8 +116,8 @@ TEST_P(SchriftTest, EveryMaskFitsItsFrameAtEveryLayout) {
             Bereich b = Belegt(schrift, s, p.punkt, p.maske);
             Bereich f = Flaeche(p.rahmen, s);
             EXPECT_TRUE(b.x0 >= f.x0 && b.x1 <= f.x1 && b.y0 >= f.y0 && b.y1 <= f.y1)
-                << p.name << " at layout " << l.hoehe << ", scale " << s << ": "
-                << Beschreibung(b) << " outside the face " << Beschreibung(f);
+                << p.name << " at layout " << l.hoehe << ", scale " << s << ": " << Beschreibung(b)
+                << " outside the face " << Beschreibung(f);
         }
         Bereich tag = Belegt(schrift, s, l.tagWert, kMaskeTag);
         Bereich pfeil = Belegt(schrift, s, l.pfeil, "\xC4\xC4>");
@@ -136,7 +146,8 @@ TEST_P(SchriftTest, EveryTextLiesUnderItsMask) {
         std::vector<std::string> texte;
     };
     std::vector<Gruppe> gruppen = {
-        {"weekday", kMaskeTag,
+        {"weekday",
+         kMaskeTag,
          {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}},
         {"date", kMaskeTag, {"01.01.1970", "31.12.2099", "28.02.2000"}},
         {"time", kMaskeUhrzeit, {"00:00:00", "23:59:59", "18:48:08"}},
@@ -158,8 +169,7 @@ TEST_P(SchriftTest, EveryTextLiesUnderItsMask) {
         Bereich zellen{0, -schrift.abstieg, maske.zellen, schrift.aufstieg};
         for (const std::string& text : g.texte) {
             Bereich b = Belegt(schrift, 1, {0, 0}, text);
-            EXPECT_TRUE(b.x0 >= zellen.x0 && b.x1 <= zellen.x1 && b.y0 >= zellen.y0 &&
-                        b.y1 <= zellen.y1)
+            EXPECT_TRUE(b.x0 >= zellen.x0 && b.x1 <= zellen.x1 && b.y0 >= zellen.y0 && b.y1 <= zellen.y1)
                 << g.name << " \"" << text << "\" at scale " << s << ": " << Beschreibung(b)
                 << " not under the mask's cells " << Beschreibung(zellen);
         }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/textkatalog.h"
 #include "display/textwahl.h"
+#include "platform/textkatalog.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ ZeitStatus Satz(int tag, int monat, int jahr, int tagart, int tarifzeit) {
 Anzeigetexte Vorher() {
     Anzeigetexte t{};
     std::strcpy(t.tagArtText, "vorher");
-    for (int k = 0; k < 6; ++k)
-        std::snprintf(t.tarifZeilen[k], sizeof t.tarifZeilen[k], "vorher %d", k);
+    for (int k = 0; k < 6; ++k) std::snprintf(t.tarifZeilen[k], sizeof t.tarifZeilen[k], "vorher %d", k);
     return t;
 }
 

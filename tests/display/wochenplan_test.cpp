@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/tariforakel.h"
-#include "platform/textkatalog.h"
-#include "display/wochenplan.h"
 #include "common/zeitzone.h"
+#include "display/wochenplan.h"
+#include "platform/textkatalog.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ std::string Pruefen(const Wochenplan& plan, sys_days montag) {
                 return Name(tag) + ": stretch " + std::to_string(k) + " does not follow a change";
             for (std::time_t t = s.von; t < s.bis; t += 60) {
                 if (berlin.Fuer(sys_seconds{seconds{t}}).tarifzeit != s.tarifzeit)
-                    return Name(tag) + ": period " + std::to_string(s.tarifzeit) + " at " + std::to_string(t - s.von) +
-                           " s into stretch " + std::to_string(k);
+                    return Name(tag) + ": period " + std::to_string(s.tarifzeit) + " at " +
+                           std::to_string(t - s.von) + " s into stretch " + std::to_string(k);
             }
         }
     }
@@ -65,10 +65,10 @@ TEST(Wochenplan, WeeksWithHolidaysAndDaylightSavingChangesAgreeWithTheOracle) {
         int jahr, monat, tag;
         const char* was;
     } wochen[] = {
-        {1996, 4, 3, "Good Friday"},         {1996, 4, 10, "Easter Monday"},
-        {1996, 3, 27, "summer time begins"}, {1996, 10, 23, "summer time ends"},
-        {1996, 12, 25, "24.-29.12."},        {1996, 12, 31, "30.12.-5.1."},
-        {2008, 4, 30, "Ascension on 1 May"}, {2000, 4, 19, "Easter in April"},
+        {1996, 4, 3, "Good Friday"},          {1996, 4, 10, "Easter Monday"},
+        {1996, 3, 27, "summer time begins"},  {1996, 10, 23, "summer time ends"},
+        {1996, 12, 25, "24.-29.12."},         {1996, 12, 31, "30.12.-5.1."},
+        {2008, 4, 30, "Ascension on 1 May"},  {2000, 4, 19, "Easter in April"},
         {2021, 3, 28, "summer time, Sunday"}, {2025, 12, 24, "Christmas on a Wednesday"},
     };
     for (const auto& w : wochen) {
@@ -81,7 +81,8 @@ TEST(Wochenplan, WeeksWithHolidaysAndDaylightSavingChangesAgreeWithTheOracle) {
 TEST(Wochenplan, EveryWeekOfSomeYearsAgreesWithTheOracle) {
     ZeitzoneWaechter tz("Europe/Berlin");
     for (int jahr : {1996, 1997, 2011, 2038}) {
-        for (sys_days montag = Montag(jahr, 1, 1); montag < sys_days{year{jahr + 1} / 1 / 1}; montag += weeks{1}) {
+        for (sys_days montag = Montag(jahr, 1, 1); montag < sys_days{year{jahr + 1} / 1 / 1};
+             montag += weeks{1}) {
             // Looked up from a Sunday evening, a week later by stepping back, too.
             const std::time_t sonntag = sys_seconds{montag + days{6}}.time_since_epoch().count() + 20 * 3600;
             const Wochenplan plan = WochenplanBerechnen(sonntag);
@@ -137,7 +138,8 @@ TEST(Wochenplan, PriceLevelsRunFromTheCheapestMinute) {
     };
     for (const auto& f : faelle) {
         const Preisstufen p = PreisstufenVon(f.zone);
-        EXPECT_EQ(std::vector<std::int32_t>(p.halbeProTE, p.halbeProTE + p.anzahl), f.halbe) << ZonenName(f.zone);
+        EXPECT_EQ(std::vector<std::int32_t>(p.halbeProTE, p.halbeProTE + p.anzahl), f.halbe)
+            << ZonenName(f.zone);
         for (std::uint8_t tz = 1; tz <= 13; ++tz)
             EXPECT_EQ(p.halbeProTE[PreisstufeVon(f.zone, tz)], ZonenZahlen(tz, f.zone).halbeSekundenProTE);
     }

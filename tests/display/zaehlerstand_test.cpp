@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/gebuehrenorakel.h"
-#include "display/zaehlerstand.h"
 #include "common/zeitzone.h"
+#include "display/zaehlerstand.h"
 
 namespace {
 
@@ -16,14 +16,17 @@ struct Erwartet {
 };
 
 Erwartet Orakel(std::time_t beginn, std::int64_t ms, Zone zone) {
-    const orakel::Gespraech g = orakel::AnrufKosten(orakel::sys_seconds{std::chrono::seconds{beginn}},
-                                                    ms / 1000 + 300, static_cast<int>(zone)); // past the longest unit
+    const orakel::Gespraech g =
+        orakel::AnrufKosten(orakel::sys_seconds{std::chrono::seconds{beginn}}, ms / 1000 + 300,
+                            static_cast<int>(zone)); // past the longest unit
     Erwartet e;
     for (const orakel::Lauf& l : g.laeufe)
         for (std::int64_t k = 0; k < l.einheiten; ++k) {
             const std::int64_t start = l.beginnMs + k * l.msProTE;
-            if (start <= ms) ++e.einheiten;
-            else if (e.naechsteMs == 0) e.naechsteMs = start;
+            if (start <= ms)
+                ++e.einheiten;
+            else if (e.naechsteMs == 0)
+                e.naechsteMs = start;
         }
     return e;
 }
@@ -57,10 +60,10 @@ TEST(Zaehlerstand, AUnitCountsFromItsVeryMillisecondAsTheOracleSays) {
         Zone zone;
     };
     const Fall faelle[] = {
-        {Lokal(1996, 7, 1, 17, 59, 30), Zone::Fern},     // Nachmittag into Freizeit
-        {Lokal(1996, 7, 1, 8, 58, 0), Zone::Region200},  // 22,5 s into 13 s
-        {Lokal(1996, 12, 26, 23, 57, 10), Zone::Fern},   // a holiday night into 27.12.
-        {Lokal(1996, 10, 27, 1, 58, 0), Zone::City},     // across the end of summer time
+        {Lokal(1996, 7, 1, 17, 59, 30), Zone::Fern},    // Nachmittag into Freizeit
+        {Lokal(1996, 7, 1, 8, 58, 0), Zone::Region200}, // 22,5 s into 13 s
+        {Lokal(1996, 12, 26, 23, 57, 10), Zone::Fern},  // a holiday night into 27.12.
+        {Lokal(1996, 10, 27, 1, 58, 0), Zone::City},    // across the end of summer time
     };
     for (const Fall& f : faelle) {
         Erwartet vorige{};

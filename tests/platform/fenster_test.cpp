@@ -10,14 +10,13 @@ constexpr ULONG WM_TEST = 0x1000;
 constexpr ULONG kKnopfStil = WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON;
 
 HWND Knopf(HWND eltern, const char* text, ULONG stil, LONG x, ULONG id) {
-    return WinCreateWindow(eltern, WC_BUTTON, text, stil, x, 12, 140, 30, eltern, HWND_TOP, id,
-                           nullptr, nullptr);
+    return WinCreateWindow(eltern, WC_BUTTON, text, stil, x, 12, 140, 30, eltern, HWND_TOP, id, nullptr,
+                           nullptr);
 }
 
 TEST_F(HeadlessTest, ClientReceivesCreateInsideCreationAndPaintWhenShown) {
     HWND client = 0;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, 0x4101, "Aufzeichner", "Titel", 0, 0, 1000,
-                                    &client);
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, 0x4101, "Aufzeichner", "Titel", 0, 0, 1000, &client);
     ASSERT_NE(frame, 0u);
     ASSERT_NE(client, 0u);
     ASSERT_EQ(protokoll.size(), 1u);
@@ -52,8 +51,8 @@ MRESULT Zweite(HWND, ULONG msg, MPARAM, MPARAM) { return msg == WM_TEST ? 42 : 0
 TEST_F(HeadlessTest, MessagesGoToTheProcedureOfTheirWindow) {
     RahmenZeigen();
     ASSERT_TRUE(WinRegisterClass(hab, "Zweite", Zweite, 0, 0));
-    HWND andere = WinCreateWindow(anwendung, "Zweite", "", WS_VISIBLE, 0, 0, 10, 10, anwendung,
-                                  HWND_TOP, 7, nullptr, nullptr);
+    HWND andere = WinCreateWindow(anwendung, "Zweite", "", WS_VISIBLE, 0, 0, 10, 10, anwendung, HWND_TOP, 7,
+                                  nullptr, nullptr);
     ASSERT_NE(andere, 0u);
     protokoll.clear();
     EXPECT_EQ(WinSendMsg(andere, WM_TEST, 1, 2), 42u);
@@ -65,8 +64,7 @@ TEST_F(HeadlessTest, MessagesGoToTheProcedureOfTheirWindow) {
     ASSERT_EQ(protokoll.size(), 1u);
     EXPECT_EQ(protokoll[0].hwnd, anwendung);
     EXPECT_EQ(protokoll[0].mp1, 3u);
-    EXPECT_EQ(WinCreateWindow(anwendung, "Unbekannt", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 1, nullptr,
-                              nullptr),
+    EXPECT_EQ(WinCreateWindow(anwendung, "Unbekannt", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 1, nullptr, nullptr),
               0u);
 }
 
@@ -116,7 +114,8 @@ struct Sekundentakt {
 };
 
 TEST_F(HeadlessTest, TimersOfAboutASecondTickJustAfterEachSecondBegins) {
-    for (const Sekundentakt fall : {Sekundentakt{-1, 1000}, Sekundentakt{300, 1300}, Sekundentakt{999, 1999}}) {
+    for (const Sekundentakt fall :
+         {Sekundentakt{-1, 1000}, Sekundentakt{300, 1300}, Sekundentakt{999, 1999}}) {
         for (ULONG periode : {900u, 997u, 1000u, 1100u}) {
             SCOPED_TRACE(testing::Message() << "set at " << fall.stellenBeiMs << ", period " << periode);
             UhrSystemzeit();
@@ -152,8 +151,8 @@ TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
         std::int64_t beschaeftigt; // from 990 ms on
         std::int64_t spaeterTick, naechsterTick;
     };
-    for (const Fall& fall : {Fall{997, 400, 1390, 2000}, Fall{997, 2500, 3490, 4000}, Fall{1499, 900, 1890, 2998},
-                             Fall{1499, 3500, 4490, 5989}}) {
+    for (const Fall& fall : {Fall{997, 400, 1390, 2000}, Fall{997, 2500, 3490, 4000},
+                             Fall{1499, 900, 1890, 2998}, Fall{1499, 3500, 4490, 5989}}) {
         SCOPED_TRACE(testing::Message() << "period " << fall.periode << ", busy " << fall.beschaeftigt);
         TearDown();
         SetUp();
@@ -264,8 +263,10 @@ TEST_F(HeadlessTest, PointerMotionIsCoalescedAndNothingElseIsLost) {
     for (const Eintrag& e : protokoll)
         if (e.msg == WM_MOUSEMOVE || e.msg == WM_BUTTON1DOWN) gesehen.emplace_back(e.msg, e.mp1);
     const std::vector<std::pair<ULONG, MPARAM>> erwartet = {
-        {WM_MOUSEMOVE, MPFROM2SHORT(999 % 400, 999 % 300)}, {WM_BUTTON1DOWN, MPFROM2SHORT(5, 6)},
-        {WM_MOUSEMOVE, MPFROM2SHORT(9, 10)}, {WM_MOUSEMOVE, MPFROM2SHORT(11, 12)}};
+        {WM_MOUSEMOVE, MPFROM2SHORT(999 % 400, 999 % 300)},
+        {WM_BUTTON1DOWN, MPFROM2SHORT(5, 6)},
+        {WM_MOUSEMOVE, MPFROM2SHORT(9, 10)},
+        {WM_MOUSEMOVE, MPFROM2SHORT(11, 12)}};
     EXPECT_EQ(gesehen, erwartet);
     EXPECT_EQ(Nachrichten(WM_CHAR).size(), 200u);
 }
@@ -293,9 +294,15 @@ struct MitKnoepfen : HeadlessTest {
         HeadlessTest::SetUp();
         verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
             if (msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-            schliessen = Knopf(hwnd, "Fenster schlie\xE1" "en", kKnopfStil, 50, 3001);
+            schliessen = Knopf(hwnd,
+                               "Fenster schlie\xE1"
+                               "en",
+                               kKnopfStil, 50, 3001);
             WinSetFocus(HWND_DESKTOP, schliessen);
-            hilfe = Knopf(hwnd, "\x9A" "ber Zonaklok", kKnopfStil | BS_HELP, 236, 3002);
+            hilfe = Knopf(hwnd,
+                          "\x9A"
+                          "ber Zonaklok",
+                          kKnopfStil | BS_HELP, 236, 3002);
             return 0;
         };
         RahmenZeigen();
@@ -402,7 +409,10 @@ TEST_F(MitKnoepfen, MovingOffAHeldButtonRaisesIt) {
 
 TEST_F(MitKnoepfen, ButtonsOverButtonsAreClickedOnTop) {
     // What a help request does: two more buttons at the same places.
-    HWND neu = Knopf(anwendung, "Fenster schlie\xE1" "en", kKnopfStil, 50, 3001);
+    HWND neu = Knopf(anwendung,
+                     "Fenster schlie\xE1"
+                     "en",
+                     kKnopfStil, 50, 3001);
     WinSetFocus(HWND_DESKTOP, neu);
     HeadlessPumpen();
     HeadlessMausEreignis(HeadlessMaus::Druecken, 60, 20);
@@ -419,8 +429,8 @@ TEST_F(HeadlessTest, DestroyingAFrameDestroysEachDescendantOnce) {
         if (msg == WM_CREATE && HeadlessInfo(hwnd).id == FID_CLIENT) {
             Knopf(hwnd, "a", kKnopfStil, 0, 1);
             Knopf(hwnd, "b", kKnopfStil, 150, 2);
-            WinCreateWindow(hwnd, "Aufzeichner", "", WS_VISIBLE, 0, 50, 20, 20, hwnd, HWND_TOP, 3,
-                            nullptr, nullptr);
+            WinCreateWindow(hwnd, "Aufzeichner", "", WS_VISIBLE, 0, 50, 20, 20, hwnd, HWND_TOP, 3, nullptr,
+                            nullptr);
         }
         if (msg == WM_DESTROY) WinDestroyWindow(hwnd); // a second destroy must do nothing
         return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -44,7 +44,9 @@ void Malen(HWND hwnd) {
     GpiSetBackColor(hps, CLR_PALEGRAY);
     Text(hps, CLR_BLACK, {17, 270}, "Uhrzeit");
     Text(hps, CLR_BLACK, {76, 270}, ":");
-    Text(hps, CLR_BLACK, {17, 200}, "Fensterdemo \xC4\xC4> Gr\x81\xE1" "e");
+    Text(hps, CLR_BLACK, {17, 200},
+         "Fensterdemo \xC4\xC4> Gr\x81\xE1"
+         "e");
     Text(hps, CLR_BLUE, {17, 175}, "TE = Preis f\x81r eine Tarifeinheit = 0.12 DM");
     ZeitZeichnen(hps);
     WinEndPaint(hps);
@@ -56,9 +58,11 @@ MRESULT Fensterprozedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     WinStartTimer(hab, hwnd, kTakt, 997);
     switch (msg) {
     case WM_CREATE: {
-        HWND knopf = WinCreateWindow(hwnd, WC_BUTTON, "Fenster schlie\xE1" "en",
-                                     WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 50, 12, 140, 30,
-                                     hwnd, HWND_TOP, 3001, nullptr, nullptr);
+        HWND knopf = WinCreateWindow(hwnd, WC_BUTTON,
+                                     "Fenster schlie\xE1"
+                                     "en",
+                                     WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 50, 12, 140, 30, hwnd,
+                                     HWND_TOP, 3001, nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, knopf);
         return 0;
     }
@@ -116,8 +120,8 @@ int main(int argc, char** argv) {
     IconHinterlegen();
     WinRegisterClass(hab, "Fensterdemo", Fensterprozedur, CS_SIZEREDRAW, 0);
     HWND anwendung = 0;
-    HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON,
-                                     "Fensterdemo", "Zonaklok Fensterdemo", 0, 0, 1000, &anwendung);
+    HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, "Fensterdemo",
+                                     "Zonaklok Fensterdemo", 0, 0, 1000, &anwendung);
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kRahmenCx) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kRahmenCy) / 2;
     WinSetWindowPos(rahmen, HWND_TOP, x, y, kRahmenCx, kRahmenCy,

@@ -59,10 +59,9 @@ protected:
     // A shown frame of the given size whose client records its messages; everything pending is
     // dispatched.
     HWND RahmenZeigen(LONG cx = 434, LONG cy = 360) {
-        rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON,
-                                    "Aufzeichner", "Test", 0, 0, 1000, &anwendung);
-        WinSetWindowPos(rahmen, HWND_TOP, 100, 60, cx, cy,
-                        SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+        rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, "Aufzeichner",
+                                    "Test", 0, 0, 1000, &anwendung);
+        WinSetWindowPos(rahmen, HWND_TOP, 100, 60, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
         HeadlessPumpen();
         return rahmen;
     }

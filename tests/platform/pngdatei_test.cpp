@@ -32,9 +32,13 @@ std::string Lesen(const fs::path& pfad) {
     return {std::istreambuf_iterator<char>(ein), {}};
 }
 
-void Schreiben(const fs::path& pfad, const std::string& inhalt) { std::ofstream(pfad, std::ios::binary) << inhalt; }
+void Schreiben(const fs::path& pfad, const std::string& inhalt) {
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+}
 
-bool IstPng(const std::string& inhalt) { return inhalt.starts_with("\x89PNG\r\n\x1a\n") && inhalt.size() > 50; }
+bool IstPng(const std::string& inhalt) {
+    return inhalt.starts_with("\x89PNG\r\n\x1a\n") && inhalt.size() > 50;
+}
 
 class PngDatei : public ::testing::Test {
 protected:
@@ -100,8 +104,10 @@ protected:
         if (kind == 0) {
             close(rohr[0]);
             std::string bericht;
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) bericht = "cannot become nobody";
-            else bericht = pruefen();
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                bericht = "cannot become nobody";
+            else
+                bericht = pruefen();
             if (write(rohr[1], bericht.data(), bericht.size()) < 0) _exit(2);
             _exit(0);
         }
@@ -127,7 +133,8 @@ TEST_F(PngDatei, NeueDateiMitDenUeblichenRechten) {
     EXPECT_TRUE(IstPng(Lesen(ort / "neu.png")));
     EXPECT_EQ(Namen(), std::vector<std::string>{"neu.png"});
     EXPECT_EQ(fs::status(ort / "neu.png").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
 }
 
 TEST_F(PngDatei, ErsetztEineDateiUndBehaeltIhreRechte) {
@@ -160,13 +167,14 @@ TEST_F(PngDatei, VollePlatteLaesstDieAlteDateiUnveraendert) {
 TEST_F(PngDatei, GeraetWirdDirektBeschriebenUndNieEntfernt) {
     // As root a private full device, which a faulty writer could remove without harm.
     fs::path voll = "/dev/full";
-    if (geteuid() == 0 && mknod((ort / "voll").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) voll = ort / "voll";
-    struct stat vorher{};
+    if (geteuid() == 0 && mknod((ort / "voll").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+        voll = ort / "voll";
+    struct stat vorher {};
     ASSERT_EQ(stat(voll.c_str(), &vorher), 0);
     std::string grund;
     EXPECT_FALSE(Png(voll, grund));
     EXPECT_EQ(grund, "No space left on device");
-    struct stat nachher{};
+    struct stat nachher {};
     ASSERT_EQ(stat(voll.c_str(), &nachher), 0) << voll << " is still there";
     EXPECT_TRUE(S_ISCHR(nachher.st_mode));
     EXPECT_EQ(nachher.st_rdev, vorher.st_rdev);
@@ -191,7 +199,8 @@ TEST_F(PngDatei, FifoUndDeskriptorWerdenDirektBeschrieben) {
     Schreiben(ort / "offen.png", "vorher");
     const int fd = open((ort / "offen.png").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    struct stat vorher{}, nachher{};
+    struct stat vorher {
+    }, nachher{};
     fstat(fd, &vorher);
     const std::string deskriptor = "/dev/fd/" + std::to_string(fd);
     EXPECT_TRUE(Png(deskriptor, grund)) << grund;
@@ -225,7 +234,8 @@ TEST_F(PngDatei, FehlerNennenIhrenGrund) {
 // Permissions hold for ordinary users only: as root the checks run in a child as nobody.
 TEST_F(PngDatei, RechteWerdenGeachtet) {
     Schreiben(ort / "geschuetzt.png", "alt");
-    fs::permissions(ort / "geschuetzt.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(ort / "geschuetzt.png",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directory(ort / "zu");
     Schreiben(ort / "zu/offen.png", "alt");
     fs::permissions(ort / "zu/offen.png", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &

@@ -1,7 +1,7 @@
 // Starting programs with DosExecPgm (argument vector, environment, waiting, failures, where a
 // program is looked up) and threads with _beginthread.
-#include "platform/pm.h"
 #include "common/umgebung.h"
+#include "platform/pm.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,8 +31,7 @@ protected:
         return zeilen;
     }
     APIRET Starten(const std::string& block, const char* name = kHilfe) {
-        return DosExecPgm(fehlname, sizeof fehlname, EXEC_SYNC, block.c_str(), nullptr,
-                          &ergebnis, name);
+        return DosExecPgm(fehlname, sizeof fehlname, EXEC_SYNC, block.c_str(), nullptr, &ergebnis, name);
     }
     void TearDown() override { std::remove(ausgabe_.c_str()); }
 
@@ -56,7 +55,13 @@ TEST_F(ProgrammTest, ArgumentStringIsSplitAtBlanks) {
         {"prog", "eins  zwei\tdrei", {"prog", "eins", "zwei", "drei"}},
         {"prog", "", {"prog"}},
         {"prog", "   ", {"prog"}},
-        {"prog", "\xFC" "ber M\xE4rz", {"prog", "\xFC" "ber", "M\xE4rz"}},
+        {"prog",
+         "\xFC"
+         "ber M\xE4rz",
+         {"prog",
+          "\xFC"
+          "ber",
+          "M\xE4rz"}},
     };
     for (const Fall& f : faelle) {
         ASSERT_EQ(Starten(Block(f.name, f.argumente)), NO_ERROR) << fehlname;
@@ -73,11 +78,10 @@ TEST_F(ProgrammTest, EnvironmentIsInheritedOrGiven) {
     ASSERT_EQ(Starten(Block("prog", "")), NO_ERROR);
     EXPECT_EQ(Ausgabe().at(0), "GRUSS=hallo welt");
 
-    const std::string umgebung = "ZK_HILFE_AUSGABE=" + ausgabe_ + std::string(1, '\0') +
-                                 "ZK_HILFE_GRUSS=eigen" + std::string(2, '\0');
+    const std::string umgebung =
+        "ZK_HILFE_AUSGABE=" + ausgabe_ + std::string(1, '\0') + "ZK_HILFE_GRUSS=eigen" + std::string(2, '\0');
     const std::string block = Block("prog", "");
-    ASSERT_EQ(DosExecPgm(fehlname, 128, EXEC_SYNC, block.c_str(), umgebung.c_str(), &ergebnis,
-                         kHilfe),
+    ASSERT_EQ(DosExecPgm(fehlname, 128, EXEC_SYNC, block.c_str(), umgebung.c_str(), &ergebnis, kHilfe),
               NO_ERROR);
     EXPECT_EQ(Ausgabe().at(0), "GRUSS=eigen");
 }
@@ -97,8 +101,7 @@ TEST_F(ProgrammTest, MissingProgramFailsWithItsName) {
     EXPECT_EQ(Starten(Block("x", ""), "gibt-es-nicht.exe"), ERROR_FILE_NOT_FOUND);
     EXPECT_STREQ(fehlname, "gibt-es-nicht.exe");
     char kurz[5];
-    EXPECT_EQ(DosExecPgm(kurz, sizeof kurz, EXEC_SYNC, "x\0\0", nullptr, &ergebnis,
-                         "/nicht/da.exe"),
+    EXPECT_EQ(DosExecPgm(kurz, sizeof kurz, EXEC_SYNC, "x\0\0", nullptr, &ergebnis, "/nicht/da.exe"),
               ERROR_FILE_NOT_FOUND);
     EXPECT_STREQ(kurz, "/nic") << "cut to the buffer";
     EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, nullptr, nullptr, nullptr, "gibt-es-nicht"),
@@ -138,8 +141,7 @@ void Faden(void* argument) {
 void Startfaden(void*) {
     char fehlname[128];
     RESULTCODES ergebnis;
-    DosExecPgm(fehlname, sizeof fehlname, EXEC_SYNC, "prog\0 aus dem Faden \0", nullptr,
-               &ergebnis, kHilfe);
+    DosExecPgm(fehlname, sizeof fehlname, EXEC_SYNC, "prog\0 aus dem Faden \0", nullptr, &ergebnis, kHilfe);
     gelaufen = 2;
     _endthread();
 }

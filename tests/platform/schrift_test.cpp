@@ -20,8 +20,7 @@ TEST_P(SchriftTest, TextKeepsItsLogicalWidthAtEveryScale) {
     Schrift einfach;
     ASSERT_EQ(SchriftLaden(einfach, 1), "");
     EXPECT_EQ(schrift.datei, einfach.datei);
-    EXPECT_LE(TextMessen(schrift, kMaskeZone).zellen,
-              GetParam() * TextMessen(einfach, kMaskeZone).zellen);
+    EXPECT_LE(TextMessen(schrift, kMaskeZone).zellen, GetParam() * TextMessen(einfach, kMaskeZone).zellen);
     EXPECT_GE(schrift.pixel, GetParam() * kSchriftPixel * 9 / 10) << "not much smaller either";
 }
 

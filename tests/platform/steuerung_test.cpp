@@ -9,10 +9,8 @@ namespace {
 
 constexpr USHORT ID_EINS = 11, ID_ZWEI = 12, ID_HILFE = 13, ID_ENDE = 14;
 const MENUITEM kPunkte[] = {
-    {"Eins", ID_EINS, 0},
-    {"Zwei \x84hnlich lang", ID_ZWEI, 0},
-    {nullptr, 0, 0},
-    {"Hilfe", ID_HILFE, MIA_HELP},
+    {"Eins", ID_EINS, 0}, {"Zwei \x84hnlich lang", ID_ZWEI, 0},
+    {nullptr, 0, 0},      {"Hilfe", ID_HILFE, MIA_HELP},
     {"Ende", ID_ENDE, 0},
 };
 constexpr ULONG kAnzahl = sizeof kPunkte / sizeof kPunkte[0];
@@ -95,7 +93,8 @@ TEST_F(MenueTest, OpensAtThePointerOnTopWithTheFocusAndStaysInsideItsParent) {
 
     SWP client;
     WinQueryWindowPos(anwendung, &client);
-    for (const POINTL p : {POINTL{client.cx - 3, 4}, POINTL{-20, client.cy + 40}, POINTL{client.cx, client.cy}}) {
+    for (const POINTL p :
+         {POINTL{client.cx - 3, 4}, POINTL{-20, client.cy + 40}, POINTL{client.cx, client.cy}}) {
         const HWND n = Oeffnen(p.x, p.y);
         m = HeadlessInfo(n);
         EXPECT_GE(m.x, 0);
@@ -234,8 +233,8 @@ protected:
         for (int i = 0; i < 5; ++i) {
             // Two groups: 20, 21, 22 and 23, 24.
             const ULONG stil = WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 || i == 3 ? WS_GROUP : 0);
-            radio[i] = WinCreateWindow(anwendung, WC_BUTTON, i < 3 ? "Zone" : "Art", stil, 150,
-                                       300 - 30 * i, 120, 22, anwendung, HWND_TOP, 20 + i, nullptr, nullptr);
+            radio[i] = WinCreateWindow(anwendung, WC_BUTTON, i < 3 ? "Zone" : "Art", stil, 150, 300 - 30 * i,
+                                       120, 22, anwendung, HWND_TOP, 20 + i, nullptr, nullptr);
         }
         WinSendMsg(radio[0], BM_SETCHECK, 1, 0);
         WinSendMsg(radio[3], BM_SETCHECK, 1, 0);
@@ -296,7 +295,8 @@ TEST_F(RadioTest, TheMarkShowsTheCheck) {
     const LONG mitteY = (r.cy - 13) / 2 + 6;
     EXPECT_EQ(HeadlessPixel(radio[0], 6, mitteY), HeadlessFarbe(CLR_BLACK));
     EXPECT_EQ(HeadlessPixel(radio[1], 6, mitteY), HeadlessFarbe(CLR_WHITE));
-    EXPECT_EQ(HeadlessPixel(radio[1], 0, mitteY + 1), HeadlessFarbe(CLR_DARKGRAY)) << "sunken: dark on the left";
+    EXPECT_EQ(HeadlessPixel(radio[1], 0, mitteY + 1), HeadlessFarbe(CLR_DARKGRAY))
+        << "sunken: dark on the left";
     EXPECT_EQ(HeadlessPixel(radio[1], 12, mitteY - 1), HeadlessFarbe(CLR_WHITE)) << "light on the right";
     HeadlessKlicken(radio[1]);
     HeadlessPumpen();
@@ -372,7 +372,8 @@ TEST_F(HeadlessTest, AnRgbColourTableTakesColoursAsValuesUntilItIsReset) {
     hps = WinGetPS(anwendung);
     box(0x6FBF6F, 50);
     WinReleasePS(hps);
-    EXPECT_NE(HeadlessPixel(anwendung, 55, 5), 0x6FBF6Fu) << "each presentation space starts with the indices";
+    EXPECT_NE(HeadlessPixel(anwendung, 55, 5), 0x6FBF6Fu)
+        << "each presentation space starts with the indices";
 }
 
 } // namespace

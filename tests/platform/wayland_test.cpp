@@ -23,7 +23,8 @@ public:
     Tastatur(const char* layout, const char* variante = "") {
         kontext_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
         const xkb_rule_names namen{"evdev", "pc105", layout, variante, ""};
-        belegung_ = kontext_ ? xkb_keymap_new_from_names(kontext_, &namen, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+        belegung_ =
+            kontext_ ? xkb_keymap_new_from_names(kontext_, &namen, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
         zustand_ = belegung_ ? xkb_state_new(belegung_) : nullptr;
     }
     ~Tastatur() {
@@ -232,15 +233,17 @@ TEST(WaylandGeaendertTest, MatchesTheBoundsOfEveryChangedPixel) {
             const int x = static_cast<int>(zufall() % breite), y = static_cast<int>(zufall() % hoehe);
             bild.At(x, y) = zufall() & 0xFFFFFF;
         }
-        const int x0 = static_cast<int>(zufall() % (breite + 1)) - 2, y0 = static_cast<int>(zufall() % (hoehe + 1)) - 2;
-        const Flaeche f{x0, y0, x0 + static_cast<int>(zufall() % (breite + 4)), y0 + static_cast<int>(zufall() % (hoehe + 4))};
+        const int x0 = static_cast<int>(zufall() % (breite + 1)) - 2,
+                  y0 = static_cast<int>(zufall() % (hoehe + 1)) - 2;
+        const Flaeche f{x0, y0, x0 + static_cast<int>(zufall() % (breite + 4)),
+                        y0 + static_cast<int>(zufall() % (hoehe + 4))};
 
         Flaeche erwartet{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (int y = std::max(0, f.y0); y < std::min(hoehe, f.y1); ++y)
             for (int x = std::max(0, f.x0); x < std::min(breite, f.x1); ++x)
                 if (bild.At(x, y) != (alt[static_cast<std::size_t>(y) * breite + x] & 0xFFFFFF))
-                    erwartet = {std::min(erwartet.x0, x), std::min(erwartet.y0, y), std::max(erwartet.x1, x + 1),
-                                std::max(erwartet.y1, y + 1)};
+                    erwartet = {std::min(erwartet.x0, x), std::min(erwartet.y0, y),
+                                std::max(erwartet.x1, x + 1), std::max(erwartet.y1, y + 1)};
         const Flaeche g = WaylandGeaendert(bild, alt.data(), f);
         if (erwartet.x0 == INT32_MAX) {
             EXPECT_TRUE(g.Leer()) << "round " << runde;
@@ -261,7 +264,8 @@ struct Schlange {
     Schlange() { system.fokus = 0x10000; } // keys go to the focus window
 
     void Fuellen(int anzahl) {
-        while (system.schlangeAnzahl < anzahl) ASSERT_TRUE(NachrichtEinreihen(system, 0x10000, WM_NULL, 0, 0));
+        while (system.schlangeAnzahl < anzahl)
+            ASSERT_TRUE(NachrichtEinreihen(system, 0x10000, WM_NULL, 0, 0));
     }
     // Takes every message out; returns the characters of the WM_CHARs, in order.
     std::vector<USHORT> Leeren() {

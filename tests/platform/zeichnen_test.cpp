@@ -154,8 +154,8 @@ struct KnopfBild : HeadlessTest {};
 
 TEST_F(KnopfBild, ButtonIsRaisedThenPressedAndMarksTheFocus) {
     RahmenZeigen();
-    HWND knopf = WinCreateWindow(anwendung, WC_BUTTON, "OK", WS_VISIBLE | WS_SYNCPAINT, 50, 12,
-                                 140, 30, anwendung, HWND_TOP, 1, nullptr, nullptr);
+    HWND knopf = WinCreateWindow(anwendung, WC_BUTTON, "OK", WS_VISIBLE | WS_SYNCPAINT, 50, 12, 140, 30,
+                                 anwendung, HWND_TOP, 1, nullptr, nullptr);
     HeadlessPumpen();
     EXPECT_EQ(HeadlessPixel(knopf, 1, 28), kWeiss) << "light from the upper left";
     EXPECT_EQ(HeadlessPixel(knopf, 138, 2), HeadlessFarbe(CLR_DARKGRAY));

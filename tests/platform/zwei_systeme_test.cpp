@@ -36,8 +36,7 @@ MRESULT Malen(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Zaehlung& z) {
         WinEndPaint(hps);
         return 0;
     }
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 MRESULT ProzedurA(HWND h, ULONG m, MPARAM a, MPARAM b) { return Malen(h, m, a, b, zaehlungA); }

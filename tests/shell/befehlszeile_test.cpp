@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "shell/befehlszeile.h"
-#include "platform/meldung.h"
 #include "common/zeitzone.h"
+#include "platform/meldung.h"
+#include "shell/befehlszeile.h"
 
 namespace {
 
@@ -32,27 +32,25 @@ TEST_P(ZeitLesenTest, LiestOderNenntDasProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZeitLesenTest,
-    ::testing::Values(Zeitfall{"1996-12-27 10:30", true, ""}, Zeitfall{"1996-12-27T10:30:59", true, ""},
-                      Zeitfall{"2000-02-29 00:00", true, ""}, Zeitfall{"1583-01-01 00:00", true, ""},
-                      Zeitfall{"9999-12-31 23:59:59", true, ""},
-                      // the repeated hour of the autumn change exists (twice)
-                      Zeitfall{"2024-10-27 02:30", true, ""},
-                      Zeitfall{"1997-02-29 10:00", false, "no day 29.02.1997"},
-                      Zeitfall{"1900-02-29 10:00", false, "no day"}, Zeitfall{"1996-04-31 10:00", false, "no day"},
-                      Zeitfall{"1996-13-01 10:00", false, "no day"}, Zeitfall{"1996-00-10 10:00", false, "no day"},
-                      Zeitfall{"1996-01-00 10:00", false, "no day"},
-                      Zeitfall{"1996-01-01 24:00", false, "no time of day"},
-                      Zeitfall{"1996-01-01 10:60", false, "no time of day"},
-                      Zeitfall{"1996-01-01 10:00:60", false, "no time of day"},
-                      Zeitfall{"1582-12-31 10:00", false, "out of range"},
-                      Zeitfall{"2024-03-31 02:30", false, "does not exist in time zone Europe/Berlin"},
-                      Zeitfall{"", false, "not a time"}, Zeitfall{"1996-1-1 10:00", false, "not a time"},
-                      Zeitfall{"1996-01-01", false, "not a time"}, Zeitfall{"1996-01-01 10", false, "not a time"},
-                      Zeitfall{"1996-01-01 10:00:", false, "not a time"},
-                      Zeitfall{"1996-01-01 10:00 ", false, "not a time"},
-                      Zeitfall{"1996-01-01_10:00", false, "not a time"},
-                      Zeitfall{"+996-01-01 10:00", false, "not a time"},
-                      Zeitfall{"10996-01-01 10:00", false, "not a time"}));
+    ::testing::Values(
+        Zeitfall{"1996-12-27 10:30", true, ""}, Zeitfall{"1996-12-27T10:30:59", true, ""},
+        Zeitfall{"2000-02-29 00:00", true, ""}, Zeitfall{"1583-01-01 00:00", true, ""},
+        Zeitfall{"9999-12-31 23:59:59", true, ""},
+        // the repeated hour of the autumn change exists (twice)
+        Zeitfall{"2024-10-27 02:30", true, ""}, Zeitfall{"1997-02-29 10:00", false, "no day 29.02.1997"},
+        Zeitfall{"1900-02-29 10:00", false, "no day"}, Zeitfall{"1996-04-31 10:00", false, "no day"},
+        Zeitfall{"1996-13-01 10:00", false, "no day"}, Zeitfall{"1996-00-10 10:00", false, "no day"},
+        Zeitfall{"1996-01-00 10:00", false, "no day"}, Zeitfall{"1996-01-01 24:00", false, "no time of day"},
+        Zeitfall{"1996-01-01 10:60", false, "no time of day"},
+        Zeitfall{"1996-01-01 10:00:60", false, "no time of day"},
+        Zeitfall{"1582-12-31 10:00", false, "out of range"},
+        Zeitfall{"2024-03-31 02:30", false, "does not exist in time zone Europe/Berlin"},
+        Zeitfall{"", false, "not a time"}, Zeitfall{"1996-1-1 10:00", false, "not a time"},
+        Zeitfall{"1996-01-01", false, "not a time"}, Zeitfall{"1996-01-01 10", false, "not a time"},
+        Zeitfall{"1996-01-01 10:00:", false, "not a time"},
+        Zeitfall{"1996-01-01 10:00 ", false, "not a time"}, Zeitfall{"1996-01-01_10:00", false, "not a time"},
+        Zeitfall{"+996-01-01 10:00", false, "not a time"},
+        Zeitfall{"10996-01-01 10:00", false, "not a time"}));
 
 TEST(ZeitLesen, GibtDenLokalenMomentInDerZeitzone) {
     std::time_t t = 0;
@@ -82,7 +80,8 @@ TEST(Befehlszeile, OptionenUndWerte) {
     ZeitzoneWaechter tz("UTC");
     Optionen o;
     std::string fehler;
-    ASSERT_TRUE(Lesen({"--print", "--at", "1996-12-27 10:30", "--layout=768", "--scale", "2"}, o, fehler)) << fehler;
+    ASSERT_TRUE(Lesen({"--print", "--at", "1996-12-27 10:30", "--layout=768", "--scale", "2"}, o, fehler))
+        << fehler;
     EXPECT_EQ(o.modus, Modus::Text);
     EXPECT_TRUE(o.zeitGegeben);
     EXPECT_EQ(o.zeit, 851682600);

@@ -26,22 +26,22 @@ struct Fall {
 
 // Moments of 1996 unless said otherwise; the comment names day type and tariff period.
 const Fall faelle[] = {
-    {"werktag_vormittag", {"--at", "1996-07-01 10:30:15", "--layout", "1024"}},         // 1, 2
-    {"werktag_nacht", {"--at", "1996-07-04 03:00:00", "--layout", "1024"}},             // 1, 5 (Donnerstag)
-    {"werktag_nachmittag", {"--at", "1996-07-03 13:00:00", "--layout", "768"}},         // 1, 3
-    {"werktag_freizeit", {"--at", "1996-07-02 19:59:59", "--layout", "600"}},           // 1, 1
-    {"werktag_mondschein", {"--at", "1996-07-05 23:30:00", "--layout", "480"}},         // 1, 4
-    {"wochenende_freizeit", {"--at", "1996-07-06 12:00:00", "--layout", "1024"}},       // 2, 6
-    {"wochenende_mondschein", {"--at", "1996-07-07 02:00:00", "--layout", "768"}},      // 2, 7
-    {"feiertag_mondschein", {"--at", "1996-12-25 22:00:00", "--layout", "1024"}},       // 3, 9
-    {"karfreitag", {"--at", "1996-04-05 09:00:00", "--layout", "600"}},                 // 3, 8
-    {"himmelfahrt_1_mai", {"--at", "2008-05-01 12:00:00", "--layout", "1024"}},         // 3, 8
-    {"sylvester", {"--at", "1996-12-31 23:59:59", "--layout", "480"}},                  // 3, 9
-    {"zwischen_vormittag", {"--at", "1996-12-27 10:30:00", "--layout", "1024"}},        // 4, 11
-    {"zwischen_freizeit", {"--at", "1996-12-27 07:00:00", "--layout", "768"}},          // 4, 10
-    {"zwischen_nacht", {"--at", "1996-12-30 03:00:00", "--layout", "600"}},             // 4, 13
-    {"zwischen_mondschein", {"--at", "1996-12-30 23:00:00", "--layout", "480"}},        // 4, 12
-    {"zwischen_wochenende", {"--at", "1996-12-28 12:00:00", "--layout", "1024"}},       // 5, 8
+    {"werktag_vormittag", {"--at", "1996-07-01 10:30:15", "--layout", "1024"}},    // 1, 2
+    {"werktag_nacht", {"--at", "1996-07-04 03:00:00", "--layout", "1024"}},        // 1, 5 (Donnerstag)
+    {"werktag_nachmittag", {"--at", "1996-07-03 13:00:00", "--layout", "768"}},    // 1, 3
+    {"werktag_freizeit", {"--at", "1996-07-02 19:59:59", "--layout", "600"}},      // 1, 1
+    {"werktag_mondschein", {"--at", "1996-07-05 23:30:00", "--layout", "480"}},    // 1, 4
+    {"wochenende_freizeit", {"--at", "1996-07-06 12:00:00", "--layout", "1024"}},  // 2, 6
+    {"wochenende_mondschein", {"--at", "1996-07-07 02:00:00", "--layout", "768"}}, // 2, 7
+    {"feiertag_mondschein", {"--at", "1996-12-25 22:00:00", "--layout", "1024"}},  // 3, 9
+    {"karfreitag", {"--at", "1996-04-05 09:00:00", "--layout", "600"}},            // 3, 8
+    {"himmelfahrt_1_mai", {"--at", "2008-05-01 12:00:00", "--layout", "1024"}},    // 3, 8
+    {"sylvester", {"--at", "1996-12-31 23:59:59", "--layout", "480"}},             // 3, 9
+    {"zwischen_vormittag", {"--at", "1996-12-27 10:30:00", "--layout", "1024"}},   // 4, 11
+    {"zwischen_freizeit", {"--at", "1996-12-27 07:00:00", "--layout", "768"}},     // 4, 10
+    {"zwischen_nacht", {"--at", "1996-12-30 03:00:00", "--layout", "600"}},        // 4, 13
+    {"zwischen_mondschein", {"--at", "1996-12-30 23:00:00", "--layout", "480"}},   // 4, 12
+    {"zwischen_wochenende", {"--at", "1996-12-28 12:00:00", "--layout", "1024"}},  // 5, 8
     {"kalenderende", {"--at", "9999-12-31 23:59:59", "--layout", "1024"}},
     {"skala_2_480", {"--at", "1996-07-01 10:30:00", "--layout", "480", "--scale", "2"}},
     {"skala_2_1024", {"--at", "1996-12-27 10:30:00", "--layout", "1024", "--scale", "2"}},
@@ -49,8 +49,9 @@ const Fall faelle[] = {
     {"skala_4_600", {"--at", "1996-07-06 12:00:00", "--layout", "600", "--scale", "4"}},
     {"zaehler_laufend", {"--meter", "--zone", "fern", "--at", "1996-07-01 17:59:30", "--elapsed", "2:35"}},
     {"zaehler_still", {"--meter", "--zone", "city", "--at", "1996-12-27 10:30:00"}},
-    {"zaehler_skala_2", {"--meter", "--zone", "region50", "--at", "1996-07-06 04:59:00", "--elapsed", "1:00:05",
-                         "--scale", "2"}},
+    {"zaehler_skala_2",
+     {"--meter", "--zone", "region50", "--at", "1996-07-06 04:59:00", "--elapsed", "1:00:05", "--scale",
+      "2"}},
     {"woche_sommerzeit", {"--week", "--zone", "region200", "--at", "1996-10-27 10:30:00"}},
     {"woche_zwischen", {"--week", "--zone", "city", "--at", "1996-12-27 10:30:00"}},
     {"woche_skala_2", {"--week", "--zone", "fern", "--at", "1996-04-03 12:00:00", "--scale", "2"}},
@@ -110,9 +111,9 @@ std::string Unterschied(const Bild& ist, const Bild& soll) {
         if (anders++ == 0) {
             const std::size_t n = i / 4;
             char text[80];
-            std::snprintf(text, sizeof text, "first at %zu, %zu: %02x%02x%02x against %02x%02x%02x", n % ist.breite,
-                          n / ist.breite, ist.rgba[i], ist.rgba[i + 1], ist.rgba[i + 2], soll.rgba[i], soll.rgba[i + 1],
-                          soll.rgba[i + 2]);
+            std::snprintf(text, sizeof text, "first at %zu, %zu: %02x%02x%02x against %02x%02x%02x",
+                          n % ist.breite, n / ist.breite, ist.rgba[i], ist.rgba[i + 1], ist.rgba[i + 2],
+                          soll.rgba[i], soll.rgba[i + 1], soll.rgba[i + 2]);
             erster = text;
         }
     }
@@ -123,7 +124,8 @@ TEST(Bildschirmfotos, GleichDenGespeichertenBildern) {
     const fs::path referenzen = ZK_REFERENZEN;
     const char* schreiben = std::getenv("ZK_REFERENZEN_SCHREIBEN");
     const bool neuSchreiben = schreiben && std::string(schreiben) == "1";
-    const fs::path verzeichnis = fs::temp_directory_path() / ("zk_bildschirmfotos_" + std::to_string(getpid()));
+    const fs::path verzeichnis =
+        fs::temp_directory_path() / ("zk_bildschirmfotos_" + std::to_string(getpid()));
     fs::create_directories(verzeichnis);
 
     for (const Fall& f : faelle) {
@@ -138,7 +140,8 @@ TEST(Bildschirmfotos, GleichDenGespeichertenBildern) {
         Bild ist, soll;
         ASSERT_TRUE(Lesen(bild, ist)) << bild;
         ASSERT_TRUE(Lesen(referenz, soll)) << referenz;
-        EXPECT_EQ(Unterschied(ist, soll), "") << "the picture differs from " << referenz << "; it is kept as " << bild;
+        EXPECT_EQ(Unterschied(ist, soll), "")
+            << "the picture differs from " << referenz << "; it is kept as " << bild;
         if (!HasFailure()) fs::remove(bild);
     }
     if (!HasFailure()) fs::remove_all(verzeichnis);

@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // --scale 4 on 640x480: 160x120 could hold no frame; at scale 1 the 480 layout fits.
         Fall{640, 480, 4, 1, 103, 60, 434, 360},
         // 1280x1024 at 4 and 3 is too small for any frame; at 2 it is 640x512, the frame centred.
-        Fall{1280, 1024, 4, 2, 103, 76, 434, 360},
-        Fall{800, 600, 2, 1, 183, 120, 434, 360},
+        Fall{1280, 1024, 4, 2, 103, 76, 434, 360}, Fall{800, 600, 2, 1, 183, 120, 434, 360},
         Fall{2560, 2048, 2, 2, 340, 325, 600, 374},
         // A portrait screen of the 1024 height: the table's place would reach past its right edge.
         Fall{768, 1024, 1, 1, 168, 325, 600, 374},

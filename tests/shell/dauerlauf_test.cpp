@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "shell/fenster.h"
 #include "common/speicherzaehler.h"
 #include "common/tariforakel.h"
 #include "platform/textkatalog.h"
+#include "shell/fenster.h"
 #include "uhrfenster.h"
 
 namespace {
@@ -27,9 +27,11 @@ long RssKib() {
 bool WieErwartet(const orakel::Berlin::Erwartung& e) {
     if (v.tagart != e.tag->tagart || v.tarifzeit != e.tarifzeit) return false;
     if (std::string_view(v.datum) != e.tag->datum || std::string_view(v.wotag) != e.tag->wotag) return false;
-    if (std::string_view(LetzteAnzeige().texte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId)) return false;
+    if (std::string_view(LetzteAnzeige().texte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId))
+        return false;
     for (std::uint32_t k = 0; k < 6; ++k)
-        if (std::string_view(LetzteAnzeige().texte.tarifZeilen[k]) != KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
+        if (std::string_view(LetzteAnzeige().texte.tarifZeilen[k]) !=
+            KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
             return false;
     return true;
 }
@@ -70,7 +72,8 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
         const std::time_t tagesende = Lokal(1996, 1, 2 + i);
         std::tm tag{};
         localtime_r(&tagesbeginn, &tag);
-        const std::time_t sekundenEnde = Sekundentag(tag) ? tagesbeginn + sekundenStunden * 3600 : tagesbeginn;
+        const std::time_t sekundenEnde =
+            Sekundentag(tag) ? tagesbeginn + sekundenStunden * 3600 : tagesbeginn;
         for (std::time_t t = tagesbeginn; t < tagesende; t += t < sekundenEnde ? 1 : 60) {
             const bool sekundenweise = t < sekundenEnde;
             UhrStellen(t);
@@ -104,8 +107,8 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
     if (rssMessen) {
         EXPECT_LT(rssNachher - rssVorher, 1024) << "resident memory grew from " << rssVorher << " KiB";
     }
-    std::printf("%ld refreshes over %d days, %ld full repaints compared; RSS %ld -> %ld KiB\n", auffrischungen,
-                tage, neuGemalt, rssVorher, rssNachher);
+    std::printf("%ld refreshes over %d days, %ld full repaints compared; RSS %ld -> %ld KiB\n",
+                auffrischungen, tage, neuGemalt, rssVorher, rssNachher);
 }
 
 } // namespace

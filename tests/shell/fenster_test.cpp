@@ -41,16 +41,19 @@ TEST_P(LayoutTest, RahmenTitelUndKnoepfe) {
     ASSERT_EQ(knoepfe.size(), 2u);
     const HeadlessFenster schliessen = HeadlessInfo(knoepfe[0]), ueber = HeadlessInfo(knoepfe[1]);
     EXPECT_EQ(schliessen.id, ID_SCHLIESSEN);
-    EXPECT_EQ(schliessen.text, "Fenster schlie\xE1" "en");
+    EXPECT_EQ(schliessen.text, "Fenster schlie\xE1"
+                               "en");
     EXPECT_EQ(schliessen.stil, WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON);
     EXPECT_EQ(ueber.id, ID_UEBER);
-    EXPECT_EQ(ueber.text, "\x9A" "ber Zonaklok");
+    EXPECT_EQ(ueber.text, "\x9A"
+                          "ber Zonaklok");
     EXPECT_EQ(ueber.stil, WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON | BS_HELP);
     const Rechteck& s = Innenlayout.knopfSchliessen;
     const Rechteck& u = Innenlayout.knopfUeber;
     EXPECT_EQ((std::vector<LONG>{schliessen.x, schliessen.y, schliessen.cx, schliessen.cy}),
               (std::vector<LONG>{s.x, s.y, s.cx, s.cy}));
-    EXPECT_EQ((std::vector<LONG>{ueber.x, ueber.y, ueber.cx, ueber.cy}), (std::vector<LONG>{u.x, u.y, u.cx, u.cy}));
+    EXPECT_EQ((std::vector<LONG>{ueber.x, ueber.y, ueber.cx, ueber.cy}),
+              (std::vector<LONG>{u.x, u.y, u.cx, u.cy}));
     EXPECT_EQ(HeadlessFokus(), knoepfe[0]);
 }
 
@@ -58,15 +61,17 @@ const char* mitBlanks = "  Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 
 INSTANTIATE_TEST_SUITE_P(VierBildschirme, LayoutTest,
                          ::testing::Values(Geometrie{480, 103, 60, 434, 360, mitBlanks},
                                            Geometrie{600, 183, 120, 434, 360, mitBlanks},
-                                           Geometrie{768, 253, 201, 518, 366,
-                                                     "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996"},
+                                           Geometrie{
+                                               768, 253, 201, 518, 366,
+                                               "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996"},
                                            Geometrie{1024, 340, 325, 600, 374, mitBlanks}),
                          [](const auto& fall) { return std::to_string(fall.param.layout); });
 
 int Abstand(std::uint32_t a, std::uint32_t b) {
     int summe = 0;
     for (int verschiebung : {0, 8, 16}) {
-        const int d = static_cast<int>((a >> verschiebung) & 0xFF) - static_cast<int>((b >> verschiebung) & 0xFF);
+        const int d =
+            static_cast<int>((a >> verschiebung) & 0xFF) - static_cast<int>((b >> verschiebung) & 0xFF);
         summe += d * d;
     }
     return summe;
@@ -91,11 +96,13 @@ TEST(Uhrfenster, BeschriftungenUndWerteAnIhrenPunkten) {
         SCOPED_TRACE(layout);
         Uhrfenster f(layout, Lokal(1996, 12, 27, 10, 30));
         const LayoutTabelle& l = Layout;
-        for (const POINTL& p : {l.ptTagWert, l.ptTagArt, l.ptDatumWert, l.ptUhrzeitWert, l.ptTarifName,
-                                l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert})
+        for (const POINTL& p :
+             {l.ptTagWert, l.ptTagArt, l.ptDatumWert, l.ptUhrzeitWert, l.ptTarifName, l.ptTarifStunden,
+              l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert})
             EXPECT_TRUE(TintenAn(p, CLR_DARKBLUE)) << p.x << "," << p.y;
-        for (const POINTL& p : {l.ptTagText, l.ptTagDp, l.ptPfeil, l.ptDatumText, l.ptDatumDp, l.ptUhrzeitText,
-                                l.ptUhrzeitDp, l.ptCityText, l.ptRegion50Text, l.ptRegion200Text, l.ptFernText})
+        for (const POINTL& p :
+             {l.ptTagText, l.ptTagDp, l.ptPfeil, l.ptDatumText, l.ptDatumDp, l.ptUhrzeitText, l.ptUhrzeitDp,
+              l.ptCityText, l.ptRegion50Text, l.ptRegion200Text, l.ptFernText})
             EXPECT_TRUE(TintenAn(p, CLR_BLACK)) << p.x << "," << p.y;
         EXPECT_TRUE(TintenAn(l.ptLegende, CLR_BLUE));
     }
@@ -110,10 +117,12 @@ TEST(Uhrfenster, MaskenBleibenInIhrenGrenzen) {
         Uhrfenster f(layout, Lokal(1996, 12, 26, 10, 30));
         ASSERT_TRUE(HeadlessZeitVorruecken(1000)); // a timer refresh over the painted window
         EXPECT_TRUE(TintenAn(Layout.ptPfeil, CLR_BLACK));
-        for (const Rechteck* r : {&Innenlayout.rahmenZeit, &Innenlayout.rahmenTarif, &Innenlayout.rahmenZonen}) {
+        for (const Rechteck* r :
+             {&Innenlayout.rahmenZeit, &Innenlayout.rahmenTarif, &Innenlayout.rahmenZonen}) {
             const LONG rechts = r->x + r->cx;
             for (LONG y = r->y + 3; y <= r->y + r->cy - 3; ++y)
-                EXPECT_EQ(HeadlessPixel(hwndAnwendung, rechts, y), HeadlessFarbe(r == &Innenlayout.rahmenZeit ? CLR_DARKGRAY : CLR_WHITE))
+                EXPECT_EQ(HeadlessPixel(hwndAnwendung, rechts, y),
+                          HeadlessFarbe(r == &Innenlayout.rahmenZeit ? CLR_DARKGRAY : CLR_WHITE))
                     << "frame edge at " << rechts << "," << y;
         }
     }

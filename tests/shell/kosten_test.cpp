@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/befehlszeile.h"
-#include "platform/cp437.h"
-#include "display/gebuehren.h"
 #include "common/gebuehrenorakel.h"
-#include "shell/kosten.h"
-#include "platform/textkatalog.h"
-#include "shell/textmodus.h"
 #include "common/zeitzone.h"
+#include "display/gebuehren.h"
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
+#include "shell/befehlszeile.h"
+#include "shell/kosten.h"
+#include "shell/textmodus.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ TEST_P(DauerLesenTest, LiestOderNenntDasProblem) {
     std::string fehler;
     const bool gelesen = DauerLesen(f.text, s, fehler);
     EXPECT_EQ(gelesen, f.sekunden != 0) << fehler;
-    if (f.sekunden != 0) EXPECT_EQ(s, f.sekunden);
-    else EXPECT_NE(fehler.find(f.fehlerteil), std::string::npos) << fehler;
+    if (f.sekunden != 0)
+        EXPECT_EQ(s, f.sekunden);
+    else
+        EXPECT_NE(fehler.find(f.fehlerteil), std::string::npos) << fehler;
     EXPECT_EQ(fehler.find('\n'), std::string::npos);
 }
 
@@ -57,12 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         Dauerfall{"1:05:30", 3930, ""}, Dauerfall{"0:00:01", 1, ""}, Dauerfall{"167:59:59", 604799, ""},
         Dauerfall{"168:00:00", 604800, ""},
         // units
-        Dauerfall{"90s", 90, ""}, Dauerfall{"15m", 900, ""}, Dauerfall{"1h30m", 5400, ""}, Dauerfall{"2h", 7200, ""},
-        Dauerfall{"1h05m", 3900, ""}, Dauerfall{"1h30m15s", 5415, ""}, Dauerfall{"1h15s", 3615, ""},
-        Dauerfall{"90m", 5400, ""}, Dauerfall{"168h", 604800, ""},
+        Dauerfall{"90s", 90, ""}, Dauerfall{"15m", 900, ""}, Dauerfall{"1h30m", 5400, ""},
+        Dauerfall{"2h", 7200, ""}, Dauerfall{"1h05m", 3900, ""}, Dauerfall{"1h30m15s", 5415, ""},
+        Dauerfall{"1h15s", 3615, ""}, Dauerfall{"90m", 5400, ""}, Dauerfall{"168h", 604800, ""},
         // none at all
-        Dauerfall{"0", 0, "no time at all"}, Dauerfall{"0:00", 0, "no time at all"}, Dauerfall{"0s", 0, "no time at all"},
-        Dauerfall{"0h0m0s", 0, "no time at all"}, Dauerfall{"0:00:00", 0, "no time at all"},
+        Dauerfall{"0", 0, "no time at all"}, Dauerfall{"0:00", 0, "no time at all"},
+        Dauerfall{"0s", 0, "no time at all"}, Dauerfall{"0h0m0s", 0, "no time at all"},
+        Dauerfall{"0:00:00", 0, "no time at all"},
         // negative
         Dauerfall{"-5", 0, "negative"}, Dauerfall{"-1:00", 0, "negative"}, Dauerfall{"-", 0, "negative"},
         // too long, also far beyond any integer
@@ -72,12 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         // malformed
         Dauerfall{"", 0, keineDauer}, Dauerfall{"+5", 0, keineDauer}, Dauerfall{" 5", 0, keineDauer},
         Dauerfall{"5 ", 0, keineDauer}, Dauerfall{"0900", 0, keineDauer}, Dauerfall{"05m", 0, keineDauer},
-        Dauerfall{"1:5", 0, keineDauer}, Dauerfall{"1:60", 0, keineDauer}, Dauerfall{"1:05:60", 0, keineDauer},
-        Dauerfall{"1:02:03:04", 0, keineDauer}, Dauerfall{"1:02:", 0, keineDauer}, Dauerfall{":30", 0, keineDauer},
-        Dauerfall{"1.5h", 0, keineDauer}, Dauerfall{"1,5", 0, keineDauer}, Dauerfall{"1m1h", 0, keineDauer},
-        Dauerfall{"1h1h", 0, keineDauer}, Dauerfall{"1hm", 0, keineDauer}, Dauerfall{"h", 0, keineDauer},
-        Dauerfall{"8d", 0, keineDauer}, Dauerfall{"5x", 0, keineDauer}, Dauerfall{"1e3", 0, keineDauer},
-        Dauerfall{"15 m", 0, keineDauer}, Dauerfall{"1H", 0, keineDauer}, Dauerfall{"0x10", 0, keineDauer},
+        Dauerfall{"1:5", 0, keineDauer}, Dauerfall{"1:60", 0, keineDauer},
+        Dauerfall{"1:05:60", 0, keineDauer}, Dauerfall{"1:02:03:04", 0, keineDauer},
+        Dauerfall{"1:02:", 0, keineDauer}, Dauerfall{":30", 0, keineDauer}, Dauerfall{"1.5h", 0, keineDauer},
+        Dauerfall{"1,5", 0, keineDauer}, Dauerfall{"1m1h", 0, keineDauer}, Dauerfall{"1h1h", 0, keineDauer},
+        Dauerfall{"1hm", 0, keineDauer}, Dauerfall{"h", 0, keineDauer}, Dauerfall{"8d", 0, keineDauer},
+        Dauerfall{"5x", 0, keineDauer}, Dauerfall{"1e3", 0, keineDauer}, Dauerfall{"15 m", 0, keineDauer},
+        Dauerfall{"1H", 0, keineDauer}, Dauerfall{"0x10", 0, keineDauer},
         Dauerfall{"\xd9\xa1\xd9\xa2", 0, keineDauer}));
 
 TEST(DauerLesen, ZitiertHoechstensSechzigZeichen) {
@@ -113,8 +117,9 @@ TEST(Befehlszeile, KostenZoneZeitzoneUndFolgen) {
     EXPECT_TRUE(f.folgen);
 
     // --tz applies to --at wherever it stands: 02:30 on 31.3.2024 is skipped in Berlin, not in New York.
-    for (const auto& worte : {std::vector<std::string>{"--at", "2024-03-31 02:30", "--tz", "America/New_York"},
-                              std::vector<std::string>{"--tz", "America/New_York", "--at", "2024-03-31 02:30"}}) {
+    for (const auto& worte :
+         {std::vector<std::string>{"--at", "2024-03-31 02:30", "--tz", "America/New_York"},
+          std::vector<std::string>{"--tz", "America/New_York", "--at", "2024-03-31 02:30"}}) {
         ZeitzoneWaechter zurueck("Europe/Berlin");
         Optionen o;
         ASSERT_TRUE(Lesen(worte, o, fehler)) << fehler;
@@ -187,7 +192,8 @@ std::string OrakelIso(sys_seconds utc, std::int64_t ms = 0) {
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d%s+%02d:00", int{datum.year()},
                   unsigned{datum.month()}, unsigned{datum.day()}, int(zeit.hours().count()),
-                  int(zeit.minutes().count()), int(zeit.seconds().count()), ms % 1000 == 500 ? ".5" : "", versatz);
+                  int(zeit.minutes().count()), int(zeit.seconds().count()), ms % 1000 == 500 ? ".5" : "",
+                  versatz);
     return text;
 }
 
@@ -242,23 +248,23 @@ TEST(Kosten, JsonWieDasOrakel) {
     std::uniform_int_distribution<std::time_t> moment(Lokal(1996, 1, 1), Lokal(2030, 1, 1));
     std::uniform_real_distribution<double> groessenordnung(0, std::log(double(kAnrufHoechstdauer)));
     for (int i = 0; i < 300 && !HasFailure(); ++i)
-        KostenVergleichen(moment(zufall), std::max<std::int64_t>(1, std::llround(std::exp(groessenordnung(zufall)))),
-                          i % 4);
+        KostenVergleichen(moment(zufall),
+                          std::max<std::int64_t>(1, std::llround(std::exp(groessenordnung(zufall)))), i % 4);
 }
 
 TEST(Kosten, TextNenntAbschnitteUndSumme) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 17, 59), 120, Zone::Fern));
-    EXPECT_EQ(text,
-              "Gespr\xc3\xa4" "ch in der Zone Fern, Zeitzone Europe/Berlin\n"
-              "Beginn : Montag, 01.07.1996 17:59:00 (UTC+02:00)\n"
-              "Ende   : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
-              "Dauer  : 0:02:00 (120 Sekunden)\n"
-              "\n"
-              "ab Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
-              "ab Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
-              "\n"
-              "Summe  : 8 TE = 0,96 DM\n");
+    EXPECT_EQ(text, "Gespr\xc3\xa4"
+                    "ch in der Zone Fern, Zeitzone Europe/Berlin\n"
+                    "Beginn : Montag, 01.07.1996 17:59:00 (UTC+02:00)\n"
+                    "Ende   : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
+                    "Dauer  : 0:02:00 (120 Sekunden)\n"
+                    "\n"
+                    "ab Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
+                    "ab Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
+                    "\n"
+                    "Summe  : 8 TE = 0,96 DM\n");
     const std::string ortsgespraech = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 19, 0), 600, Zone::City));
     EXPECT_NE(ortsgespraech.find("Summe  : 5 TE = 0,60 DM\n"), std::string::npos) << ortsgespraech;
     EXPECT_NE(ortsgespraech.find("(600 Sekunden)"), std::string::npos);
@@ -298,8 +304,9 @@ TEST(Textmodus, JsonHatZonenWechselZeitzoneUndVersatzWieDasOrakel) {
             EXPECT_EQ(std::llround(zone["dmPro3Min"].get<double>() * 100), l.pfennigPro3Min);
             EXPECT_EQ(std::llround(zone["dmProStunde"].get<double>() * 100), l.pfennigProStunde);
             // The figures with the catalogue's digits.
-            for (const std::string& figur : {"\"sekProTE\":" + AlsJsonZahl(l.sek), "\"dmPro3Min\":" + AlsJsonZahl(l.dm3),
-                                             "\"dmProStunde\":" + AlsJsonZahl(l.dmStunde)})
+            for (const std::string& figur :
+                 {"\"sekProTE\":" + AlsJsonZahl(l.sek), "\"dmPro3Min\":" + AlsJsonZahl(l.dm3),
+                  "\"dmProStunde\":" + AlsJsonZahl(l.dmStunde)})
                 EXPECT_NE(text.find(figur), std::string::npos) << figur;
         }
         EXPECT_EQ(j["sekundenBisWechsel"], OrakelSekundenBisWechsel(utc));
@@ -308,12 +315,14 @@ TEST(Textmodus, JsonHatZonenWechselZeitzoneUndVersatzWieDasOrakel) {
         EXPECT_EQ(j["utcOffset"], iso.substr(iso.size() - 6));
         // Every earlier key is still there, in its place.
         EXPECT_EQ(j.begin().key(), "tarifzeit");
-        EXPECT_TRUE(j.contains("naechsterWechsel") && j.contains("naechsteTarifzeit") && j.contains("tarifZeilen"));
+        EXPECT_TRUE(j.contains("naechsterWechsel") && j.contains("naechsteTarifzeit") &&
+                    j.contains("tarifZeilen"));
         if (HasFailure()) return;
     }
     {
         ZeitzoneWaechter andere("Asia/Kolkata");
-        const auto j = nlohmann::json::parse(Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 12), aus); }));
+        const auto j =
+            nlohmann::json::parse(Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 12), aus); }));
         EXPECT_EQ(j["zeitzone"], "Asia/Kolkata");
         EXPECT_EQ(j["utcOffset"], "+05:30");
     }

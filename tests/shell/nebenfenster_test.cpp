@@ -8,19 +8,20 @@
 #include <cstring>
 #include <string>
 
+#include "display/wochenplan.h"
+#include "platform/kern.h"
 #include "shell/befehlszeile.h"
 #include "shell/fenster.h"
-#include "platform/kern.h"
-#include "uhrfenster.h"
 #include "shell/woche.h"
-#include "display/wochenplan.h"
 #include "shell/wochentext.h"
 #include "shell/zaehler.h"
+#include "uhrfenster.h"
 
 namespace {
 
 constexpr const char* kZaehlerTitel = "Zonaklok - Geb\x81hrenz\x84hler";
-constexpr const char* kWocheTitel = "Zonaklok - Wochen\x81" "bersicht";
+constexpr const char* kWocheTitel = "Zonaklok - Wochen\x81"
+                                    "bersicht";
 
 std::vector<HWND> Rahmen() { return HeadlessKinder(HWND_DESKTOP); }
 
@@ -140,7 +141,8 @@ TEST(Kontextmenue, EachLineDoesWhatItSays) {
             ASSERT_GE(y, 0) << fall.was;
             Maus(hwndRahmen, Mausart::Druecken, HeadlessInfo(menue).x + 20, y);
             EXPECT_EQ(HeadlessPumpen(), true);
-            EingabeMaus(*SystemFallsGestartet(), hwndRahmen, Mausart::Loslassen, HeadlessInfo(menue).x + 20, y);
+            EingabeMaus(*SystemFallsGestartet(), hwndRahmen, Mausart::Loslassen, HeadlessInfo(menue).x + 20,
+                        y);
         } else {
             for (USHORT vk : fall.tasten) HeadlessTasteTippen(vk);
         }
@@ -455,7 +457,10 @@ TEST(Befehlszeile, TheMeterAndTheWeekTakeTheirOptionsAndRefuseTheRest) {
         {{"--week", "--zone", "fern"}, nullptr, Fensterart::Woche, Zone::Fern, -1},
         {{"--week", "--json", "--at", "1996-12-27 10:30"}, nullptr, Fensterart::Woche, Zone::City, -1},
         {{"--meter", "--zone", "region50", "--elapsed", "1:05:30", "--screenshot", "z.png"},
-         nullptr, Fensterart::Zaehler, Zone::Region50, 3930},
+         nullptr,
+         Fensterart::Zaehler,
+         Zone::Region50,
+         3930},
         {{"--meter", "--meter", "--elapsed=90s"}, nullptr, Fensterart::Zaehler, Zone::City, 90},
         {{"--week", "--screenshot", "w.png", "--scale", "2"}, nullptr, Fensterart::Woche, Zone::City, -1},
         {{"--meter", "--week"}, "choose only one of --meter and --week", {}, {}, 0},

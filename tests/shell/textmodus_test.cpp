@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/textmodus.h"
 #include "common/zeitzone.h"
+#include "shell/textmodus.h"
 
 namespace {
 
@@ -40,12 +40,14 @@ TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
                     "Region 200 :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "Fern       :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "\n"
-                    "n\xc3\xa4" "chster Wechsel: Freitag, 27.12.1996 um 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
+                    "n\xc3\xa4"
+                    "chster Wechsel: Freitag, 27.12.1996 um 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
 }
 
 TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
     ZeitzoneWaechter tz("Europe/Berlin");
-    const std::string text = Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 20, 59, 59), aus); });
+    const std::string text =
+        Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 20, 59, 59), aus); });
     ASSERT_EQ(text.back(), '\n');
     const auto j = nlohmann::json::parse(text);
     EXPECT_EQ(j["tarifzeit"], 1);
@@ -64,11 +66,11 @@ TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
     EXPECT_EQ(j["naechsterWechsel"], "1996-07-01T21:00:00");
     EXPECT_EQ(j["naechsteTarifzeit"], 4);
 
-    const auto fest = nlohmann::json::parse(
-        Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 12, 28, 22, 0), aus); }));
+    const auto fest =
+        nlohmann::json::parse(Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 12, 28, 22, 0), aus); }));
     EXPECT_EQ(fest["tarifZeilen"][0], "Feiertags-Mondscheintarif");
-    const auto pfeil = nlohmann::json::parse(
-        Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 12, 30, 3, 0), aus); }));
+    const auto pfeil =
+        nlohmann::json::parse(Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 12, 30, 3, 0), aus); }));
     EXPECT_EQ(pfeil["tarifZeilen"][0], "27.12. bis 30.12. \xe2\x94\x80\xe2\x94\x80> Nachttarif");
 }
 
@@ -77,7 +79,10 @@ TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
 TEST(Textmodus, AmEndeDesKalendersKeinWechselUndKeinFuenfstelligesJahr) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(9999, 12, 31, 23, 30), aus); });
-    EXPECT_NE(text.find("\nn\xc3\xa4" "chster Wechsel: keiner bis 31.12.9999\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nn\xc3\xa4"
+                        "chster Wechsel: keiner bis 31.12.9999\n"),
+              std::string::npos)
+        << text;
     const auto j = nlohmann::json::parse(
         Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(9999, 12, 31, 23, 30), aus); }));
     EXPECT_TRUE(j["naechsterWechsel"].is_null());

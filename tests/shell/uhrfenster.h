@@ -6,14 +6,14 @@
 #include <ctime>
 #include <vector>
 
+#include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/uhr.h"
 #include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
-#include "platform/uhr.h"
-#include "calendar/zeitwotag.h"
-#include "common/zeitzone.h"
 
 // Opens the clock at a moment on a headless screen of the layout's height, and closes it again.
 class Uhrfenster {

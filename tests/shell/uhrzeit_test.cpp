@@ -35,8 +35,9 @@ TEST(Zeitfehler, EinGeaenderterTzGiltAbDerNaechstenAuffrischung) {
 }
 
 TEST(Zeitfehler, UnbekannteZeitzonenFallenWieDieCBibliothekZurueck) {
-    for (const char* zone : {"Nirgendwo/Nichts", ":::", "", "UTC+99999", "<+0330>-3:30",
-                             "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "/dev/zero"}) {
+    for (const char* zone :
+         {"Nirgendwo/Nichts", ":::", "", "UTC+99999", "<+0330>-3:30",
+          "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "/dev/zero"}) {
         SCOPED_TRACE(zone);
         ZeitzoneWaechter tz(zone);
         const std::time_t moment = 851682600; // 27.12.1996 10:30 UTC
@@ -62,8 +63,12 @@ TEST(Zeitfehler, UmstellungstageZeigenDieRichtigenTarife) {
     // next mornings are working days.
     const std::time_t fruehling = Lokal(1996, 3, 31, 1, 59, 59);
     const std::time_t herbst = Lokal(1996, 10, 27, 1, 59, 59);
-    const Fall faelle[] = {{fruehling, 7},        {fruehling + 1, 7},         {fruehling + 3 * 3600, 6},
-                           {herbst + 1800, 7},    {herbst + 3600 + 1800, 7},  {herbst + 5 * 3600, 6},
+    const Fall faelle[] = {{fruehling, 7},
+                           {fruehling + 1, 7},
+                           {fruehling + 3 * 3600, 6},
+                           {herbst + 1800, 7},
+                           {herbst + 3600 + 1800, 7},
+                           {herbst + 5 * 3600, 6},
                            {Lokal(1996, 4, 8, 4, 59, 59), 9}, // Easter Monday
                            {Lokal(1996, 10, 28, 5, 0), 1}};
     for (const Fall& f : faelle) {
@@ -84,7 +89,8 @@ TEST(Zeitfehler, UmstellungstageZeigenDieRichtigenTarife) {
 TEST(Zeitfehler, SpruengeDerProgrammuhr) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::time_t start = Lokal(1996, 12, 27, 10, 30);
-    for (std::time_t ziel : {start - 3 * 86400, start + 10L * 365 * 86400, start - 86400 * 365L * 30, start + 1}) {
+    for (std::time_t ziel :
+         {start - 3 * 86400, start + 10L * 365 * 86400, start - 86400 * 365L * 30, start + 1}) {
         std::vector<std::uint32_t> sofort, gesprungen;
         {
             Uhrfenster f(1024, start);
@@ -112,8 +118,8 @@ TEST(Zeitfehler, FerneJahreUndZeitenUeber2038) {
         std::uint8_t tagart, tarifzeit;
     };
     const Fall faelle[] = {
-        {Lokal(2038, 1, 19, 4, 14, 8), "19.01.2038", 1, 5},  // just past 2^31 seconds (UTC 03:14:08)
-        {Lokal(2100, 12, 27, 12, 0), "27.12.2100", 4, 11},   // a Monday
+        {Lokal(2038, 1, 19, 4, 14, 8), "19.01.2038", 1, 5}, // just past 2^31 seconds (UTC 03:14:08)
+        {Lokal(2100, 12, 27, 12, 0), "27.12.2100", 4, 11},  // a Monday
         {Lokal(9999, 12, 31, 23, 59, 59), "31.12.9999", 3, 9},
         {Lokal(1583, 1, 1, 0, 0), "01.01.1583", 3, 9},
     };

@@ -1,9 +1,9 @@
 // The next change of tariff period, checked against a minute-by-minute walk.
 #include <gtest/gtest.h>
 
-#include "common/zeitzone.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
+#include "common/zeitzone.h"
 
 namespace {
 
@@ -42,8 +42,12 @@ TEST(NaechsterWechsel, UeberDieUmstellungstage) {
     ZeitzoneWaechter tz("Europe/Berlin");
     // Spring forward (02:00 is skipped) and fall back (02:00 to 03:00 twice), on weekdays of
     // the rules before 1996 too, when Berlin changed in late September.
-    for (auto [jahr, monat, tag] : {std::tuple{1996, 3, 31}, {1996, 10, 27}, {2024, 3, 31}, {2024, 10, 27},
-                                    {1995, 9, 24}, {2030, 3, 31}}) {
+    for (auto [jahr, monat, tag] : {std::tuple{1996, 3, 31},
+                                    {1996, 10, 27},
+                                    {2024, 3, 31},
+                                    {2024, 10, 27},
+                                    {1995, 9, 24},
+                                    {2030, 3, 31}}) {
         for (int stunde = 0; stunde < 24; ++stunde) Vergleichen(Lokal(jahr, monat, tag - 1, stunde, 30));
         for (int stunde = 0; stunde < 24; ++stunde) Vergleichen(Lokal(jahr, monat, tag, stunde, 30));
     }
@@ -69,7 +73,8 @@ TEST(NaechsterWechsel, KeinerNachDemEndeDesKalenders) {
         EXPECT_FALSE(abends.keiner);
         EXPECT_EQ(abends.wann, Lokal(9999, 12, 31, 21, 0));
         EXPECT_EQ(abends.tarifzeit, 9);
-        for (std::time_t t : {Lokal(9999, 12, 31, 21, 0), Lokal(9999, 12, 31, 23, 59, 59), Lokal(10000, 1, 1, 3, 0)}) {
+        for (std::time_t t :
+             {Lokal(9999, 12, 31, 21, 0), Lokal(9999, 12, 31, 23, 59, 59), Lokal(10000, 1, 1, 3, 0)}) {
             const Wechsel w = NaechsterWechsel(t);
             EXPECT_TRUE(w.keiner) << t;
             EXPECT_EQ(w.wann, Lokal(10000, 1, 1, 0, 0)) << "the first second past the end";

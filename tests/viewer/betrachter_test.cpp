@@ -1,10 +1,10 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
-#include "viewer/betrachter.h"
-#include "viewer/buchsuche.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/textmass.h"
+#include "viewer/betrachter.h"
+#include "viewer/buchsuche.h"
 #include "viewer/leiste.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@
 namespace {
 
 Buch LangesBuch() {
-    Buch buch{"\xC3\x9C" "ber das Buch", {{Blockart::Ueberschrift, "Anfang"}}};
+    Buch buch{"\xC3\x9C"
+              "ber das Buch",
+              {{Blockart::Ueberschrift, "Anfang"}}};
     for (int i = 0; i < 120; ++i)
         buch.bloecke.push_back({Blockart::Absatz, "Absatz " + std::to_string(i) + " mit etwas Text"});
     buch.bloecke.push_back({Blockart::Punkt, std::string(300, 'W')}); // one word, wider than the window
@@ -51,7 +53,8 @@ protected:
     double Anteil(LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) const {
         int treffer = 0, alle = 0;
         for (LONG y = y0; y < y1; ++y)
-            for (LONG x = x0; x < x1; ++x, ++alle) treffer += HeadlessPixel(anwendung, x, y) == HeadlessFarbe(farbe);
+            for (LONG x = x0; x < x1; ++x, ++alle)
+                treffer += HeadlessPixel(anwendung, x, y) == HeadlessFarbe(farbe);
         return alle ? static_cast<double>(treffer) / alle : 0;
     }
     static void Klicken(POINTL p) {
@@ -73,12 +76,14 @@ protected:
 
 TEST_F(Betrachter, TitelKnopfUndFokus) {
     Oeffnen(LangesBuch());
-    EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A" "ber das Buch");
+    EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A"
+                                         "ber das Buch");
     EXPECT_TRUE(HeadlessInfo(rahmen).sichtbar);
     EXPECT_EQ(HeadlessInfo(anwendung).cx, 640);
     EXPECT_EQ(HeadlessInfo(anwendung).cy, 720);
     ASSERT_NE(knopf, 0u);
-    EXPECT_EQ(HeadlessInfo(knopf).text, "Schlie\xE1" "en");
+    EXPECT_EQ(HeadlessInfo(knopf).text, "Schlie\xE1"
+                                        "en");
     EXPECT_EQ(HeadlessInfo(knopf).id, ID_BUCH_SCHLIESSEN);
     EXPECT_EQ(HeadlessFokus(), anwendung);
     EXPECT_EQ(HeadlessInfo(rahmen).iconId, ID_BETRACHTER_ICON) << "the viewer's own icon, when one is given";
@@ -87,7 +92,9 @@ TEST_F(Betrachter, TitelKnopfUndFokus) {
 TEST_F(Betrachter, EnglischeWorte) {
     Oeffnen(LangesBuch(), Sprache::Englisch);
     EXPECT_EQ(HeadlessInfo(knopf).text, "Close");
-    EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A" "ber das Buch") << "the book's title as it is";
+    EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A"
+                                         "ber das Buch")
+        << "the book's title as it is";
     HeadlessTasteTippen(0, '/');
     HeadlessTasteTippen(0, 'q');
     ASSERT_TRUE(HeadlessPumpen());
@@ -109,15 +116,22 @@ TEST_F(Betrachter, RollenMitTastenUndRad) {
         int versatz;
     };
     const std::vector<Schritt> schritte = {
-        {"down", taste(VK_DOWN), z},        {"down", taste(VK_DOWN), 2 * z},
-        {"up", taste(VK_UP), z},            {"page down", taste(VK_PAGEDOWN), z + s},
-        {"page up", taste(VK_PAGEUP), z},   {"up", taste(VK_UP), 0},
+        {"down", taste(VK_DOWN), z},
+        {"down", taste(VK_DOWN), 2 * z},
+        {"up", taste(VK_UP), z},
+        {"page down", taste(VK_PAGEDOWN), z + s},
+        {"page up", taste(VK_PAGEUP), z},
+        {"up", taste(VK_UP), 0},
         {"up at the top", taste(VK_UP), 0},
-        {"end", taste(VK_END), ende},       {"down at the end", taste(VK_DOWN), ende},
+        {"end", taste(VK_END), ende},
+        {"down at the end", taste(VK_DOWN), ende},
         {"page down at the end", taste(VK_PAGEDOWN), ende},
-        {"page up", taste(VK_PAGEUP), ende - s}, {"home", taste(VK_HOME), 0},
-        {"wheel down", rad(-1), 3 * z},     {"wheel down 2", rad(-2), 9 * z},
-        {"wheel up 5", rad(5), 0},          {"a letter", [] { HeadlessTasteTippen(0, 'j'); }, 0},
+        {"page up", taste(VK_PAGEUP), ende - s},
+        {"home", taste(VK_HOME), 0},
+        {"wheel down", rad(-1), 3 * z},
+        {"wheel down 2", rad(-2), 9 * z},
+        {"wheel up 5", rad(5), 0},
+        {"a letter", [] { HeadlessTasteTippen(0, 'j'); }, 0},
         {"keypad enter", taste(VK_ENTER), 0},
     };
     for (const Schritt& schritt : schritte) {
@@ -137,7 +151,8 @@ TEST_F(Betrachter, SeiteMitUeberschriftTextUndLeiste) {
     Betrachterteile t = BetrachterTeile();
     EXPECT_EQ(t.griff.yTop, t.spur.yTop) << "the thumb at the top";
     const LONG mitte = (t.griff.xLeft + t.griff.xRight) / 2;
-    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2), HeadlessFarbe(CLR_PALEGRAY));
+    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2),
+              HeadlessFarbe(CLR_PALEGRAY));
     EXPECT_EQ(HeadlessPixel(anwendung, mitte, t.griff.yBottom - 3), HeadlessFarbe(CLR_WHITE)) << "the track";
 
     // Scrolled to the end: the over-wide word is cut at the column, the thumb is at the bottom.
@@ -145,7 +160,8 @@ TEST_F(Betrachter, SeiteMitUeberschriftTextUndLeiste) {
     ASSERT_TRUE(HeadlessPumpen());
     t = BetrachterTeile();
     EXPECT_EQ(t.griff.yBottom, t.spur.yBottom);
-    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2), HeadlessFarbe(CLR_PALEGRAY));
+    EXPECT_EQ(HeadlessPixel(anwendung, mitte, (t.griff.yBottom + t.griff.yTop) / 2),
+              HeadlessFarbe(CLR_PALEGRAY));
     EXPECT_TRUE(Vorhanden(CLR_BLACK, 50, cy - 10));
     for (LONG y = 50; y < cy; ++y)
         for (std::uint32_t f : Reihe(y, t.spalte.xRight, t.spur.xLeft))
@@ -162,7 +178,9 @@ TEST_F(Betrachter, KurzesBuchRolltNicht) {
     const Betrachterteile t = BetrachterTeile();
     EXPECT_EQ(t.griff.yTop - t.griff.yBottom, 0) << "no thumb";
     for (LONG y = t.spur.yBottom; y < t.spur.yTop; ++y)
-        ASSERT_NE(HeadlessPixel(anwendung, (t.spur.xLeft + t.spur.xRight) / 2, y), HeadlessFarbe(CLR_PALEGRAY)) << y;
+        ASSERT_NE(HeadlessPixel(anwendung, (t.spur.xLeft + t.spur.xRight) / 2, y),
+                  HeadlessFarbe(CLR_PALEGRAY))
+            << y;
     HeadlessMausEreignis(HeadlessMaus::Druecken, t.spur.xLeft + 5, t.spur.yBottom + 5);
     HeadlessMausEreignis(HeadlessMaus::Loslassen, t.spur.xLeft + 5, t.spur.yBottom + 5);
     HeadlessMausEreignis(HeadlessMaus::Druecken, t.pfeilUnten.xLeft + 5, t.pfeilUnten.yBottom + 5);
@@ -307,7 +325,8 @@ TEST_F(Betrachter, LangesBuchBisZumEnde) {
 Buch BuchMitVerweisen() {
     std::string text = "@titel V\n@inhalt Inhalt {#inhalt}\n= Eins {#eins}\n";
     for (int i = 0; i < 60; ++i) text += "Absatz " + std::to_string(i) + "\n\n";
-    text += "= Zwei {#zwei}\nZur\xC3\xBC" "ck zum [Inhalt](#inhalt) oder zu [Eins](#eins).\n";
+    text += "= Zwei {#zwei}\nZur\xC3\xBC"
+            "ck zum [Inhalt](#inhalt) oder zu [Eins](#eins).\n";
     for (int i = 0; i < 60; ++i) text += "Mehr " + std::to_string(i) + "\n\n";
     Buch buch;
     std::string fehler;
@@ -336,7 +355,8 @@ TEST_F(Betrachter, VerweiseSpringenUndZurueck) {
     EXPECT_NE(HeadlessPixel(anwendung, p.x, p.y), HeadlessFarbe(CLR_BLACK)) << "a link is not drawn black";
     Klicken(p);
     ASSERT_TRUE(HeadlessPumpen());
-    EXPECT_EQ(Versatz(), std::min(hoechstens, satz.bloecke[zwei].oben)) << "the contents' entry leads to its chapter";
+    EXPECT_EQ(Versatz(), std::min(hoechstens, satz.bloecke[zwei].oben))
+        << "the contents' entry leads to its chapter";
 
     // A link in the text, followed from where the jump landed.
     ASSERT_TRUE(BetrachterZeichenOrt(absatz, 13, p)) << "the paragraph below the heading is in view";
@@ -399,7 +419,9 @@ std::size_t Vorkommen(const Buch& buch, const std::string& suche) {
             text = dicht;
         }
         const std::u32string klein = KleinUnicode(text);
-        for (auto i = klein.find(muster); i != std::u32string::npos; i = klein.find(muster, i + muster.size())) ++anzahl;
+        for (auto i = klein.find(muster); i != std::u32string::npos;
+             i = klein.find(muster, i + muster.size()))
+            ++anzahl;
     }
     return anzahl;
 }
@@ -418,7 +440,9 @@ Buch Hilfebuch() {
 
 TEST_F(Betrachter, SucheFindetJedenTreffer) {
     const Buch buch = Hilfebuch();
-    for (const std::string& suche : {std::string("tarif"), std::string("DM/H"), std::string("\x81" "ber"),
+    for (const std::string& suche : {std::string("tarif"), std::string("DM/H"),
+                                     std::string("\x81"
+                                                 "ber"),
                                      std::string("sek/te;  0"), std::string("zonaklok"), std::string("(")}) {
         Oeffnen(buch);
         HeadlessTasteMit(KC_CTRL, 0, 'f');
@@ -436,7 +460,8 @@ TEST_F(Betrachter, SucheFindetJedenTreffer) {
             stand = BetrachterSuchstand();
             ASSERT_EQ(stand.aktuell, static_cast<int>(i)) << suche;
             POINTL p;
-            ASSERT_TRUE(BetrachterZeichenOrt(stand.stelle.block, stand.stelle.anfang, p)) << suche << " hit " << i;
+            ASSERT_TRUE(BetrachterZeichenOrt(stand.stelle.block, stand.stelle.anfang, p))
+                << suche << " hit " << i;
             EXPECT_GT(Anteil(CLR_DARKBLUE, p.x - 2, p.y - 4, p.x + 2, p.y + 4), 0.3) << suche << " hit " << i;
             HeadlessTasteTippen(i % 2 ? VK_NEWLINE : VK_F3);
             ASSERT_TRUE(HeadlessPumpen());
@@ -444,7 +469,8 @@ TEST_F(Betrachter, SucheFindetJedenTreffer) {
         EXPECT_EQ(BetrachterSuchstand().aktuell, 0);
         HeadlessTasteMit(KC_SHIFT, VK_F3);
         ASSERT_TRUE(HeadlessPumpen());
-        EXPECT_EQ(BetrachterSuchstand().aktuell, static_cast<int>(n) - 1) << "Shift+F3 goes back, round the end";
+        EXPECT_EQ(BetrachterSuchstand().aktuell, static_cast<int>(n) - 1)
+            << "Shift+F3 goes back, round the end";
         BetrachterSchliessen(rahmen);
         rahmen = 0;
     }
@@ -467,7 +493,8 @@ TEST_F(Betrachter, SuchfeldTippenLoeschenSchliessen) {
     // Every hit in view is marked yellow, the current one dark blue.
     const Betrachterteile t = BetrachterTeile();
     EXPECT_GT(Anteil(CLR_YELLOW, t.spalte.xLeft, t.spalte.yBottom, t.spalte.xRight, t.spalte.yTop), 0.0005);
-    EXPECT_EQ(HeadlessPixel(anwendung, t.suchfeld.xLeft + 2, t.suchfeld.yBottom + 5), HeadlessFarbe(CLR_WHITE))
+    EXPECT_EQ(HeadlessPixel(anwendung, t.suchfeld.xLeft + 2, t.suchfeld.yBottom + 5),
+              HeadlessFarbe(CLR_WHITE))
         << "the field";
     // Escape closes the field and the marks; the text stays for F3; a second Escape closes the window.
     HeadlessTasteTippen(VK_ESC);
@@ -540,9 +567,7 @@ TEST_F(Betrachter, GroesseAendernBrichtNeuUmUndBleibtBeimAbsatz) {
     Zeichenbreiten breiten{};
     for (int c = 0; c < 256; ++c) breiten[c] = TextmassBreite(std::string(1, static_cast<char>(c)));
 
-    const struct {
-        LONG cx, cy;
-    } groessen[] = {{480, 400}, {900, 700}, {560, 300}, {640, 720}};
+    const struct { LONG cx, cy; } groessen[] = {{480, 400}, {900, 700}, {560, 300}, {640, 720}};
     for (const auto& g : groessen) {
         SCOPED_TRACE(testing::Message() << g.cx << "x" << g.cy);
         HeadlessGroesseAendern(rahmen, g.cx, g.cy);
@@ -551,7 +576,8 @@ TEST_F(Betrachter, GroesseAendernBrichtNeuUmUndBleibtBeimAbsatz) {
         EXPECT_EQ(HeadlessInfo(anwendung).cy, g.cy);
         const RECTL spalte = BetrachterTeile().spalte;
         EXPECT_EQ(spalte.yTop, g.cy - 10);
-        for (const Satzzeile& z : BetrachterSatz().zeilen) ASSERT_LE(z.x + ZeilenBreite(z.text, breiten), spalte.xRight - spalte.xLeft);
+        for (const Satzzeile& z : BetrachterSatz().zeilen)
+            ASSERT_LE(z.x + ZeilenBreite(z.text, breiten), spalte.xRight - spalte.xLeft);
         EXPECT_EQ(BlockOben(), block);
         const HeadlessFenster k = HeadlessInfo(knopf);
         EXPECT_EQ(k.x + k.cx, g.cx - 16) << "the button stays at the right edge";
@@ -567,7 +593,8 @@ TEST_F(Betrachter, GroesseAendernBrichtNeuUmUndBleibtBeimAbsatz) {
     EXPECT_GT(klein.cx, 100);
     EXPECT_GT(klein.cy, 50);
     EXPECT_LE(BetrachterTeile().suchfeld.xRight, HeadlessInfo(knopf).x);
-    EXPECT_GE(BetrachterTeile().spalte.yTop - BetrachterTeile().spalte.yBottom, 5 * BetrachterBildlauf().zeile);
+    EXPECT_GE(BetrachterTeile().spalte.yTop - BetrachterTeile().spalte.yBottom,
+              5 * BetrachterBildlauf().zeile);
     EXPECT_EQ(BlockOben(), block);
 }
 
@@ -590,8 +617,10 @@ TEST_F(Betrachter, NebenDerUhr) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.platz ? f.platz : "(none)");
-        if (f.platz) setenv("ZONAKLOK_UHR_PLATZ", f.platz, 1);
-        else unsetenv("ZONAKLOK_UHR_PLATZ");
+        if (f.platz)
+            setenv("ZONAKLOK_UHR_PLATZ", f.platz, 1);
+        else
+            unsetenv("ZONAKLOK_UHR_PLATZ");
         HeadlessArbeitsplatz({0, 40, 1280, 1024}, 1, 1, 24, 5);
         Oeffnen(LangesBuch());
         const HeadlessFenster r = HeadlessInfo(rahmen);

@@ -52,8 +52,10 @@ TEST(Buch, JedeZeilenartWirdIhrBlock) {
 }
 
 TEST(Buch, ZeilenendenTabsUndUmlaute) {
-    const Buch buch = Gelesen("@titel \xC3\x9C" "ber\r\nSp\xC3\xA4t\tund\r\nfr\xC3\xBCh\r\n");
-    EXPECT_EQ(buch.titel, "\xC3\x9C" "ber");
+    const Buch buch = Gelesen("@titel \xC3\x9C"
+                              "ber\r\nSp\xC3\xA4t\tund\r\nfr\xC3\xBCh\r\n");
+    EXPECT_EQ(buch.titel, "\xC3\x9C"
+                          "ber");
     ASSERT_EQ(buch.bloecke.size(), 1u);
     EXPECT_EQ(buch.bloecke[0].text, "Sp\xC3\xA4t und fr\xC3\xBCh");
 }
@@ -81,7 +83,9 @@ TEST(Buch, KeinBuch) {
         {"@titel A\n@titel B\n", "line 2: a second title"},
         {"@titel A\n@bild x.png\n", "line 2: unknown directive @bild"},
         {"@titel A\n=== zu tief\n", "line 2: a heading has one or two '='"},
-        {"@titel A\nText\n\x7F" "ELF\x02\x01\x01\n", "line 3: not UTF-8"},
+        {"@titel A\nText\n\x7F"
+         "ELF\x02\x01\x01\n",
+         "line 3: not UTF-8"},
         {std::string("@titel A\nmit\0Null\n", 18), "line 2: not UTF-8"},
         {"@titel A\nhalb \xC3\n", "line 2: not UTF-8"},
         {"@titel A\n\xC0\xAF overlong\n", "line 2: not UTF-8"},
@@ -133,7 +137,8 @@ TEST(Buch, VerweiseUndNamen) {
     ASSERT_EQ(buch.bloecke.size(), 5u);
     EXPECT_EQ(buch.bloecke[0], (Block{Blockart::Ueberschrift, "Kopf", {}, "kopf"}));
     // Places count characters: "ä" is one, though two bytes.
-    EXPECT_EQ(buch.bloecke[1], (Block{Blockart::Absatz, "Siehe den Kopf und Sp\xC3\xA4ter. Weiter hier",
+    EXPECT_EQ(buch.bloecke[1], (Block{Blockart::Absatz,
+                                      "Siehe den Kopf und Sp\xC3\xA4ter. Weiter hier",
                                       {{6, 14, 0}, {19, 25, 3}, {34, 38, 0}}}));
     EXPECT_EQ(buch.bloecke[2], (Block{Blockart::Punkt, "Punkt mit", {{6, 9, 3}}}));
     EXPECT_EQ(buch.bloecke[3], (Block{Blockart::Unterueberschrift, "Sp\xC3\xA4t", {}, "spaet"}));
@@ -142,8 +147,8 @@ TEST(Buch, VerweiseUndNamen) {
 
 // Brackets that are no link stay text as they are.
 TEST(Buch, KeinVerweis) {
-    for (const char* zeile : {"[a]", "[a] (#b)", "[](#b)", "[a](#b c)", "[a](#)", "[a](b)", "[a[b](#b)", "x [a](#b",
-                              "[a](#b"}) {
+    for (const char* zeile :
+         {"[a]", "[a] (#b)", "[](#b)", "[a](#b c)", "[a](#)", "[a](b)", "[a[b](#b)", "x [a](#b", "[a](#b"}) {
         const Buch buch = Gelesen(std::string("@titel T\n= K {#b}\n") + zeile + "\n");
         ASSERT_EQ(buch.bloecke.size(), 2u) << zeile;
         if (std::string(zeile) == "[a[b](#b)") {
@@ -160,7 +165,8 @@ TEST(Buch, InhaltNenntJedesKapitel) {
                               "= Vorwort\n"
                               "@inhalt Inhalt {#inhalt}\n"
                               "= Eins {#eins}\n"
-                              "Zur\xC3\xBC" "ck zum [Inhalt](#inhalt).\n"
+                              "Zur\xC3\xBC"
+                              "ck zum [Inhalt](#inhalt).\n"
                               "== Unter\n"
                               "= Zwei\n");
     EXPECT_TRUE(buch.warnungen.empty());
@@ -171,20 +177,24 @@ TEST(Buch, InhaltNenntJedesKapitel) {
         {Blockart::Punkt, "Eins", {{0, 4, 5}}},
         {Blockart::Punkt, "Zwei", {{0, 4, 8}}},
         {Blockart::Ueberschrift, "Eins", {}, "eins"},
-        {Blockart::Absatz, "Zur\xC3\xBC" "ck zum Inhalt.", {{11, 17, 1}}},
+        {Blockart::Absatz,
+         "Zur\xC3\xBC"
+         "ck zum Inhalt.",
+         {{11, 17, 1}}},
         {Blockart::Unterueberschrift, "Unter"},
         {Blockart::Ueberschrift, "Zwei"},
     };
     EXPECT_EQ(buch.bloecke, erwartet);
-    EXPECT_NE(Fehler("@titel T\n@inhalt A\n@inhalt B\n").find("line 3: a second contents"), std::string::npos);
+    EXPECT_NE(Fehler("@titel T\n@inhalt A\n@inhalt B\n").find("line 3: a second contents"),
+              std::string::npos);
 }
 
 // A link that leads nowhere, or a name given twice, is told and otherwise left out.
 TEST(Buch, WarnungenHaltenDasBuchNichtAuf) {
     const Buch buch = Gelesen("@titel T\n= A {#a}\n= B {#a}\nNach [B](#b) und [A](#a)\n");
-    EXPECT_EQ(buch.warnungen, (std::vector<std::string>{
-                                  "line 3: the name #a is given twice; links lead to the first",
-                                  "line 4: a link to #b, but no heading has that name"}));
+    EXPECT_EQ(buch.warnungen,
+              (std::vector<std::string>{"line 3: the name #a is given twice; links lead to the first",
+                                        "line 4: a link to #b, but no heading has that name"}));
     ASSERT_EQ(buch.bloecke.size(), 3u);
     EXPECT_EQ(buch.bloecke[1].name, "");
     EXPECT_EQ(buch.bloecke[2], (Block{Blockart::Absatz, "Nach B und A", {{11, 12, 0}}}));

@@ -1,7 +1,7 @@
 // Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
+#include "temp_verzeichnis.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
-#include "temp_verzeichnis.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ protected:
     }
 
     Suchorte Orte() const {
-        return {(wurzel / "libexec/zonaklok").string(), "../../share/zonaklok",
-                (wurzel / "fest").string(), (wurzel / "regal1").string() + ":" + (wurzel / "regal2").string()};
+        return {(wurzel / "libexec/zonaklok").string(), "../../share/zonaklok", (wurzel / "fest").string(),
+                (wurzel / "regal1").string() + ":" + (wurzel / "regal2").string()};
     }
 
     fs::path wurzel;
@@ -109,7 +109,9 @@ TEST_F(Verzeichnisse, LadenSagtWasFehlt) {
               std::string::npos)
         << ordner.fehler;
 
-    const std::string binaer = Datei("regal1/C.INF", std::string("\x7F" "ELF\x02\x01\x01\x00", 8));
+    const std::string binaer = Datei("regal1/C.INF", std::string("\x7F"
+                                                                 "ELF\x02\x01\x01\x00",
+                                                                 8));
     const Laden kaputt = BuchLaden("C.INF", Orte(), buch);
     EXPECT_EQ(kaputt.pfad, binaer);
     EXPECT_EQ(kaputt.fehler, binaer + " is not a book: line 1: not UTF-8 text (the file may be binary)");
@@ -139,7 +141,8 @@ TEST_F(Verzeichnisse, EnglischesBuchZuerstUeberall) {
     const std::string englisch = Datei("regal2/B.en.INF", "@titel English\n");
     const Laden laden = BuchLaden("B.INF", Orte(), buch, Sprache::Englisch);
     EXPECT_EQ(laden.pfad, englisch);
-    EXPECT_EQ(buch.titel, "English") << "the English book on the shelf before the German one beside the viewer";
+    EXPECT_EQ(buch.titel, "English")
+        << "the English book on the shelf before the German one beside the viewer";
     ASSERT_EQ(laden.gesucht.size(), 10u);
     EXPECT_EQ(laden.gesucht[0], (wurzel / "libexec/zonaklok/B.en.INF").string());
     EXPECT_EQ(laden.gesucht[5], deutsch);

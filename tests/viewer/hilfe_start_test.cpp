@@ -3,27 +3,27 @@
 // This test program lies next to the stand-in, so the clock's start finds it there. Cases that
 // need another neighbourhood (no viewer at all, the clock as a process of its own) copy the
 // driver uhr_mit_hilfe into a fresh directory, with or without the stand-in beside it.
-#include "shell/fenster.h"
-#include "shell/hilfeort.h"
+#include "common/umgebung.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/uhr.h"
+#include "shell/fenster.h"
+#include "shell/hilfeort.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
 #include "temp_verzeichnis.h"
-#include "common/umgebung.h"
-#include "platform/uhr.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -126,7 +126,8 @@ TEST_F(HilfeStart, UhrPlatzInDerUmgebung) {
     WinSetWindowPos(rahmen, HWND_TOP, 100, 50, 208, 128, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     const auto variablenVon = [](const std::string& block) {
         std::set<std::string> liste;
-        for (std::size_t i = 0; i < block.size() && block[i]; i = block.find('\0', i) + 1) liste.insert(block.c_str() + i);
+        for (std::size_t i = 0; i < block.size() && block[i]; i = block.find('\0', i) + 1)
+            liste.insert(block.c_str() + i);
         return liste;
     };
     const auto platz = [](const std::set<std::string>& liste) {
@@ -136,7 +137,8 @@ TEST_F(HilfeStart, UhrPlatzInDerUmgebung) {
         return werte;
     };
     // Without a window manager the frame's own border counts: the frame itself, doubled.
-    EXPECT_EQ(platz(variablenVon(UmgebungMitUhrPlatz(UhrPlatzPacken(rahmen)))), (std::vector<std::string>{"200,100,416,256"}));
+    EXPECT_EQ(platz(variablenVon(UmgebungMitUhrPlatz(UhrPlatzPacken(rahmen)))),
+              (std::vector<std::string>{"200,100,416,256"}));
     // With one, its decoration around the client area.
     HeadlessArbeitsplatz({0, 0, 640, 512}, 1, 2, 10, 3);
     EXPECT_EQ(platz(variablenVon(UmgebungMitUhrPlatz(UhrPlatzPacken(rahmen)))),
@@ -257,7 +259,8 @@ protected:
         const std::string ausgabe = (ort / "ausgabe").string();
         const std::string fehlerausgabe = (ort / "fehler").string();
         posix_spawn_file_actions_addopen(&aktionen, 1, ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&aktionen, 2, fehlerausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&aktionen, 2, fehlerausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         const auto anfang = std::chrono::steady_clock::now();
         pid_t pid = 0;
         Lauf lauf;
@@ -266,7 +269,8 @@ protected:
         if (fehler != 0) return lauf;
         int status = 0;
         WartenBis([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        lauf.dauer = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - anfang);
+        lauf.dauer =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - anfang);
         lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::ifstream ein(ausgabe);
         lauf.ausgabe.assign(std::istreambuf_iterator<char>(ein), {});
@@ -308,8 +312,9 @@ TEST_F(UhrProzess, OhneBetrachterLaeuftDieUhrUnveraendertWeiter) {
 TEST_F(UhrProzess, OhneBetrachterSagtEineZeileWoGesuchtWurde) {
     const Lauf lauf = Ausfuehren(false, {"ueber", "fehlerzeile", "ticken", "1000"});
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-    const std::string erwartet = "zonaklok: cannot start the help viewer view.exe: not found (looked in: " +
-                                 (ort / "prog").string() + ", " + (ort / "leer").string() + ")\n";
+    const std::string erwartet =
+        "zonaklok: cannot start the help viewer view.exe: not found (looked in: " + (ort / "prog").string() +
+        ", " + (ort / "leer").string() + ")\n";
     EXPECT_EQ(lauf.fehler, erwartet);
 }
 

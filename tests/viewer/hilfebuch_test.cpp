@@ -1,10 +1,10 @@
 // Tests of the help books Zonaklok.INF and Zonaklok.en.INF: each is a book without a warning,
 // drawable, its links lead somewhere, and it says what the clock does and shows.
+#include "platform/cp437.h"
+#include "platform/textkatalog.h"
 #include "shell/befehlszeile.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
-#include "platform/cp437.h"
-#include "platform/textkatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -23,35 +23,59 @@ struct Sprachfassung {
     const char* pfad;
     const char* titel;
     std::vector<std::string> kapitel;
-    const char* tarifzeit;  // how a period's paragraph begins: "Tarifzeit 3," / "Period 3,"
-    const char* anmerkungen; // the chapter of notes on the tariff data
+    const char* tarifzeit;          // how a period's paragraph begins: "Tarifzeit 3," / "Period 3,"
+    const char* anmerkungen;        // the chapter of notes on the tariff data
     std::vector<std::string> worte; // the keys, buttons and places a reader looks for
-    const char* zitatAuf;   // the marks around a quoted text of the clock
+    const char* zitatAuf;           // the marks around a quoted text of the clock
     const char* zitatZu;
 };
 
 const std::vector<Sprachfassung>& Fassungen() {
     static const std::vector<Sprachfassung> fassungen = {
-        {"Deutsch", ZK_HILFEBUCH, "Zonaklok - Hilfe",
+        {"Deutsch",
+         ZK_HILFEBUCH,
+         "Zonaklok - Hilfe",
          {"Inhalt", "Zonaklok", "Was das Fenster zeigt", "Die Arten von Tagen", "Die dreizehn Tarifzeiten",
-          "Die vier Entfernungszonen", "TE: die Tarifeinheit", "Was ein Gespr\xC3\xA4" "ch kostet",
-          "Der Geb\xC3\xBChrenz\xC3\xA4hler", "Die Wochen\xC3\xBC" "bersicht", "Anmerkungen zu den Tarifdaten",
-          "Tasten und Kn\xC3\xB6pfe", "Aufruf auf der Kommandozeile"},
-         "Tarifzeit ", "Anmerkungen zu den Tarifdaten",
-         {"Tarifeinheit", "\xC2\xBB" "Fenster schlie\xC3\x9F" "en\xC2\xAB", "\xC2\xBB\xC3\x9C" "ber Zonaklok\xC2\xAB",
-          "Eingabetaste", "Ziffernblocks", "Esc", "Bild auf", "Pos1", "Mausrad", "BOOKSHELF", "Bildlaufleiste",
-          "Schieber", "Strg+F", "F3", "R\xC3\xBC" "cktaste", "Alt+Pfeil nach links", "Zonaklok.en.INF", "LC_MESSAGES"},
-         "\xC2\xBB", "\xC2\xAB"},
-        {"English", ZK_HILFEBUCH_EN, "Zonaklok - Help",
+          "Die vier Entfernungszonen", "TE: die Tarifeinheit",
+          "Was ein Gespr\xC3\xA4"
+          "ch kostet",
+          "Der Geb\xC3\xBChrenz\xC3\xA4hler",
+          "Die Wochen\xC3\xBC"
+          "bersicht",
+          "Anmerkungen zu den Tarifdaten", "Tasten und Kn\xC3\xB6pfe", "Aufruf auf der Kommandozeile"},
+         "Tarifzeit ",
+         "Anmerkungen zu den Tarifdaten",
+         {"Tarifeinheit",
+          "\xC2\xBB"
+          "Fenster schlie\xC3\x9F"
+          "en\xC2\xAB",
+          "\xC2\xBB\xC3\x9C"
+          "ber Zonaklok\xC2\xAB",
+          "Eingabetaste", "Ziffernblocks", "Esc", "Bild auf", "Pos1", "Mausrad", "BOOKSHELF",
+          "Bildlaufleiste", "Schieber", "Strg+F", "F3",
+          "R\xC3\xBC"
+          "cktaste",
+          "Alt+Pfeil nach links", "Zonaklok.en.INF", "LC_MESSAGES"},
+         "\xC2\xBB",
+         "\xC2\xAB"},
+        {"English",
+         ZK_HILFEBUCH_EN,
+         "Zonaklok - Help",
          {"Contents", "Zonaklok", "What the window shows", "The kinds of day", "The thirteen tariff periods",
           "The four distance zones", "TE: the charge unit", "What a call costs", "The call meter",
           "The week overview", "Notes on the tariff data", "Keys and buttons",
           "Calling it from the command line"},
-         "Period ", "Notes on the tariff data",
-         {"charge unit", "\"Fenster schlie\xC3\x9F" "en\"", "\"\xC3\x9C" "ber Zonaklok\"", "Enter key",
-          "numeric keypad", "Esc", "Page Up", "Home", "Mouse wheel", "BOOKSHELF", "scroll bar", "thumb", "Ctrl+F",
-          "F3", "Backspace", "Alt+Left", "Zonaklok.en.INF", "LC_MESSAGES"},
-         "\"", "\""},
+         "Period ",
+         "Notes on the tariff data",
+         {"charge unit",
+          "\"Fenster schlie\xC3\x9F"
+          "en\"",
+          "\"\xC3\x9C"
+          "ber Zonaklok\"",
+          "Enter key", "numeric keypad", "Esc", "Page Up", "Home", "Mouse wheel", "BOOKSHELF", "scroll bar",
+          "thumb", "Ctrl+F", "F3", "Backspace", "Alt+Left", "Zonaklok.en.INF", "LC_MESSAGES"},
+         "\"",
+         "\""},
     };
     return fassungen;
 }
@@ -121,19 +145,23 @@ TEST_P(Hilfebuch, VerweiseFuehrenZuUeberschriften) {
     std::vector<std::string> namen;
     for (const Block& b : buch.bloecke)
         if (!b.name.empty()) namen.push_back(b.name);
-    EXPECT_EQ(namen, (std::vector<std::string>{"inhalt", "zonaklok", "fenster", "tage", "tarifzeiten", "tz1", "tz2",
-                                               "tz3", "tz4", "tz5", "tz6", "tz7", "tz8", "tz9", "tz10", "tz11", "tz12",
-                                               "tz13", "zonen", "te", "kosten", "anmerkungen", "tasten", "aufruf", "hilfebuch"}));
+    EXPECT_EQ(namen, (std::vector<std::string>{"inhalt", "zonaklok",    "fenster", "tage",   "tarifzeiten",
+                                               "tz1",    "tz2",         "tz3",     "tz4",    "tz5",
+                                               "tz6",    "tz7",         "tz8",     "tz9",    "tz10",
+                                               "tz11",   "tz12",        "tz13",    "zonen",  "te",
+                                               "kosten", "anmerkungen", "tasten",  "aufruf", "hilfebuch"}));
 }
 
 // The windows draw in code page 437: a character it lacks would show as '?'.
 TEST_P(Hilfebuch, JedesZeichenIstDarstellbar) {
     const std::string gezeichnet = Utf8ZuCp437(inhalt);
-    EXPECT_EQ(std::count(gezeichnet.begin(), gezeichnet.end(), '?'), std::count(inhalt.begin(), inhalt.end(), '?'));
+    EXPECT_EQ(std::count(gezeichnet.begin(), gezeichnet.end(), '?'),
+              std::count(inhalt.begin(), inhalt.end(), '?'));
 }
 
 TEST_P(Hilfebuch, ArtenVonTagenUndJederFeiertag) {
-    for (std::uint32_t id = 800; id <= 815; ++id) EXPECT_TRUE(Enthaelt(KatalogTextSicht(id))) << "day text " << id;
+    for (std::uint32_t id = 800; id <= 815; ++id)
+        EXPECT_TRUE(Enthaelt(KatalogTextSicht(id))) << "day text " << id;
     for (const char* datum : {"01.01.", "01.05.", "03.10.", "24.12.", "25.12.", "26.12.", "31.12."})
         EXPECT_NE(text.find(datum), std::string::npos) << datum;
     const bool deutsch = std::string(GetParam().name) == "Deutsch";
@@ -156,12 +184,14 @@ TEST_P(Hilfebuch, DreizehnTarifzeitenMitStundenUndZonen) {
 
 TEST_P(Hilfebuch, TeTastenKnoepfeUndOptionen) {
     EXPECT_TRUE(Enthaelt(KatalogTextSicht(900)));
-    EXPECT_NE(text.find(std::string(GetParam().name) == "Deutsch" ? "0,12 DM" : "0.12 DM"), std::string::npos);
+    EXPECT_NE(text.find(std::string(GetParam().name) == "Deutsch" ? "0,12 DM" : "0.12 DM"),
+              std::string::npos);
     for (const std::string& wort : GetParam().worte) EXPECT_NE(text.find(wort), std::string::npos) << wort;
     // Every option that zonaklok --help names has a list item of its own.
     const auto erklaert = [&](const std::string& option) {
         return std::any_of(buch.bloecke.begin(), buch.bloecke.end(), [&](const Block& b) {
-            return b.art == Blockart::Punkt && (b.text.starts_with(option + ":") || b.text.starts_with(option + " "));
+            return b.art == Blockart::Punkt &&
+                   (b.text.starts_with(option + ":") || b.text.starts_with(option + " "));
         });
     };
     const std::string hilfe = Hilfetext();
@@ -184,7 +214,8 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
         return anmerkungen.find(f.zitatAuf + Cp437ZuUtf8(cp437) + f.zitatZu) != std::string::npos;
     };
     const std::regex dezimalpunkt("[0-9]\\.[0-9]");
-    const std::regex zone(":\\s+([0-9]+(,[0-9])?) sek/TE;\\s+([0-9],[0-9]+) DM/\\(3 min\\); ([0-9]+[.,][0-9]+) DM/h");
+    const std::regex zone(
+        ":\\s+([0-9]+(,[0-9])?) sek/TE;\\s+([0-9],[0-9]+) DM/\\(3 min\\); ([0-9]+[.,][0-9]+) DM/h");
     // In the notes, a zone line is named as "period N" with a link, then "City: ..." or the like.
     const std::string zeitwort = f.tarifzeit[0] == 'T' ? "Tarifzeit " : "period ";
     int gefunden = 0;
@@ -210,7 +241,8 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
             }
         }
         const std::string stunden(KatalogTextSicht(1000 + 100 * n + 1));
-        if (std::count(stunden.begin(), stunden.end(), '(') != std::count(stunden.begin(), stunden.end(), ')')) {
+        if (std::count(stunden.begin(), stunden.end(), '(') !=
+            std::count(stunden.begin(), stunden.end(), ')')) {
             ++gefunden;
             EXPECT_NE(anmerkungen.find(Cp437ZuUtf8(stunden)), std::string::npos) << stunden;
         }
@@ -220,6 +252,8 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideSprachen, Hilfebuch, ::testing::ValuesIn(Fassungen()),
-                         [](const ::testing::TestParamInfo<Sprachfassung>& fall) { return std::string(fall.param.name); });
+                         [](const ::testing::TestParamInfo<Sprachfassung>& fall) {
+                             return std::string(fall.param.name);
+                         });
 
 } // namespace

@@ -14,17 +14,17 @@ TEST(Griff, LaengeUndOrt) {
         Griff erwartet;
     };
     const std::vector<Fall> faelle = {
-        {600, 600, 0, 0, {0, 600}},          // all in view: the thumb fills the track
-        {600, 300, 300, 0, {0, 300}},        // half in view: half the track
-        {600, 300, 300, 300, {300, 300}},    // at the end: at the bottom
+        {600, 600, 0, 0, {0, 600}},       // all in view: the thumb fills the track
+        {600, 300, 300, 0, {0, 300}},     // half in view: half the track
+        {600, 300, 300, 300, {300, 300}}, // at the end: at the bottom
         {600, 300, 300, 150, {150, 300}},
         {600, 100, 500, 250, {250, 100}},
         {600, 10, 100000, 0, {0, kGriffMindestens}}, // a long book: the shortest thumb
         {600, 10, 100000, 100000, {600 - kGriffMindestens, kGriffMindestens}},
         {600, 10, 100000, 50000, {292, kGriffMindestens}},
-        {10, 10, 1000, 1000, {0, 10}},       // a track shorter than the shortest thumb
+        {10, 10, 1000, 1000, {0, 10}}, // a track shorter than the shortest thumb
         {0, 10, 1000, 500, {0, 0}},
-        {600, 300, 300, -20, {0, 300}},      // offsets out of range are taken as the nearest end
+        {600, 300, 300, -20, {0, 300}}, // offsets out of range are taken as the nearest end
         {600, 300, 300, 999, {300, 300}},
     };
     for (const Fall& f : faelle)

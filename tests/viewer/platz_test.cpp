@@ -65,7 +65,7 @@ TEST(PlatzWaehlen, OhneUhrInDerMitteUndAufDemBildschirm) {
 // work area; it covers nothing of the clock when a side has room for it at its minimum, and keeps
 // its full size when a side has room for that.
 TEST(PlatzWaehlen, UeberAllePlaetze) {
-    const Kasten flaechen[] = {{0, 0, 1920, 1080}, {0, 0, 1366, 768}, {0, 0, 1024, 768}, {0, 0, 800, 600},
+    const Kasten flaechen[] = {{0, 0, 1920, 1080}, {0, 0, 1366, 768},   {0, 0, 1024, 768},  {0, 0, 800, 600},
                                {0, 0, 640, 480},   {0, 30, 1920, 1080}, {64, 0, 1366, 740}, {0, 0, 300, 200}};
     const Raender raender[] = {kOpenbox, kEigener, {0, 0, 0, 0}};
     const int groessen[][2] = {{600, 374}, {518, 366}, {434, 360}, {200, 100}};
@@ -78,9 +78,10 @@ TEST(PlatzWaehlen, UeberAllePlaetze) {
                         const Kasten uhr{x, y, x + g[0], y + g[1]};
                         const Platzwunsch w = Wunsch(a, uhr, r);
                         const Kasten k = PlatzWaehlen(w);
-                        const Kasten aussen{k.links - r.links, k.unten - r.unten, k.rechts + r.rechts, k.oben + r.oben};
-                        SCOPED_TRACE(testing::Message() << "Flaeche " << a.rechts << "x" << a.oben << " Uhr " << x << ","
-                                                        << y << " " << g[0] << "x" << g[1]);
+                        const Kasten aussen{k.links - r.links, k.unten - r.unten, k.rechts + r.rechts,
+                                            k.oben + r.oben};
+                        SCOPED_TRACE(testing::Message() << "Flaeche " << a.rechts << "x" << a.oben << " Uhr "
+                                                        << x << "," << y << " " << g[0] << "x" << g[1]);
                         ASSERT_GE(k.Breite(), 1);
                         ASSERT_GE(k.Hoehe(), 1);
                         ASSERT_LE(k.Breite(), w.breite);
@@ -98,11 +99,14 @@ TEST(PlatzWaehlen, UeberAllePlaetze) {
                         const int links = std::min(uhr.links, a.rechts) - a.links;
                         const int unten = std::min(uhr.unten, a.oben) - a.unten;
                         const int oben = a.oben - std::max(uhr.oben, a.unten);
-                        const bool voll = std::max(rechts, links) >= volleB || std::max(unten, oben) >= volleH;
-                        const bool knapp = std::max(rechts, links) >= std::min(w.minBreite, volleB - randB) + randB ||
-                                           std::max(unten, oben) >= std::min(w.minHoehe, volleH - randH) + randH;
+                        const bool voll =
+                            std::max(rechts, links) >= volleB || std::max(unten, oben) >= volleH;
+                        const bool knapp =
+                            std::max(rechts, links) >= std::min(w.minBreite, volleB - randB) + randB ||
+                            std::max(unten, oben) >= std::min(w.minHoehe, volleH - randH) + randH;
                         const std::int64_t ueber =
-                            std::int64_t{std::max(0, std::min(aussen.rechts, uhr.rechts) - std::max(aussen.links, uhr.links))} *
+                            std::int64_t{std::max(0, std::min(aussen.rechts, uhr.rechts) -
+                                                         std::max(aussen.links, uhr.links))} *
                             std::max(0, std::min(aussen.oben, uhr.oben) - std::max(aussen.unten, uhr.unten));
                         if (knapp) {
                             ASSERT_EQ(ueber, 0);

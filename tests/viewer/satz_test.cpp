@@ -68,10 +68,14 @@ TEST(Zerteilen, BehaeltJedesBlank) {
 TEST(BuchSetzen, OrteDerZeilen) {
     Buch buch;
     buch.titel = "T";
-    buch.bloecke = {{Blockart::Ueberschrift, "Kopf"},     {Blockart::Absatz, "aaa bbb ccc"},
-                    {Blockart::Punkt, "ddd eee"},          {Blockart::Punkt, "fff"},
-                    {Blockart::Fest, "  g"},               {Blockart::Fest, "h"},
-                    {Blockart::Unterueberschrift, "\xC3\x9C" "ber"}};
+    buch.bloecke = {{Blockart::Ueberschrift, "Kopf"},
+                    {Blockart::Absatz, "aaa bbb ccc"},
+                    {Blockart::Punkt, "ddd eee"},
+                    {Blockart::Punkt, "fff"},
+                    {Blockart::Fest, "  g"},
+                    {Blockart::Fest, "h"},
+                    {Blockart::Unterueberschrift, "\xC3\x9C"
+                                                  "ber"}};
     const int h = 12;
     const Satz satz = BuchSetzen(buch, 8, h, Breiten());
     struct Erwartet {
@@ -91,7 +95,10 @@ TEST(BuchSetzen, OrteDerZeilen) {
         {Blockart::Punkt, "fff", 2, nachKopf + 4 * h + h / 2 + h / 4, true},
         {Blockart::Fest, "  g", 0, nachKopf + 5 * h + h + h / 4, true},
         {Blockart::Fest, "h", 0, nachKopf + 6 * h + h + h / 4, true},
-        {Blockart::Unterueberschrift, "\x9A" "ber", 0, nachKopf + 7 * h + h + h / 4 + h * 2 / 3, true},
+        {Blockart::Unterueberschrift,
+         "\x9A"
+         "ber",
+         0, nachKopf + 7 * h + h + h / 4 + h * 2 / 3, true},
     };
     ASSERT_EQ(satz.zeilen.size(), erwartet.size());
     for (std::size_t i = 0; i < erwartet.size(); ++i) {
@@ -128,7 +135,8 @@ TEST(Verdichtet, BlanksUndIhreStellen) {
 // left out.
 TEST(UmbruchStuecke, SindDieZeilenAlsTeile) {
     std::string text;
-    for (int i = 0; i < 200; ++i) text += std::string(static_cast<std::size_t>(i % 13 + 1), i % 7 ? 'a' : 'W') + ' ';
+    for (int i = 0; i < 200; ++i)
+        text += std::string(static_cast<std::size_t>(i % 13 + 1), i % 7 ? 'a' : 'W') + ' ';
     const std::string dicht = Verdichtet(text);
     for (int breite : {1, 3, 8, 20, 61}) {
         const auto stuecke = UmbruchStuecke(dicht, breite, Breiten());
@@ -138,7 +146,8 @@ TEST(UmbruchStuecke, SindDieZeilenAlsTeile) {
         for (std::size_t i = 0; i < stuecke.size(); ++i) {
             EXPECT_EQ(dicht.substr(stuecke[i].anfang, stuecke[i].ende - stuecke[i].anfang), zeilen[i]);
             // The next piece starts where this one ended, or one blank later.
-            EXPECT_TRUE(stuecke[i].anfang == erwartet || (stuecke[i].anfang == erwartet + 1 && dicht[erwartet] == ' '))
+            EXPECT_TRUE(stuecke[i].anfang == erwartet ||
+                        (stuecke[i].anfang == erwartet + 1 && dicht[erwartet] == ' '))
                 << breite << " line " << i;
             erwartet = stuecke[i].ende;
         }
@@ -148,8 +157,9 @@ TEST(UmbruchStuecke, SindDieZeilenAlsTeile) {
 
 // Links keep their characters through the setting: blanks made one, lines broken between them.
 TEST(BuchSetzen, VerweiseUndBloecke) {
-    Buch buch{"T", {{Blockart::Absatz, "  eins   zwei drei  vier", {{9, 18, 1}}},
-                    {Blockart::Fest, "  [x]  ", {{2, 5, 0}}}}};
+    Buch buch{"T",
+              {{Blockart::Absatz, "  eins   zwei drei  vier", {{9, 18, 1}}},
+               {Blockart::Fest, "  [x]  ", {{2, 5, 0}}}}};
     const Satz satz = BuchSetzen(buch, 10, 5, Breiten());
     ASSERT_EQ(satz.bloecke.size(), 2u);
     EXPECT_EQ(satz.bloecke[0].text, "eins zwei drei vier");
@@ -171,8 +181,9 @@ TEST(BuchSetzen, VerweiseUndBloecke) {
 Buch Absaetze(int anzahl) {
     Buch buch{"T", {}};
     for (int i = 0; i < anzahl; ++i)
-        buch.bloecke.push_back({i % 5 ? Blockart::Absatz : Blockart::Ueberschrift,
-                                std::string(static_cast<std::size_t>(i * 7 % 40 + 1), 'a') + " b c d e f g h"});
+        buch.bloecke.push_back(
+            {i % 5 ? Blockart::Absatz : Blockart::Ueberschrift,
+             std::string(static_cast<std::size_t>(i * 7 % 40 + 1), 'a') + " b c d e f g h"});
     return buch;
 }
 

@@ -18,7 +18,7 @@ TEST(Sprache, DieErsteGesetzteVariableEntscheidet) {
         Sprache erwartet;
     };
     const std::vector<Fall> faelle = {
-        {nullptr, nullptr, nullptr, De},  // nothing set: the book's own language
+        {nullptr, nullptr, nullptr, De}, // nothing set: the book's own language
         {"", "", "", De},
         {nullptr, nullptr, "de_DE.UTF-8", De},
         {nullptr, nullptr, "en_GB.UTF-8", En},
@@ -32,13 +32,13 @@ TEST(Sprache, DieErsteGesetzteVariableEntscheidet) {
         {nullptr, nullptr, "DE_de", De},
         {nullptr, nullptr, "german", De},
         {nullptr, nullptr, "deutsch", De},
-        {nullptr, nullptr, "dev", En},   // no language "de" in it
-        {nullptr, nullptr, "nds_DE", En}, // Low German is not German
+        {nullptr, nullptr, "dev", En},               // no language "de" in it
+        {nullptr, nullptr, "nds_DE", En},            // Low German is not German
         {nullptr, "en_US.UTF-8", "de_DE.UTF-8", En}, // LC_MESSAGES before LANG
         {nullptr, "de_DE.UTF-8", "en_US.UTF-8", De},
         {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", En}, // LC_ALL before both
         {"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", De},
-        {"", "", "en_US.UTF-8", En},     // empty is not set
+        {"", "", "en_US.UTF-8", En}, // empty is not set
         {"", "de_DE", "en_US.UTF-8", De},
     };
     for (const Fall& f : faelle)
@@ -58,7 +58,8 @@ TEST(Sprache, EnglischerName) {
 }
 
 TEST(Sprache, TexteInBeidenSprachen) {
-    EXPECT_STREQ(TexteFuer(Sprache::Deutsch).schliessen, "Schlie\xE1" "en");
+    EXPECT_STREQ(TexteFuer(Sprache::Deutsch).schliessen, "Schlie\xE1"
+                                                         "en");
     EXPECT_STREQ(TexteFuer(Sprache::Englisch).schliessen, "Close");
 }
 

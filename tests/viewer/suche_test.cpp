@@ -37,10 +37,13 @@ Satz Gesetzt(std::vector<Block> bloecke) {
 }
 
 TEST(AllesFinden, JedeStelleOhneUeberschneidung) {
-    const Satz satz = Gesetzt({{Blockart::Absatz, "\xC3\x9C" "ber \xC3\xBC" "ber Tarif tarif"},
+    const Satz satz = Gesetzt({{Blockart::Absatz, "\xC3\x9C"
+                                                  "ber \xC3\xBC"
+                                                  "ber Tarif tarif"},
                                {Blockart::Fest, "aaaa"},
                                {Blockart::Ueberschrift, "TARIFE"}});
-    EXPECT_EQ(AllesFinden(satz, Utf8ZuCp437("\xC3\xBC" "BER")),
+    EXPECT_EQ(AllesFinden(satz, Utf8ZuCp437("\xC3\xBC"
+                                            "BER")),
               (std::vector<Fundstelle>{{0, 0, 4}, {0, 5, 9}}));
     EXPECT_EQ(AllesFinden(satz, "tarif"), (std::vector<Fundstelle>{{0, 10, 15}, {0, 16, 21}, {2, 0, 5}}));
     EXPECT_EQ(AllesFinden(satz, "aa"), (std::vector<Fundstelle>{{1, 0, 2}, {1, 2, 4}}));

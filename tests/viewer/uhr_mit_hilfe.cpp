@@ -6,12 +6,12 @@
 // of the client area; "fehlerzeile" waits (real time, at most 10 s) until standard error, a file,
 // holds a line. At the end it prints the number of frames and buttons, "beendet" if the
 // clock was closed, and returns from main as the clock's main does.
-#include "shell/fenster.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/uhr.h"
+#include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
-#include "platform/uhr.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,7 +54,7 @@ bool Warten(int anzahl) {
 // The help thread writes its line on its own time; standard error is a file the test reads.
 bool FehlerzeileAbwarten() {
     const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    struct stat info{};
+    struct stat info {};
     while (fstat(2, &info) == 0 && info.st_size == 0) {
         if (std::chrono::steady_clock::now() > frist) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -21,11 +21,22 @@ TEST(Utf8ZuCp437, BeispieleUndFehlendeZeichen) {
         std::string cp437;
     };
     const std::vector<Fall> faelle = {
-        {"\xC3\x9C" "ber Zonaklok", "\x9A" "ber Zonaklok"},
-        {"schlie\xC3\x9F" "en", "schlie\xE1" "en"},
+        {"\xC3\x9C"
+         "ber Zonaklok",
+         "\x9A"
+         "ber Zonaklok"},
+        {"schlie\xC3\x9F"
+         "en",
+         "schlie\xE1"
+         "en"},
         {"\xE2\x94\x80\xE2\x94\x80>", "\xC4\xC4>"},
-        {"\xC2\xBB" "x\xC2\xAB", "\xAF" "x\xAE"},
-        {"\xE2\x80\x93 \xE2\x80\x9E" "a\xE2\x80\x9C \xF0\x9F\x98\x80", "? ?a? ?"}, // en dash, German quotes, emoji
+        {"\xC2\xBB"
+         "x\xC2\xAB",
+         "\xAF"
+         "x\xAE"},
+        {"\xE2\x80\x93 \xE2\x80\x9E"
+         "a\xE2\x80\x9C \xF0\x9F\x98\x80",
+         "? ?a? ?"}, // en dash, German quotes, emoji
         {"", ""},
     };
     for (const Fall& f : faelle) EXPECT_EQ(Utf8ZuCp437(f.utf8), f.cp437) << f.utf8;
@@ -37,8 +48,10 @@ TEST(Utf8ZuCp437, KaputteFolgenWerdenFragezeichen) {
         std::string cp437;
     };
     const std::vector<Fall> faelle = {
-        {"a\xC3", "a?"},              // cut off at the end
-        {"\xC3" "a", "?a"},           // missing continuation
+        {"a\xC3", "a?"}, // cut off at the end
+        {"\xC3"
+         "a",
+         "?a"},                       // missing continuation
         {"\x80\xBF", "??"},           // lone continuation bytes
         {"\xC0\xAF", "??"},           // overlong '/'
         {"\xED\xA0\x80", "???"},      // a surrogate
