@@ -37,48 +37,6 @@
 
 namespace {
 
-struct Belegung {
-    std::uint32_t keysym;
-    USHORT vk;
-    USHORT zeichen;
-};
-
-// The keypad's navigation keys (NumLock off) act as their main keyboard twins; only the keypad's
-// Enter stays apart, as the program tells the two Enter keys apart.
-constexpr Belegung kBelegung[] = {
-    {XKB_KEY_Return, VK_NEWLINE, '\r'},
-    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
-    {XKB_KEY_space, VK_SPACE, ' '},
-    {XKB_KEY_KP_Space, VK_SPACE, ' '},
-    {XKB_KEY_Escape, VK_ESC, 0x1B},
-    {XKB_KEY_Tab, VK_TAB, '\t'},
-    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
-    {XKB_KEY_BackSpace, VK_BACKSPACE, 0x08},
-    {XKB_KEY_Prior, VK_PAGEUP, 0},
-    {XKB_KEY_KP_Prior, VK_PAGEUP, 0},
-    {XKB_KEY_Next, VK_PAGEDOWN, 0},
-    {XKB_KEY_KP_Next, VK_PAGEDOWN, 0},
-    {XKB_KEY_End, VK_END, 0},
-    {XKB_KEY_KP_End, VK_END, 0},
-    {XKB_KEY_Home, VK_HOME, 0},
-    {XKB_KEY_KP_Home, VK_HOME, 0},
-    {XKB_KEY_Left, VK_LEFT, 0},
-    {XKB_KEY_KP_Left, VK_LEFT, 0},
-    {XKB_KEY_Up, VK_UP, 0},
-    {XKB_KEY_KP_Up, VK_UP, 0},
-    {XKB_KEY_Right, VK_RIGHT, 0},
-    {XKB_KEY_KP_Right, VK_RIGHT, 0},
-    {XKB_KEY_Down, VK_DOWN, 0},
-    {XKB_KEY_KP_Down, VK_DOWN, 0},
-    {XKB_KEY_Insert, VK_INSERT, 0},
-    {XKB_KEY_KP_Insert, VK_INSERT, 0},
-    {XKB_KEY_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_F1, VK_F1, 0},
-    {XKB_KEY_F2, VK_F2, 0},
-    {XKB_KEY_F3, VK_F3, 0},
-};
-
 constexpr std::uint32_t kFarbe = 0xFFFFFF;
 constexpr std::uint32_t kDeckend = 0xFF000000;
 
@@ -86,16 +44,6 @@ constexpr std::uint32_t kDeckend = 0xFF000000;
 constexpr double kEinheitenJeRaste = 10.0;
 
 } // namespace
-
-WaylandTaste WaylandTasteUebersetzen(std::uint32_t keysym, char32_t unicode) {
-    for (const Belegung& b : kBelegung)
-        if (b.keysym == keysym) return {b.vk, b.zeichen};
-    if (unicode < 0x20 || unicode == 0x7F) return {};
-    for (int byte = 0x20; byte < 0x100; ++byte)
-        if (Cp437ZuUnicode(static_cast<unsigned char>(byte)) == unicode)
-            return {0, static_cast<USHORT>(byte)};
-    return {}; // a character the code page lacks
-}
 
 POINTL WaylandMausPunkt(double x, double y, int pufferSkala, int skala, LONG cy) {
     const double faktor = static_cast<double>(pufferSkala) / skala;
@@ -219,7 +167,7 @@ struct Ausgabe {
 struct Wiederholung {
     bool aktiv = false;
     std::uint32_t taste = 0;
-    WaylandTaste was;
+    XkbTaste was;
     std::int64_t faellig = 0;
 };
 
@@ -771,7 +719,7 @@ private:
         const xkb_keycode_t code = taste + 8; // evdev to xkb
         // The keysym's own character: with Ctrl held that is the letter, not a control code.
         const xkb_keysym_t keysym = xkb_state_key_get_one_sym(h.xkbZustand_, code);
-        const WaylandTaste t = WaylandTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
+        const XkbTaste t = XkbTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
         if (t.vk == 0 && t.zeichen == 0) return;
         WaylandEingabe e;
         e.vk = t.vk;

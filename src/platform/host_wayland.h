@@ -1,20 +1,13 @@
-// The Wayland host's translations of input and scale, without a compositor: keys, pointer
+// The Wayland host's translations of input and scale, without a compositor: pointer
 // positions, wheel notches, the buffer scale, the changed part of a picture, and the backlog that
 // holds input while the message queue is full. The host itself is behind ZkHostErzeugen.
 #pragma once
 
 #include "platform/kern.h"
+#include "platform/xkbtasten.h"
 
 #include <array>
 #include <cstdint>
-
-// What a key sends: a virtual key (VK_..., 0 for none) and a code page 437 character (0 for none).
-struct WaylandTaste {
-    USHORT vk = 0;
-    USHORT zeichen = 0;
-};
-// keysym: the key's xkb keysym; unicode: the character it types (0 for none).
-WaylandTaste WaylandTasteUebersetzen(std::uint32_t keysym, char32_t unicode);
 
 // The WM_CHAR flags of the modifier keys held.
 USHORT WaylandUmschalter(bool shift, bool ctrl, bool alt);

@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 #include "platform/kern.h"
 #include "platform/uhr.h"
+#include "platform/xkbtasten.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -39,54 +40,6 @@ namespace {
 constexpr int kShmAb = 16384;
 // The buffer that gathers the rows of a plain image request, allocated once.
 constexpr std::size_t kSendepuffer = 256 * 1024;
-
-struct Tastenbelegung {
-    xkb_keysym_t taste;
-    USHORT vk;
-    USHORT zeichen;
-};
-
-constexpr Tastenbelegung kTasten[] = {
-    {XKB_KEY_Return, VK_NEWLINE, '\r'},
-    {XKB_KEY_KP_Enter, VK_ENTER, '\r'},
-    {XKB_KEY_space, VK_SPACE, ' '},
-    {XKB_KEY_Escape, VK_ESC, 0x1B},
-    {XKB_KEY_Tab, VK_TAB, '\t'},
-    {XKB_KEY_ISO_Left_Tab, VK_TAB, '\t'},
-    {XKB_KEY_BackSpace, VK_BACKSPACE, 8},
-    {XKB_KEY_Page_Up, VK_PAGEUP, 0},
-    {XKB_KEY_KP_Page_Up, VK_PAGEUP, 0},
-    {XKB_KEY_Page_Down, VK_PAGEDOWN, 0},
-    {XKB_KEY_KP_Page_Down, VK_PAGEDOWN, 0},
-    {XKB_KEY_End, VK_END, 0},
-    {XKB_KEY_KP_End, VK_END, 0},
-    {XKB_KEY_Home, VK_HOME, 0},
-    {XKB_KEY_KP_Home, VK_HOME, 0},
-    {XKB_KEY_Left, VK_LEFT, 0},
-    {XKB_KEY_KP_Left, VK_LEFT, 0},
-    {XKB_KEY_Up, VK_UP, 0},
-    {XKB_KEY_KP_Up, VK_UP, 0},
-    {XKB_KEY_Right, VK_RIGHT, 0},
-    {XKB_KEY_KP_Right, VK_RIGHT, 0},
-    {XKB_KEY_Down, VK_DOWN, 0},
-    {XKB_KEY_KP_Down, VK_DOWN, 0},
-    {XKB_KEY_Insert, VK_INSERT, 0},
-    {XKB_KEY_KP_Insert, VK_INSERT, 0},
-    {XKB_KEY_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_KP_Delete, VK_DELETE, 0x7F},
-    {XKB_KEY_F1, VK_F1, 0},
-    {XKB_KEY_F2, VK_F2, 0},
-    {XKB_KEY_F3, VK_F3, 0},
-};
-
-// The code page 437 byte of a character, 0 if the code page lacks it or it is a control.
-USHORT Cp437Zeichen(char32_t zeichen) {
-    if (zeichen >= 0x20 && zeichen < 0x7F) return static_cast<USHORT>(zeichen);
-    if (zeichen < 0xA0) return 0;
-    for (int b = 0x80; b <= 0xFF; ++b)
-        if (Cp437ZuUnicode(static_cast<unsigned char>(b)) == zeichen) return static_cast<USHORT>(b);
-    return 0;
-}
 
 // At most 60 characters of a value for an error line (a UTF-8 sequence is never cut), "…" after
 // a longer one.
@@ -795,11 +748,9 @@ private:
         const USHORT umschalter = static_cast<USHORT>(((e.state & XCB_MOD_MASK_SHIFT) ? KC_SHIFT : 0) |
                                                       ((e.state & XCB_MOD_MASK_CONTROL) ? KC_CTRL : 0) |
                                                       ((e.state & XCB_MOD_MASK_1) ? KC_ALT : 0));
-        for (const Tastenbelegung& t : kTasten)
-            if (t.taste == sym) return EingabeTaste(system, t.vk, t.zeichen, losgelassen, umschalter);
-        // The character of the key itself, also with Ctrl held (Ctrl+F gives 'f').
-        if (const USHORT zeichen = Cp437Zeichen(xkb_keysym_to_utf32(sym)))
-            EingabeTaste(system, 0, zeichen, losgelassen, umschalter);
+        // The character of the key itself also with Ctrl held (Ctrl+F gives 'f').
+        const XkbTaste t = XkbTasteUebersetzen(sym, xkb_keysym_to_utf32(sym));
+        if (t.vk || t.zeichen) EingabeTaste(system, t.vk, t.zeichen, losgelassen, umschalter);
     }
 
     void Maus(Fenstersystem& system, xcb_window_t fenster, Mausart art, int x, int y) {

@@ -38,10 +38,10 @@ public:
     bool Bereit() const { return zustand_ != nullptr; }
 
     // Holds the keys (evdev codes) down, then translates the key as the host does.
-    WaylandTaste Druecken(std::uint32_t taste, std::vector<std::uint32_t> gehalten = {}) {
+    XkbTaste Druecken(std::uint32_t taste, std::vector<std::uint32_t> gehalten = {}) {
         for (std::uint32_t g : gehalten) xkb_state_update_key(zustand_, g + 8, XKB_KEY_DOWN);
         const xkb_keysym_t keysym = xkb_state_key_get_one_sym(zustand_, taste + 8);
-        const WaylandTaste t = WaylandTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
+        const XkbTaste t = XkbTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
         for (std::uint32_t g : gehalten) xkb_state_update_key(zustand_, g + 8, XKB_KEY_UP);
         return t;
     }
@@ -108,7 +108,7 @@ TEST(WaylandTasten, KeysOfRealKeymapsGiveTheirVirtualKeysAndCharacters) {
     for (const Tastenfall& f : faelle) {
         Tastatur tastatur(f.layout);
         ASSERT_TRUE(tastatur.Bereit()) << "no xkb data for " << f.layout;
-        const WaylandTaste t = tastatur.Druecken(f.taste, f.gehalten);
+        const XkbTaste t = tastatur.Druecken(f.taste, f.gehalten);
         EXPECT_EQ(t.vk, f.vk) << f.name;
         EXPECT_EQ(t.zeichen, f.zeichen) << f.name;
     }
@@ -128,7 +128,7 @@ TEST(WaylandTasten, EveryCodePage437CharacterComesBackAsItsByte) {
     for (int byte = 0x20; byte < 0x100; ++byte) {
         if (byte == 0x7F) continue; // Delete, a key of its own
         const char32_t unicode = Cp437ZuUnicode(static_cast<unsigned char>(byte));
-        const WaylandTaste t = WaylandTasteUebersetzen(xkb_utf32_to_keysym(unicode), unicode);
+        const XkbTaste t = XkbTasteUebersetzen(xkb_utf32_to_keysym(unicode), unicode);
         if (byte == ' ') continue; // the space bar is VK_SPACE as well
         EXPECT_EQ(t.zeichen, byte) << "U+" << std::hex << static_cast<std::uint32_t>(unicode);
         EXPECT_EQ(t.vk, 0) << byte;
