@@ -272,7 +272,9 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
     auto& icons = VorgabenHolen().icons;
     std::erase_if(icons, [id](const Icon& i) { return i.id == id; });
     if (!rgba || breite <= 0 || hoehe <= 0 || breite > 256 || hoehe > 256) return;
-    icons.push_back({id, breite, hoehe, std::vector<std::uint8_t>(rgba, rgba + breite * hoehe * 4)});
+    icons.push_back(
+        {id, breite, hoehe,
+         std::vector<std::uint8_t>(rgba, rgba + static_cast<std::ptrdiff_t>(breite) * hoehe * 4)});
 }
 
 const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }

@@ -274,8 +274,7 @@ public:
         }
         if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
             if (!PufferAnlegen(*n, bild.puffer.breite, bild.puffer.hoehe)) {
-                const std::string fehler =
-                    std::string("cannot make the window's buffers: ") + std::strerror(errno);
+                std::string fehler = std::string("cannot make the window's buffers: ") + std::strerror(errno);
                 Entfernen(*n);
                 return fehler;
             }

@@ -39,7 +39,7 @@ namespace {
 // smaller ones, such as a tick's few changed digits, are cheaper as a plain request.
 constexpr int kShmAb = 16384;
 // The buffer that gathers the rows of a plain image request, allocated once.
-constexpr std::size_t kSendepuffer = 256 * 1024;
+constexpr std::size_t kSendepuffer = std::size_t{256} * 1024;
 
 // At most 60 characters of a value for an error line (a UTF-8 sequence is never cut), "…" after
 // a longer one.
@@ -553,8 +553,10 @@ private:
         const std::size_t bytes = static_cast<std::size_t>(n.breite) * n.hoehe * 4;
         if (shmDa_ && direkt_) {
             const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-            void* adresse = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
-            if (adresse != reinterpret_cast<void*>(-1)) {
+            // shmat says failure with the address -1. NOLINTNEXTLINE(performance-no-int-to-ptr)
+            void* const gescheitert = reinterpret_cast<void*>(-1);
+            void* adresse = id >= 0 ? shmat(id, nullptr, 0) : gescheitert;
+            if (adresse != gescheitert) {
                 // All pages at once: faulting them in one by one as the first picture is copied
                 // costs several times more, on virtual machines most.
                 madvise(adresse, bytes, MADV_POPULATE_WRITE);

@@ -16,6 +16,7 @@ void Bildpuffer::Anlegen(int neueBreite, int neueHoehe, std::uint32_t farbe) {
         pixel.reserve(anzahl);
         const auto anfang = (reinterpret_cast<std::uintptr_t>(pixel.data()) + 4095) & ~std::uintptr_t{4095};
         const auto ende = (reinterpret_cast<std::uintptr_t>(pixel.data() + anzahl)) & ~std::uintptr_t{4095};
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): madvise wants the page-aligned address itself
         if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
     }
     pixel.assign(anzahl, farbe);

@@ -108,7 +108,8 @@ void Kachel(Schrift& schrift, unsigned zeichen, int oben, int hoehe) {
          static_cast<std::uint16_t>(hoehe),
          static_cast<std::int16_t>(breite),
          static_cast<std::uint32_t>(schrift.deckung.size())};
-    schrift.deckung.insert(schrift.deckung.end(), static_cast<std::size_t>(breite * hoehe), 255);
+    schrift.deckung.insert(schrift.deckung.end(),
+                           static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe), 255);
 }
 
 // The full block and the horizontal line are drawn as exact tiles of their cell, as terminals do:
@@ -122,7 +123,7 @@ void KachelnSetzen(Schrift& schrift) {
     for (int zeile = 0; zeile < linie.hoehe; ++zeile) {
         int d = schrift.deckung[linie.versatz + static_cast<std::size_t>(zeile) * linie.breite + spalte];
         summe += d;
-        gewichtet += d * zeile;
+        gewichtet += static_cast<long>(d) * zeile;
     }
     const int dicke = std::max(1, static_cast<int>((summe + 127) / 255));
     const int mitte = summe > 0 ? static_cast<int>((gewichtet + summe / 2) / summe) : 0;

@@ -282,7 +282,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case AT: zeitText = optarg; break;
         case COST:
             if (!DauerLesen(optarg, o.dauer, fehler)) {
-                fehler = "--cost: " + fehler;
+                fehler.insert(0, "--cost: ");
                 return false;
             }
             o.kosten = true;
@@ -316,7 +316,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         }
         case ELAPSED:
             if (!DauerLesen(optarg, o.vergangen, fehler)) {
-                fehler = "--elapsed: " + fehler;
+                fehler.insert(0, "--elapsed: ");
                 return false;
             }
             break;

@@ -39,6 +39,7 @@ void* UhrPlatzPacken(HWND rahmen) {
                                std::uint64_t{static_cast<std::uint16_t>(unten)} << 16 |
                                std::uint64_t{static_cast<std::uint16_t>(breite)} << 32 |
                                std::uint64_t{static_cast<std::uint16_t>(hoehe)} << 48;
+    // The help thread's one argument carries the place itself. NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(wert));
 }
 
