@@ -31,18 +31,18 @@ Anzeigepunkte Wertpunkte() {
             l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert};
 }
 
-// Whether the live values must all be drawn at the next refresh: a paint may have drawn only
-// part of them (its clip), so the refresh after it cannot rely on what the one before drew.
-bool allesZeichnen = true;
+// A paint may have drawn only part of the live values (its clip), so the refresh after it cannot
+// rely on what was drawn before and draws them all.
+bool nachDemMalen = true;
 
-// One refresh: computes the live values for the program clock's moment and draws what changed.
-void Anzeigen(HWND hwnd, HPS hps) {
+// One refresh: computes the live values for the program clock's moment and draws them: all, or
+// only those whose text differs from the refresh drawn last.
+void Anzeigen(HWND hwnd, HPS hps, bool alle) {
     const Anzeigestand gezeigt = anzeige;
     anzeige = AnzeigeBerechnen(UhrJetzt(), gezeigt);
     u = anzeige.status;
     v = anzeige.status;
-    UpdateAnz(hwnd, hps, anzeige, Wertpunkte(), allesZeichnen ? nullptr : &gezeigt);
-    allesZeichnen = false;
+    UpdateAnz(hwnd, hps, anzeige, Wertpunkte(), alle ? nullptr : &gezeigt);
 }
 
 // Labels of the window, reloaded at every paint.
@@ -98,15 +98,15 @@ void Malen(HWND hwnd) {
     GpiSetColor(hps, CLR_BLUE);
     TextAn(hps, Layout.ptLegende, b(900));
 
-    allesZeichnen = true;
-    Anzeigen(hwnd, hps);
-    allesZeichnen = true;
+    Anzeigen(hwnd, hps, true);
+    nachDemMalen = true;
     WinEndPaint(hps);
 }
 
 void Auffrischen(HWND hwnd) {
     HPS hps = WinGetPS(hwnd);
-    Anzeigen(hwnd, hps);
+    Anzeigen(hwnd, hps, nachDemMalen);
+    nachDemMalen = false;
     WinReleasePS(hps);
 }
 
@@ -160,7 +160,7 @@ const Anzeigestand& LetzteAnzeige() { return anzeige; }
 
 void AnzeigeZuruecksetzen() {
     anzeige = Anzeigestand{};
-    allesZeichnen = true;
+    nachDemMalen = true;
     u = ZeitStatus{};
     v = ZeitStatus{};
 }
