@@ -1,5 +1,6 @@
 // Choosing the desktop host and loading its module (see the comment block in kern.h).
 #include "platform/kern.h"
+#include "platform/selbst.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -154,9 +154,8 @@ std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala,
 // A headless host whose virtual time is zeitMs (set to 0 when it starts).
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs);
 
-// The directory of the running program ("" without /proc), and the helper directory relative to
-// it that PlatformHelferVerzeichnis set ("" if none).
-std::string EigenesVerzeichnis();
+// The helper directory relative to the running program's that PlatformHelferVerzeichnis set ("" if
+// none).
 const char* HelferVerzeichnis();
 
 struct Fenstersystem {
@@ -238,6 +237,10 @@ inline constexpr int kEingabeHoechstens = 8;
 // input from its display until there is room: input waits there and is never dropped.
 bool EingabePlatz(const Fenstersystem& system);
 
+// The push and radio buttons: drawn pressed or not (repainted only on a change); whether a mouse
+// message's point (mp1) lies on the button.
+void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt);
+bool KnopfInnen(const Fenster& knopf, MPARAM mp1);
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The same for the buttons of style BS_AUTORADIOBUTTON; KnopfProzedur hands them over.

@@ -1,46 +1,27 @@
 // The push button: a raised face with its text centred, a pressed look, a focus mark, and a click
 // (press and release inside, or the space bar) reported to the owner.
 #include "platform/kern.h"
+#include "platform/zeichnen.h"
 
 #include <string_view>
 
 namespace {
 
-void Box(HPS hps, LONG farbe, POINTL a, POINTL b) {
-    GpiSetColor(hps, farbe);
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-void Linie(HPS hps, LONG farbe, POINTL a, POINTL b) {
-    GpiSetColor(hps, farbe);
-    GpiMove(hps, &a);
-    GpiLine(hps, &b);
-}
-
-// Every other pixel of a rectangle's edge.
-void Punktiert(HPS hps, POINTL a, POINTL b) {
-    for (LONG x = a.x; x <= b.x; x += 2)
-        for (LONG y : {a.y, b.y}) Box(hps, CLR_BLACK, {x, y}, {x, y});
-    for (LONG y = a.y; y <= b.y; y += 2)
-        for (LONG x : {a.x, b.x}) Box(hps, CLR_BLACK, {x, y}, {x, y});
-}
-
 void Malen(Fenstersystem& system, const Fenster& knopf) {
     HPS hps = WinBeginPaint(knopf.hwnd, 0, nullptr);
     const LONG r = knopf.cx - 1, o = knopf.cy - 1;
     const bool unten = knopf.gedrueckt;
-    Box(hps, CLR_BLACK, {0, 0}, {r, o});
-    Box(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
+    FarbBox(hps, CLR_BLACK, {0, 0}, {r, o});
+    FarbBox(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
     if (unten) {
-        Linie(hps, CLR_DARKGRAY, {1, 1}, {1, o - 1});
-        Linie(hps, CLR_DARKGRAY, {1, o - 1}, {r - 1, o - 1});
+        FarbLinie(hps, CLR_DARKGRAY, {1, 1}, {1, o - 1});
+        FarbLinie(hps, CLR_DARKGRAY, {1, o - 1}, {r - 1, o - 1});
     } else {
-        Linie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
-        Linie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
+        FarbLinie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
+        FarbLinie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
         for (LONG i = 1; i <= 2; ++i) {
-            Linie(hps, CLR_DARKGRAY, {i, i}, {r - i, i});
-            Linie(hps, CLR_DARKGRAY, {r - i, i}, {r - i, o - i});
+            FarbLinie(hps, CLR_DARKGRAY, {i, i}, {r - i, i});
+            FarbLinie(hps, CLR_DARKGRAY, {r - i, i}, {r - i, o - i});
         }
     }
     const Schrift& schrift = system.schrift;
@@ -57,17 +38,6 @@ void Malen(Fenstersystem& system, const Fenster& knopf) {
     WinEndPaint(hps);
 }
 
-void Druck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
-    if (knopf.gedrueckt == gedrueckt) return;
-    knopf.gedrueckt = gedrueckt;
-    Ungueltig(system, knopf.hwnd);
-}
-
-bool Innen(const Fenster& knopf, MPARAM mp1) {
-    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
-}
-
 // WM_HELP for BS_HELP, else WM_COMMAND, with the button's id; posted, as input would be.
 void Ausloesen(const Fenster& knopf, bool maus) {
     ULONG msg = (knopf.stil & BS_HELP) ? WM_HELP : WM_COMMAND;
@@ -78,15 +48,26 @@ void Ausloesen(const Fenster& knopf, bool maus) {
 
 MRESULT Leertaste(Fenstersystem& system, Fenster& knopf, USHORT flags) {
     if (!(flags & KC_KEYUP)) {
-        Druck(system, knopf, true);
+        KnopfDruck(system, knopf, true);
     } else if (knopf.gedrueckt) {
-        Druck(system, knopf, false);
+        KnopfDruck(system, knopf, false);
         Ausloesen(knopf, false);
     }
     return TRUE;
 }
 
 } // namespace
+
+void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
+    if (knopf.gedrueckt == gedrueckt) return;
+    knopf.gedrueckt = gedrueckt;
+    Ungueltig(system, knopf.hwnd);
+}
+
+bool KnopfInnen(const Fenster& knopf, MPARAM mp1) {
+    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
+}
 
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
@@ -98,16 +79,16 @@ MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
         system->erfasst = hwnd;
         WinSetFocus(HWND_DESKTOP, hwnd);
-        Druck(*system, *knopf, true);
+        KnopfDruck(*system, *knopf, true);
         return TRUE;
     case WM_MOUSEMOVE:
-        if (system->erfasst == hwnd) Druck(*system, *knopf, Innen(*knopf, mp1));
+        if (system->erfasst == hwnd) KnopfDruck(*system, *knopf, KnopfInnen(*knopf, mp1));
         return TRUE;
     case WM_BUTTON1UP:
         if (system->erfasst != hwnd) return TRUE;
         system->erfasst = 0;
-        Druck(*system, *knopf, false);
-        if (Innen(*knopf, mp1)) Ausloesen(*knopf, true);
+        KnopfDruck(*system, *knopf, false);
+        if (KnopfInnen(*knopf, mp1)) Ausloesen(*knopf, true);
         return TRUE;
     case WM_CHAR: {
         const USHORT flags = SHORT1FROMMP(mp1);

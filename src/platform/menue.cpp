@@ -2,6 +2,7 @@
 // It holds the mouse and the keyboard focus while open, so a click anywhere else reaches it
 // first and closes it.
 #include "platform/kern.h"
+#include "platform/zeichnen.h"
 
 #include <algorithm>
 #include <string>
@@ -59,27 +60,15 @@ int ZeileBei(const Fenstersystem& system, const Fenster& fenster, const Menue& m
     return -1;
 }
 
-void Box(HPS hps, LONG farbe, POINTL a, POINTL b) {
-    GpiSetColor(hps, farbe);
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-void Linie(HPS hps, LONG farbe, POINTL a, POINTL b) {
-    GpiSetColor(hps, farbe);
-    GpiMove(hps, &a);
-    GpiLine(hps, &b);
-}
-
 void Malen(const Fenstersystem& system, const Fenster& fenster, const Menue& m) {
     HPS hps = WinBeginPaint(fenster.hwnd, 0, nullptr);
     const LONG r = fenster.cx - 1, o = fenster.cy - 1;
-    Box(hps, CLR_BLACK, {0, 0}, {r, o});
-    Box(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
-    Linie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
-    Linie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
-    Linie(hps, CLR_DARKGRAY, {1, 1}, {r - 1, 1});
-    Linie(hps, CLR_DARKGRAY, {r - 1, 1}, {r - 1, o - 1});
+    FarbBox(hps, CLR_BLACK, {0, 0}, {r, o});
+    FarbBox(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
+    FarbLinie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
+    FarbLinie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {1, 1}, {r - 1, 1});
+    FarbLinie(hps, CLR_DARKGRAY, {r - 1, 1}, {r - 1, o - 1});
     GpiSetBackMix(hps, BM_LEAVEALONE);
     const Zellmass z = Zelle(system);
     LONG oben = fenster.cy - kRand;
@@ -89,11 +78,11 @@ void Malen(const Fenstersystem& system, const Fenster& fenster, const Menue& m) 
         const LONG unten = oben - h;
         if (zeile.Trenner()) {
             const LONG mitte = unten + h / 2;
-            Linie(hps, CLR_DARKGRAY, {kRand + 3, mitte}, {r - kRand - 3, mitte});
-            Linie(hps, CLR_WHITE, {kRand + 3, mitte - 1}, {r - kRand - 3, mitte - 1});
+            FarbLinie(hps, CLR_DARKGRAY, {kRand + 3, mitte}, {r - kRand - 3, mitte});
+            FarbLinie(hps, CLR_WHITE, {kRand + 3, mitte - 1}, {r - kRand - 3, mitte - 1});
         } else {
             const bool hell = static_cast<int>(i) == m.markiert;
-            if (hell) Box(hps, CLR_DARKBLUE, {kRand, unten}, {r - kRand, oben - 1});
+            if (hell) FarbBox(hps, CLR_DARKBLUE, {kRand, unten}, {r - kRand, oben - 1});
             GpiSetColor(hps, hell ? CLR_WHITE : CLR_BLACK);
             POINTL p{kEinzug, unten + kZeilenluft + z.abstieg};
             GpiCharStringAt(hps, &p, static_cast<LONG>(zeile.text.size()), zeile.text.c_str());

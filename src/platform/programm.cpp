@@ -2,16 +2,17 @@
 #include "platform/host.h"
 #include "platform/kern.h"
 #include "platform/pm.h"
+#include "platform/selbst.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,14 +155,6 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
 }
 
 void _endthread() { pthread_exit(nullptr); }
-
-std::string EigenesVerzeichnis() {
-    char pfad[PATH_MAX];
-    ssize_t laenge = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
-    if (laenge <= 0) return {};
-    std::string selbst(pfad, static_cast<std::size_t>(laenge));
-    return selbst.substr(0, selbst.rfind('/'));
-}
 
 const char* HelferVerzeichnis() { return helferVerzeichnis; }
 

@@ -2,6 +2,7 @@
 // click, the space bar or an arrow key checks it and unchecks the rest of its group; the owner
 // hears of it through WM_CONTROL with BN_CLICKED.
 #include "platform/kern.h"
+#include "platform/zeichnen.h"
 
 #include <algorithm>
 #include <vector>
@@ -77,12 +78,6 @@ void Weiter(Fenstersystem& system, Fenster& knopf, int schritt) {
     }
 }
 
-void Box(HPS hps, LONG farbe, POINTL a, POINTL b) {
-    GpiSetColor(hps, farbe);
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
 // The colour of a pixel of the round mark (row 0 at the top), or 0 for none: a ring dark above
 // and to the left, white below and to the right, as if pressed into the panel.
 LONG MarkenFarbe(int spalte, int zeile, bool markiert, bool gesperrt, bool gedrueckt) {
@@ -95,17 +90,10 @@ LONG MarkenFarbe(int spalte, int zeile, bool markiert, bool gesperrt, bool gedru
     return gesperrt || gedrueckt ? CLR_PALEGRAY : CLR_WHITE;
 }
 
-void Punktiert(HPS hps, POINTL a, POINTL b) {
-    for (LONG x = a.x; x <= b.x; x += 2)
-        for (LONG y : {a.y, b.y}) Box(hps, CLR_BLACK, {x, y}, {x, y});
-    for (LONG y = a.y; y <= b.y; y += 2)
-        for (LONG x : {a.x, b.x}) Box(hps, CLR_BLACK, {x, y}, {x, y});
-}
-
 void Malen(Fenstersystem& system, Fenster& knopf) {
     const bool markiert = DatenVon(knopf).markiert, gesperrt = Gesperrt(knopf);
     HPS hps = WinBeginPaint(knopf.hwnd, 0, nullptr);
-    Box(hps, CLR_PALEGRAY, {0, 0}, {knopf.cx - 1, knopf.cy - 1});
+    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {knopf.cx - 1, knopf.cy - 1});
     const LONG unten = (knopf.cy - kMarke) / 2;
     for (int zeile = 0; zeile < kMarke; ++zeile) {
         const LONG y = unten + kMarke - 1 - zeile;
@@ -115,7 +103,7 @@ void Malen(Fenstersystem& system, Fenster& knopf) {
             int ende = spalte + 1;
             while (ende < kMarke && MarkenFarbe(ende, zeile, markiert, gesperrt, knopf.gedrueckt) == farbe)
                 ++ende;
-            if (farbe != 0) Box(hps, farbe, {spalte, y}, {ende - 1, y});
+            if (farbe != 0) FarbBox(hps, farbe, {spalte, y}, {ende - 1, y});
             spalte = ende;
         }
     }
@@ -134,17 +122,6 @@ void Malen(Fenstersystem& system, Fenster& knopf) {
     WinEndPaint(hps);
 }
 
-void Druck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
-    if (knopf.gedrueckt == gedrueckt) return;
-    knopf.gedrueckt = gedrueckt;
-    Ungueltig(system, knopf.hwnd);
-}
-
-bool Innen(const Fenster& knopf, MPARAM mp1) {
-    const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
-}
-
 MRESULT Taste(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
     const bool los = (flags & KC_KEYUP) != 0;
@@ -152,9 +129,9 @@ MRESULT Taste(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1, MPAR
     switch (vk) {
     case VK_SPACE:
         if (!los) {
-            Druck(system, knopf, true);
+            KnopfDruck(system, knopf, true);
         } else if (knopf.gedrueckt) {
-            Druck(system, knopf, false);
+            KnopfDruck(system, knopf, false);
             Waehlen(system, knopf);
         }
         return TRUE;
@@ -180,16 +157,16 @@ MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (Gesperrt(*knopf)) return TRUE;
         system->erfasst = hwnd;
         WinSetFocus(HWND_DESKTOP, hwnd);
-        Druck(*system, *knopf, true);
+        KnopfDruck(*system, *knopf, true);
         return TRUE;
     case WM_MOUSEMOVE:
-        if (system->erfasst == hwnd) Druck(*system, *knopf, Innen(*knopf, mp1));
+        if (system->erfasst == hwnd) KnopfDruck(*system, *knopf, KnopfInnen(*knopf, mp1));
         return TRUE;
     case WM_BUTTON1UP:
         if (system->erfasst != hwnd) return TRUE;
         system->erfasst = 0;
-        Druck(*system, *knopf, false);
-        if (Innen(*knopf, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
+        KnopfDruck(*system, *knopf, false);
+        if (KnopfInnen(*knopf, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
         return TRUE;
     case WM_CHAR: return Taste(*system, *knopf, msg, mp1, mp2);
     case BM_QUERYCHECK: return DatenVon(*knopf).markiert ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "display/rahmen3d.h"
 #include "display/wochenplan.h"
 #include "platform/uhr.h"
+#include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
 
@@ -89,20 +90,6 @@ LONG Minute(std::time_t moment, const Plantag& tag) {
     return t.tm_hour * 60 + t.tm_min;
 }
 
-void Box(HPS hps, LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) {
-    GpiSetColor(hps, farbe);
-    POINTL a{x0, y0}, b{x1, y1};
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-void Linie(HPS hps, LONG farbe, LONG x0, LONG y0, LONG x1, LONG y1) {
-    GpiSetColor(hps, farbe);
-    POINTL a{x0, y0}, b{x1, y1};
-    GpiMove(hps, &a);
-    GpiLine(hps, &b);
-}
-
 // Breaks a text at blanks into lines of at most breite characters; a word longer than a line is
 // cut. Returns the number of lines written (at most anzahl).
 int Umbrechen(const char* text, int breite, char zeilen[][128], int anzahl) {
@@ -167,15 +154,15 @@ void SpalteMalen(HPS hps, Woche& w, int i) {
     const LONG oben = GitterOben(w);
     const auto y = [&](LONG minute) { return oben - minute * w.stunde / 60; };
     // Wall-clock time a skipped midnight leaves out stays pale.
-    Box(hps, CLR_PALEGRAY, x0, kGitterUnten, x1, oben - 1);
+    FarbBox(hps, CLR_PALEGRAY, {x0, kGitterUnten}, {x1, oben - 1});
     for (int k = 0; k < tag.streckenAnzahl; ++k) {
         const Tagesstrecke& s = tag.strecken[k];
         const LONG von = y(Minute(s.von, tag)), bis = y(Minute(s.bis, tag));
         if (bis >= von) continue; // a stretch within the hour a clock change repeats
         GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-        Box(hps, Farbe(w.zone, s.tarifzeit), x0, bis, x1, von - 1);
+        FarbBox(hps, Farbe(w.zone, s.tarifzeit), {x0, bis}, {x1, von - 1});
         GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
-        if (k > 0) Linie(hps, CLR_DARKGRAY, x0, von - 1, x1, von - 1);
+        if (k > 0) FarbLinie(hps, CLR_DARKGRAY, {x0, von - 1}, {x1, von - 1});
         if (von - bis >= kZeile + 2) {
             char takt[24];
             std::snprintf(takt, sizeof takt, "%s sek/TE", ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige);
@@ -185,7 +172,7 @@ void SpalteMalen(HPS hps, Woche& w, int i) {
     w.markeTag = -1;
     if (IstHeute(tag)) {
         const LONG m = y(Minute(UhrJetzt(), tag));
-        Box(hps, CLR_DARKBLUE, x0, std::max(kGitterUnten, m - 1), x1, m);
+        FarbBox(hps, CLR_DARKBLUE, {x0, std::max(kGitterUnten, m - 1)}, {x1, m});
         w.markeTag = i;
         w.markeY = m;
     }
@@ -197,7 +184,7 @@ void AchseMalen(HPS hps, const Woche& w) {
         char text[4];
         std::snprintf(text, sizeof text, "%02ld", static_cast<long>(h));
         Schreiben(hps, kRand + 2, y - 4, text, CLR_BLACK);
-        Linie(hps, CLR_BLACK, kGitterX - 7, y, kGitterX - 4, y);
+        FarbLinie(hps, CLR_BLACK, {kGitterX - 7, y}, {kGitterX - 4, y});
     }
 }
 
@@ -239,7 +226,7 @@ void LegendeMalen(HPS hps, const Woche& w) {
             }
         if (!farbePeriode) continue; // no stretch of this week costs this much
         GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-        Box(hps, Farbe(w.zone, farbePeriode), kRand, zeile - 1, kRand + 23, zeile + 8);
+        FarbBox(hps, Farbe(w.zone, farbePeriode), {kRand, zeile - 1}, {kRand + 23, zeile + 8});
         GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
         GpiSetColor(hps, CLR_BLACK);
         POINTL a{kRand, zeile - 1}, b{kRand + 23, zeile + 8};
@@ -261,7 +248,7 @@ void LegendeMalen(HPS hps, const Woche& w) {
 void Malen(HWND hwnd, Woche& w) {
     const LONG hoehe = Hoehe(w.stunde);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    Box(hps, CLR_PALEGRAY, 0, 0, kBreite, hoehe);
+    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {kBreite, hoehe});
     GpiSetBackMix(hps, BM_LEAVEALONE);
     LeisteMalen(hps, w, hoehe);
     Rahmen3DKonkav(hps, kGitterX - 2, kGitterUnten - 2, 7 * kSpalte + 3, 24 * w.stunde + 3, 2);

@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/textmass.h"
+#include "platform/zeichnen.h"
 #include "viewer/leiste.h"
 #include "viewer/platz.h"
 #include "viewer/suche.h"
@@ -150,20 +151,6 @@ void Text(HPS hps, LONG x, LONG y, std::string_view text) {
     GpiCharStringAt(hps, &p, static_cast<LONG>(text.size()), text.data());
 }
 
-void Box(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) {
-    GpiSetColor(hps, farbe);
-    POINTL a{x0, y0}, b{x1, y1};
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-void Linie(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) {
-    GpiSetColor(hps, farbe);
-    POINTL a{x0, y0}, b{x1, y1};
-    GpiMove(hps, &a);
-    GpiLine(hps, &b);
-}
-
 // The hits in a block, as a range of ansicht.treffer.
 std::pair<std::size_t, std::size_t> TrefferIm(std::size_t block) {
     const auto& t = ansicht.treffer;
@@ -182,7 +169,7 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
     const bool kopf = zeile.art == Blockart::Ueberschrift || zeile.art == Blockart::Unterueberschrift;
     if (zeile.art == Blockart::Punkt && zeile.ersteZeile) {
         const LONG mitte = links + zeile.x / 2;
-        Box(hps, mitte - 2, grund + 2, mitte + 1, grund + 5, CLR_DARKBLUE);
+        FarbBox(hps, CLR_DARKBLUE, {mitte - 2, grund + 2}, {mitte + 1, grund + 5});
     }
     const Satzblock& block = ansicht.satz.bloecke[zeile.block];
     const std::size_t anfang = zeile.anfang, ende = anfang + zeile.text.size();
@@ -210,8 +197,8 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
                 treffer = static_cast<int>(i);
         const bool aktuell = treffer >= 0 && treffer == ansicht.aktuell;
         if (treffer >= 0 && ansicht.suchen)
-            Box(hps, sx, oben - ansicht.zelle, sx + breite - 1, oben - 1,
-                aktuell ? CLR_DARKBLUE : CLR_YELLOW);
+            FarbBox(hps, aktuell ? CLR_DARKBLUE : CLR_YELLOW, {sx, oben - ansicht.zelle},
+                    {sx + breite - 1, oben - 1});
         const LONG farbe = aktuell && ansicht.suchen ? CLR_WHITE
                            : verweis                 ? CLR_BLUE
                            : kopf                    ? CLR_DARKBLUE
@@ -220,7 +207,7 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
         Text(hps, sx, grund, stueck);
         // One face at one size: headings stand out by colour and by a second print one pixel over.
         if (kopf) Text(hps, sx + 1, grund, stueck);
-        if (verweis) Linie(hps, sx, grund - 2, sx + breite - 1, grund - 2, farbe);
+        if (verweis) FarbLinie(hps, farbe, {sx, grund - 2}, {sx + breite - 1, grund - 2});
     }
 }
 
@@ -238,7 +225,7 @@ void Seite(HPS hps, LONG cy, const Betrachterteile& t, const Bildlauf& lauf) {
     for (int linie : satz.linien) {
         const LONG y = oben - linie;
         if (y >= t.spalte.yBottom && y < cy)
-            Linie(hps, t.spalte.xLeft, y, t.spalte.xRight - 1, y, CLR_DARKBLUE);
+            FarbLinie(hps, CLR_DARKBLUE, {t.spalte.xLeft, y}, {t.spalte.xRight - 1, y});
     }
 }
 
@@ -246,20 +233,20 @@ void Seite(HPS hps, LONG cy, const Betrachterteile& t, const Bildlauf& lauf) {
 void Erhaben(HPS hps, const RECTL& r, bool gedrueckt) {
     const LONG x0 = r.xLeft, y0 = r.yBottom, x1 = r.xRight - 1, y1 = r.yTop - 1;
     if (x1 < x0 || y1 < y0) return;
-    Box(hps, x0, y0, x1, y1, CLR_PALEGRAY);
+    FarbBox(hps, CLR_PALEGRAY, {x0, y0}, {x1, y1});
     if (gedrueckt) {
-        Linie(hps, x0, y0, x0, y1, CLR_DARKGRAY);
-        Linie(hps, x0, y1, x1, y1, CLR_DARKGRAY);
-        Linie(hps, x0, y0, x1, y0, CLR_DARKGRAY);
-        Linie(hps, x1, y0, x1, y1, CLR_DARKGRAY);
+        FarbLinie(hps, CLR_DARKGRAY, {x0, y0}, {x0, y1});
+        FarbLinie(hps, CLR_DARKGRAY, {x0, y1}, {x1, y1});
+        FarbLinie(hps, CLR_DARKGRAY, {x0, y0}, {x1, y0});
+        FarbLinie(hps, CLR_DARKGRAY, {x1, y0}, {x1, y1});
         return;
     }
-    Linie(hps, x0, y0, x1, y0, CLR_BLACK);
-    Linie(hps, x1, y0, x1, y1, CLR_BLACK);
-    Linie(hps, x0, y0 + 1, x0, y1, CLR_WHITE);
-    Linie(hps, x0, y1, x1 - 1, y1, CLR_WHITE);
-    Linie(hps, x0 + 1, y0 + 1, x1 - 1, y0 + 1, CLR_DARKGRAY);
-    Linie(hps, x1 - 1, y0 + 1, x1 - 1, y1 - 1, CLR_DARKGRAY);
+    FarbLinie(hps, CLR_BLACK, {x0, y0}, {x1, y0});
+    FarbLinie(hps, CLR_BLACK, {x1, y0}, {x1, y1});
+    FarbLinie(hps, CLR_WHITE, {x0, y0 + 1}, {x0, y1});
+    FarbLinie(hps, CLR_WHITE, {x0, y1}, {x1 - 1, y1});
+    FarbLinie(hps, CLR_DARKGRAY, {x0 + 1, y0 + 1}, {x1 - 1, y0 + 1});
+    FarbLinie(hps, CLR_DARKGRAY, {x1 - 1, y0 + 1}, {x1 - 1, y1 - 1});
 }
 
 void Pfeil(HPS hps, const RECTL& r, bool nachOben, bool gedrueckt, bool aktiv) {
@@ -269,14 +256,14 @@ void Pfeil(HPS hps, const RECTL& r, bool nachOben, bool gedrueckt, bool aktiv) {
     const LONG grund = (r.yBottom + r.yTop) / 2 - versatz + (nachOben ? -2 : 1);
     for (LONG i = 0; i < 4; ++i) {
         const LONG y = nachOben ? grund + 3 - i : grund - 3 + i;
-        Linie(hps, mitte - i, y, mitte + i, y, aktiv ? CLR_BLACK : CLR_DARKGRAY);
+        FarbLinie(hps, aktiv ? CLR_BLACK : CLR_DARKGRAY, {mitte - i, y}, {mitte + i, y});
     }
 }
 
 void Bildlaufleiste(HPS hps, const Betrachterteile& t, const Bildlauf& lauf) {
     const bool aktiv = lauf.hoechstens > 0;
-    Box(hps, t.spur.xLeft, t.spur.yBottom, t.spur.xRight - 1, t.spur.yTop - 1, CLR_WHITE);
-    Linie(hps, t.spur.xLeft, t.pfeilUnten.yBottom, t.spur.xLeft, t.pfeilOben.yTop - 1, CLR_DARKGRAY);
+    FarbBox(hps, CLR_WHITE, {t.spur.xLeft, t.spur.yBottom}, {t.spur.xRight - 1, t.spur.yTop - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {t.spur.xLeft, t.pfeilUnten.yBottom}, {t.spur.xLeft, t.pfeilOben.yTop - 1});
     Pfeil(hps, t.pfeilOben, true, ansicht.zug == Zug::PfeilOben, aktiv);
     Pfeil(hps, t.pfeilUnten, false, ansicht.zug == Zug::PfeilUnten, aktiv);
     if (aktiv) Erhaben(hps, t.griff, false);
@@ -293,8 +280,8 @@ std::string Meldung() {
 
 // The strip at the bottom: the search field while searching, else a hint at the keys.
 void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
-    Box(hps, 0, 0, cx - 1, kLeiste - 1, CLR_PALEGRAY);
-    Linie(hps, 0, kLeiste - 1, cx - 1, kLeiste - 1, CLR_DARKGRAY);
+    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {cx - 1, kLeiste - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {0, kLeiste - 1}, {cx - 1, kLeiste - 1});
     const LONG grund = (kLeiste - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
     if (!ansicht.suchen) {
         GpiSetColor(hps, CLR_DARKGRAY);
@@ -304,16 +291,16 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     GpiSetColor(hps, CLR_BLACK);
     Text(hps, kRand, grund, ansicht.texte->suchen);
     const RECTL& f = t.suchfeld;
-    Box(hps, f.xLeft, f.yBottom, f.xRight - 1, f.yTop - 1, CLR_WHITE);
-    Linie(hps, f.xLeft, f.yBottom, f.xLeft, f.yTop - 1, CLR_DARKGRAY);
-    Linie(hps, f.xLeft, f.yTop - 1, f.xRight - 1, f.yTop - 1, CLR_DARKGRAY);
+    FarbBox(hps, CLR_WHITE, {f.xLeft, f.yBottom}, {f.xRight - 1, f.yTop - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {f.xLeft, f.yBottom}, {f.xLeft, f.yTop - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {f.xLeft, f.yTop - 1}, {f.xRight - 1, f.yTop - 1});
     // The end of a long search text, where the typing happens.
     std::string_view sichtbar = ansicht.suche;
     while (!sichtbar.empty() && Breite(sichtbar) > kFeldBreite - 10) sichtbar.remove_prefix(1);
     GpiSetColor(hps, CLR_BLACK);
     Text(hps, f.xLeft + 4, grund, sichtbar);
     const LONG marke = f.xLeft + 4 + Breite(sichtbar) + 1;
-    Linie(hps, marke, f.yBottom + 3, marke, f.yTop - 4, CLR_BLACK);
+    FarbLinie(hps, CLR_BLACK, {marke, f.yBottom + 3}, {marke, f.yTop - 4});
     Text(hps, f.xRight + 8, grund, Meldung());
 }
 

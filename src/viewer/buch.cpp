@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string_view Getrimmt(std::string_view text) {
-    const auto anfang = text.find_first_not_of(' ');
-    if (anfang == std::string_view::npos) return {};
-    const auto ende = text.find_last_not_of(' ');
-    return text.substr(anfang, ende - anfang + 1);
-}
-
 bool Beginnt(std::string_view text, std::string_view anfang) {
     return text.substr(0, anfang.size()) == anfang;
 }
@@ -258,6 +251,13 @@ private:
 };
 
 } // namespace
+
+std::string_view Getrimmt(std::string_view text, std::string_view weg) {
+    const auto anfang = text.find_first_not_of(weg);
+    if (anfang == std::string_view::npos) return {};
+    const auto ende = text.find_last_not_of(weg);
+    return text.substr(anfang, ende - anfang + 1);
+}
 
 bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler) {
     buch = {};

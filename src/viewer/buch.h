@@ -66,3 +66,6 @@ inline constexpr std::size_t kBuchHoechstgroesse = 1 << 20;
 // Reads the text of a book file into buch. On failure returns false and puts one sentence into
 // fehler, with the line number where one is to blame.
 bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler);
+
+// The text without the characters of weg at its start and end.
+std::string_view Getrimmt(std::string_view text, std::string_view weg = " ");

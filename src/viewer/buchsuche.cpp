@@ -2,6 +2,7 @@
 #include "viewer/buchsuche.h"
 
 #include "platform/meldung.h"
+#include "platform/selbst.h"
 #include "viewer/buch.h"
 
 #include <algorithm>
@@ -27,16 +28,6 @@ std::string Verbinden(const std::string& verzeichnis, std::string_view name) {
     return verzeichnis + "/" + std::string(name);
 }
 
-std::string EigenesVerzeichnis() {
-    char pfad[4096];
-    const auto n = readlink("/proc/self/exe", pfad, sizeof pfad - 1);
-    if (n <= 0) return {};
-    const std::string_view voll(pfad, static_cast<std::size_t>(n));
-    const auto schraeg = voll.rfind('/');
-    if (schraeg == std::string_view::npos) return {};
-    return std::string(voll.substr(0, schraeg == 0 ? 1 : schraeg));
-}
-
 } // namespace
 
 Suchorte SuchorteDesProgramms() {
@@ -44,12 +35,7 @@ Suchorte SuchorteDesProgramms() {
     return {EigenesVerzeichnis(), ZK_DATEN_RELATIV, ZK_DATEN_ABSOLUT, bookshelf ? bookshelf : ""};
 }
 
-std::string_view NameBereinigen(std::string_view argument) {
-    const auto anfang = argument.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos) return {};
-    const auto ende = argument.find_last_not_of(" \t");
-    return argument.substr(anfang, ende - anfang + 1);
-}
+std::string_view NameBereinigen(std::string_view argument) { return Getrimmt(argument, " 	"); }
 
 std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& orte) {
     if (name.find('/') != std::string_view::npos) return {std::string(name)};

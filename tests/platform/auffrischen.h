@@ -3,6 +3,7 @@
 // anew, two of them from the catalogue).
 #pragma once
 
+#include "display/anzeige.h"
 #include "platform/pm.h"
 
 #include <cstring>
@@ -31,14 +32,13 @@ inline void Auffrischen(HAB hab, HPS hps) {
     GpiSetBackMix(hps, BM_OVERPAINT);
     GpiSetTextAttribut(hps, 2);
     GpiSetBackColor(hps, CLR_PALEGRAY);
-    MaskeUndText(hps, {86, 310}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "Donnerstag");
+    MaskeUndText(hps, {86, 310}, maskeTag, "Donnerstag");
     WinLoadString(hab, 0, 815, 64, puffer);
-    MaskeUndText(hps, {220, 310}, "Zeit vom 27.12. bis 30.12.", puffer);
-    MaskeUndText(hps, {86, 290}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "27.12.1996");
-    MaskeUndText(hps, {86, 270}, "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "10:30:00");
+    MaskeUndText(hps, {220, 310}, maskeTagArt, puffer);
+    MaskeUndText(hps, {86, 290}, maskeDatum, "27.12.1996");
+    MaskeUndText(hps, {86, 270}, maskeUhrzeit, "10:30:00");
     for (ULONG k = 0; k < 6; ++k) {
         WinLoadString(hab, 0, 2100 + k, 64, puffer);
-        MaskeUndText(hps, {17, 235 - 25 * static_cast<LONG>(k)},
-                     "(05:00:00 bis 08:59:59  sowie  18:00:00 bis 20:59:59)", puffer);
+        MaskeUndText(hps, {17, 235 - 25 * static_cast<LONG>(k)}, maskeTarifStunden, puffer);
     }
 }
