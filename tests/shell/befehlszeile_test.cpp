@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "aufrufe.h"
 #include "common/zeitzone.h"
 #include "platform/meldung.h"
 #include "shell/befehlszeile.h"
@@ -65,15 +66,6 @@ TEST(ZeitLesen, GibtDenLokalenMomentInDerZeitzone) {
         ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
         EXPECT_EQ(t, 851682600 - 3600);
     }
-}
-
-// Runs the parser on an argument list given as words.
-bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
-    worte.insert(worte.begin(), "zonaklok");
-    std::vector<char*> argv;
-    for (auto& w : worte) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return BefehlszeileLesen(static_cast<int>(worte.size()), argv.data(), o, fehler);
 }
 
 TEST(Befehlszeile, OptionenUndWerte) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aufrufe.h"
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
 #include "display/gebuehren.h"
@@ -93,15 +94,6 @@ TEST(DauerLesen, ZitiertHoechstensSechzigZeichen) {
     EXPECT_NE(fehler.find("\"" + std::string(60, '7') + "\xe2\x80\xa6\""), std::string::npos) << fehler;
 }
 
-// Runs the parser on an argument list given as words.
-bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
-    worte.insert(worte.begin(), "zonaklok");
-    std::vector<char*> argv;
-    for (auto& w : worte) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return BefehlszeileLesen(static_cast<int>(worte.size()), argv.data(), o, fehler);
-}
-
 TEST(Befehlszeile, KostenZoneZeitzoneUndFolgen) {
     ZeitzoneWaechter tz("Europe/Berlin");
     std::string fehler;
@@ -167,17 +159,6 @@ TEST(Befehlszeile, FehlerBeiKostenZoneZeitzoneUndFolgen) {
         EXPECT_EQ(fehler.find('\n'), std::string::npos) << fehler;
         EXPECT_STREQ(std::getenv("TZ"), "Europe/Berlin") << "a refused command line changed TZ";
     }
-}
-
-template <class F> std::string Ausgabe(F&& schreiben) {
-    char* puffer = nullptr;
-    std::size_t groesse = 0;
-    std::FILE* aus = open_memstream(&puffer, &groesse);
-    schreiben(aus);
-    std::fclose(aus);
-    std::string text(puffer, groesse);
-    std::free(puffer);
-    return text;
 }
 
 // The oracle's local time of a UTC moment plus ms milliseconds, in ISO 8601 with its offset.

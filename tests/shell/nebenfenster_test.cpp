@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "aufrufe.h"
 #include "display/wochenplan.h"
 #include "platform/kern.h"
 #include "shell/befehlszeile.h"
@@ -434,14 +435,6 @@ TEST(WocheJson, TheWeekOfThePlanInUtf8WithTheCataloguesDigits) {
     EXPECT_EQ(j["tage"][4]["abschnitte"][3]["tarifName"],
               "27.12. bis 30.12. \u2500\u2500> Vor- und Nachmittagstarif");
     EXPECT_EQ(j["tage"][0]["abschnitte"][2]["sekProTE"].dump(), "22.5");
-}
-
-bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
-    worte.insert(worte.begin(), "zonaklok");
-    std::vector<char*> argv;
-    for (auto& w : worte) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return BefehlszeileLesen(static_cast<int>(worte.size()), argv.data(), o, fehler);
 }
 
 TEST(Befehlszeile, TheMeterAndTheWeekTakeTheirOptionsAndRefuseTheRest) {

@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "aufrufe.h"
 #include "common/zeitzone.h"
 #include "shell/textmodus.h"
 
 namespace {
-
-template <class F> std::string Ausgabe(F&& schreiben) {
-    char* puffer = nullptr;
-    std::size_t groesse = 0;
-    std::FILE* aus = open_memstream(&puffer, &groesse);
-    schreiben(aus);
-    std::fclose(aus);
-    std::string text(puffer, groesse);
-    std::free(puffer);
-    return text;
-}
 
 TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
     ZeitzoneWaechter tz("Europe/Berlin");
