@@ -8,8 +8,6 @@ quelle=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$2"; artefakte=$(cd "$2" && pwd)
 mkdir -p "$artefakte"
 . "$quelle/tests/desktop/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 
 ziel=$(mktemp -d)
 # The build's own install manifest (what `make uninstall` reads) is kept aside and put back.

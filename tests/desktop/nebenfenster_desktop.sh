@@ -9,12 +9,8 @@ artefakte=$2
 schliessen=$3 # sends the close request of a window manager
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
-for werkzeug in Xvfb xdotool xwininfo import compare convert; do
-    command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug is missing"; exit 77; }
-done
 . "$(dirname "$0")/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
+noetig Xvfb xdotool xwininfo import compare convert
 
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 titel_zaehler="^Zonaklok - Gebührenzähler$"
@@ -24,7 +20,7 @@ anzahl() { xdotool search --name "$1" 2>/dev/null | wc -l; }
 
 # Waits until $1 windows are titled $2.
 warten_auf_anzahl() {
-    local ende=$((SECONDS + xvfb_frist))
+    local ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         [ "$(anzahl "$2")" -eq "$1" ] && return 0
         sleep 0.1
@@ -34,7 +30,7 @@ warten_auf_anzahl() {
 
 # Waits until pixel ($2, $3) of window $1 is (gleich) or is not (anders) the colour $5.
 warten_auf_pixel() {
-    local id=$1 x=$2 y=$3 art=$4 farbe=$5 jetzt ende=$((SECONDS + xvfb_frist))
+    local id=$1 x=$2 y=$3 art=$4 farbe=$5 jetzt ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         jetzt=$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)
         [ "$art" = gleich ] && [ "$jetzt" = "$farbe" ] && return 0

@@ -12,8 +12,6 @@ command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 export TZ=Europe/Berlin
 unset ZONAKLOK_HOST
 . "$(dirname "$0")/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 muster='file=[^ ]*(libxcb|libX11|libwayland|libxkbcommon|libdecor|zk_host_[a-z0-9]*)'
 
 xvfb_starten 1024 768 || exit 1

@@ -8,8 +8,6 @@ artefakte=$2
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
 . "$(dirname "$0")/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 
 # The colour of a pixel of a PNG, as ImageMagick names it (srgb(r,g,b)).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

@@ -18,8 +18,6 @@ if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/nul
     exit 77
 fi
 . "$(dirname "$0")/weston.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 unset ZONAKLOK_HOST
 moment="1996-12-27 10:30:00"
 
@@ -57,7 +55,7 @@ if lage=$(fenster_warten zonaklok); then
     zeit_vorher="$artefakte/zeit-vorher.png"
     convert "$foto" -crop "120x24+80+48" +repage "$zeit_vorher"
     getickt=0
-    ende=$((SECONDS + weston_frist))
+    ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         fenster_foto zonaklok "$artefakte/uhr-spaeter.png" &&
             convert "$artefakte/uhr-spaeter.png" -crop "120x24+80+48" +repage "$artefakte/zeit-nachher.png" &&
@@ -123,7 +121,7 @@ if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster
     warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
         melde "the second frame does not show its own picture"
     # The first closes itself; the second stays and still shows its picture.
-    ende=$((SECONDS + weston_frist))
+    ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ] && [ "$(fenster_anzahl zk-zwei-rahmen)" != 1 ]; do sleep 0.1; done
     [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] || melde "$(fenster_anzahl zk-zwei-rahmen) frames after the first closed"
     [ -n "$(fenster_lage zk-zwei-rahmen "Zweites Fenster")" ] || melde "the second frame went with the first"

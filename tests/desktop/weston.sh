@@ -14,9 +14,7 @@ weston_aufraeumen() {
 }
 trap weston_aufraeumen EXIT
 
-# How long a wait may take before it counts as failed: generous, because a loaded machine can be
-# slow by many times, and a wait ends as soon as its condition holds.
-weston_frist=${WESTON_FRIST:-60}
+. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
 
 # Starts Weston's headless back end (WIDTH x HEIGHT logical pixels, SCALE physical pixels each)
 # with its own runtime directory and socket, waits until the
@@ -32,7 +30,7 @@ weston_starten() {
     weston --backend=headless-backend.so --use-pixman --width="$breite" --height="$hoehe" --scale="$skala" \
         --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug >"$weston_laufzeit/weston.log" 2>&1 &
     weston_pids+=("$!")
-    ende=$((SECONDS + weston_frist))
+    ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         if [ -S "$weston_laufzeit/$WAYLAND_DISPLAY" ] && weston-debug -l >/dev/null 2>&1; then return 0; fi
         sleep 0.1
@@ -65,7 +63,7 @@ fenster_titel() {
 
 # Waits for a toplevel of the application (with the title); prints its place.
 fenster_warten() {
-    local lage ende=$((SECONDS + weston_frist))
+    local lage ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         lage=$(fenster_lage "$1" "${2:-}")
         if [ -n "$lage" ]; then echo "$lage"; return 0; fi
@@ -104,7 +102,7 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # Waits until the window content has the colour at (x, y): the first paint arrived.
 # Arguments: app x y colour file [scale [title]].
 warten_auf_farbe() {
-    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} titel=${7:-} ende=$((SECONDS + weston_frist))
+    local app=$1 x=$2 y=$3 farbe=$4 ziel=$5 skala=${6:-1} titel=${7:-} ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         if fenster_foto "$app" "$ziel" "$skala" "$titel" && [ "$(pixel "$ziel" "$x" "$y")" = "$farbe" ]; then return 0; fi
         sleep 0.2
@@ -112,15 +110,3 @@ warten_auf_farbe() {
     return 1
 }
 
-# Waits for a process to end; returns its exit status, or 124 when it does not end in time.
-warten_auf() {
-    local pid=$1 ende=$((SECONDS + weston_frist))
-    while [ $SECONDS -lt $ende ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
-        fi
-        sleep 0.1
-    done
-    return 124
-}

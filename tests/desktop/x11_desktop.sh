@@ -12,8 +12,6 @@ command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 export TZ=Europe/Berlin
 unset ZONAKLOK_HOST WAYLAND_DISPLAY
 . "$(dirname "$0")/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 titel="Tarifstruktur"
 moment="1996-12-27 10:30:00"
 titel_hilfe="^Zonaklok - (Hilfe|Help)$" # in the language of the environment

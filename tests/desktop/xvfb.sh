@@ -9,9 +9,7 @@ xvfb_aufraeumen() {
 }
 trap xvfb_aufraeumen EXIT
 
-# How long a wait may take before it counts as failed: generous, because a loaded machine can be
-# slow by many times, and a wait ends as soon as its condition holds.
-xvfb_frist=${XVFB_FRIST:-60}
+. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
 
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
 # so tests running side by side never share one, and exports DISPLAY. -noreset: without it the
@@ -27,7 +25,7 @@ xvfb_starten() {
     nummer_datei=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "$1x$2x${XVFB_TIEFE:-24}" -nolisten tcp -noreset ${XVFB_ARGUMENTE:-} 3>"$nummer_datei" >>"$protokoll" 2>&1 &
     xvfb_pids+=("$!")
-    ende=$((SECONDS + xvfb_frist))
+    ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         [ -s "$nummer_datei" ] && break
         sleep 0.1
@@ -40,7 +38,7 @@ xvfb_starten() {
 
 # Waits for a window whose title contains the text; prints its id.
 fenster_finden() {
-    local id ende=$((SECONDS + xvfb_frist))
+    local id ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
@@ -61,23 +59,10 @@ fenster_foto() {
     timeout 10 import -window "$1" "$2" 2>/dev/null
 }
 
-# Waits for a process to end; returns its exit status, or 124 when it does not end in time.
-warten_auf() {
-    local pid=$1 ende=$((SECONDS + xvfb_frist))
-    while [ $SECONDS -lt $ende ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
-        fi
-        sleep 0.1
-    done
-    return 124
-}
-
 # Waits until the window's pixel (x, y) has the colour (as ImageMagick names it, e.g.
 # srgb(204,204,204)): the first paint has arrived. A busy machine may take a while.
 warten_auf_farbe() {
-    local id=$1 x=$2 y=$3 farbe=$4 ende=$((SECONDS + xvfb_frist))
+    local id=$1 x=$2 y=$3 farbe=$4 ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         [ "$(timeout 10 import -window "$id" -crop "1x1+$x+$y" +repage -format '%[pixel:p{0,0}]' info: 2>/dev/null)" = "$farbe" ] &&
             return 0
@@ -90,7 +75,7 @@ warten_auf_farbe() {
 # reference picture, and leaves the last screenshot in the output file. For checks after a key
 # or a click: the program answers when it answers, not after a fixed pause.
 warten_auf_bild() {
-    local art=$1 id=$2 referenz=$3 ausgabe=$4 unterschied ende=$((SECONDS + xvfb_frist))
+    local art=$1 id=$2 referenz=$3 ausgabe=$4 unterschied ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         fenster_foto "$id" "$ausgabe"
         unterschied=$(compare -metric AE "$referenz" "$ausgabe" null: 2>&1)
@@ -104,7 +89,7 @@ warten_auf_bild() {
 # As warten_auf_bild, for one part of the window (ausschnitt as ImageMagick's WxH+X+Y), so that
 # other parts may change meanwhile (the running time beside a pressed button).
 warten_auf_ausschnitt() {
-    local art=$1 id=$2 ausschnitt=$3 referenz=$4 ausgabe=$5 unterschied teil ende=$((SECONDS + xvfb_frist))
+    local art=$1 id=$2 ausschnitt=$3 referenz=$4 ausgabe=$5 unterschied teil ende=$((SECONDS + frist))
     teil=$(mktemp --suffix=.png)
     convert "$referenz" -crop "$ausschnitt" +repage "$teil"
     while [ $SECONDS -lt $ende ]; do

@@ -9,8 +9,6 @@ schliessen=$3
 mkdir -p "$artefakte"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 . "$(dirname "$0")/../desktop/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 titel="Zonaklok Fensterdemo"
 

@@ -7,12 +7,8 @@ programm=$1
 artefakte=$2
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
-for werkzeug in Xvfb xdotool xwininfo import compare; do
-    command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug is missing"; exit 77; }
-done
 . "$(dirname "$0")/../desktop/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
+noetig Xvfb xdotool xwininfo import compare
 
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 gleich() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }

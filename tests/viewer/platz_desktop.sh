@@ -7,12 +7,8 @@ programm=$1
 artefakte=$2
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
-for werkzeug in Xvfb xdotool xwininfo xprop import compare; do
-    command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug is missing"; exit 77; }
-done
 . "$(dirname "$0")/../desktop/xvfb.sh"
-fehler=0
-melde() { echo "FAIL: $*"; fehler=1; }
+noetig Xvfb xdotool xwininfo xprop import compare
 titel_hilfe="^Zonaklok - (Hilfe|Help)$"
 
 # The four numbers of a property of the root or a window ("" when it is not set).
@@ -29,7 +25,7 @@ aussen() {
 
 # Waits until the window's client area has the size.
 warten_auf_groesse() {
-    local id=$1 b=$2 h=$3 x y wb wh ende=$((SECONDS + xvfb_frist))
+    local id=$1 b=$2 h=$3 x y wb wh ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         read -r x y wb wh < <(fenster_geometrie "$id")
         [ "$wb" = "$b" ] && [ "$wh" = "$h" ] && return 0
@@ -40,7 +36,7 @@ warten_auf_groesse() {
 
 # Waits until openbox has said it manages the screen.
 warten_auf_wm() {
-    local ende=$((SECONDS + xvfb_frist))
+    local ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
             [ -n "$(zahlen -root _NET_WORKAREA)" ] && return 0
