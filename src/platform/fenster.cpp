@@ -508,8 +508,6 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
     NachrichtEinreihen(system, anwendung ? anwendung->hwnd : rahmen, WM_CLOSE, 0, 0);
 }
 
-void EingabeFreigelegt(Fenstersystem& system, HWND rahmen) { Ungueltig(system, rahmen); }
-
 void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy) {
     Fenster* f = FensterSuchen(system, rahmen);
     if (!f || !f->bild) return;

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Headless hosts running in the process: the program clock takes the virtual time as its source
-// while there is one.
-int laufende = 0;
-
 Plattform::Zustand& Zustand() { return AktuellePlattform().zustand(); }
 
 class HeadlessHost final : public Host {
@@ -19,7 +15,7 @@ public:
     HeadlessHost(LONG cx, LONG cy, std::int64_t& zeitMs) : jetztMs(zeitMs), cx_(cx), cy_(cy) {}
 
     ~HeadlessHost() override {
-        if (gestartet_ && --laufende == 0) UhrQuelleSetzen(nullptr);
+        if (gestartet_) UhrQuelleSetzen(nullptr);
     }
 
     std::string Starten(LONG& cx, LONG& cy, int&) override {
@@ -27,7 +23,7 @@ public:
         cy = cy_;
         jetztMs = 0;
         gestartet_ = true;
-        if (laufende++ == 0) UhrQuelleSetzen(&Zeit);
+        UhrQuelleSetzen(&Zeit); // the platform's program clock runs on the virtual time
         return {};
     }
 

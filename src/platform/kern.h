@@ -6,6 +6,7 @@
 #include "platform/plattform.h"
 #include "platform/pm.h"
 #include "platform/schrift.h"
+#include "platform/uhr.h"
 
 #include <array>
 #include <cstdint>
@@ -180,6 +181,16 @@ struct Fenstersystem {
 // running system, and the headless host's virtual time and work area (which outlast the host:
 // the program clock takes its last reading as that host ends, and a test sets the work area
 // before the first window opens).
+// The program clock of one platform (uhr.h): the system clock, or a set moment running on at the
+// pace of a monotonic source.
+struct Uhrzustand {
+    UhrQuelle quelle = nullptr; // nullptr: CLOCK_MONOTONIC
+    bool gestellt = false;
+    bool vonQuelle = false;        // set only because a source replaced the system's
+    std::int64_t basisMs = 0;      // the set moment, in milliseconds since the epoch
+    std::int64_t monotonBeiMs = 0; // the monotonic reading when it was set
+};
+
 struct Plattform::Zustand {
     PlatformHost host = PlatformHost::Desktop;
     int skala = 0;
@@ -191,6 +202,7 @@ struct Plattform::Zustand {
     std::int64_t headlessMs = 0;
     bool headlessArbeitsplatzGesetzt = false; // HeadlessArbeitsplatz, set before or while it runs
     PlatformArbeitsplatz headlessArbeitsplatz{};
+    Uhrzustand uhr;
     std::unique_ptr<Fenstersystem> system;
 };
 
@@ -226,7 +238,6 @@ void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
 // The wheel turned over the frame: schritte notches, positive away from the user.
 void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte);
-void EingabeFreigelegt(Fenstersystem& system, HWND rahmen);
 // The desktop moved or resized the frame: its client area now lies at x, y with the size cx, cy
 // (logical, as Rahmenbild). A frame of fixed size keeps its size; a new size reallocates the
 // buffer, posts WM_SIZE to the client and has it painted anew.

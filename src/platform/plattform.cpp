@@ -12,7 +12,8 @@ thread_local Plattform* gebunden = nullptr;
 
 Plattform::Plattform() : zustand_(std::make_unique<Zustand>()) {}
 
-// Its host ends with it bound, so the program clock takes that host's last reading.
+// Its host ends with it bound, so what the host gives back on its way out (its source of the
+// program clock) reaches this platform.
 Plattform::~Plattform() {
     PlattformBindung bindung(*this);
     zustand_->system.reset();

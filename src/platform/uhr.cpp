@@ -1,6 +1,8 @@
 // The program clock: system time, or a set moment running on at the pace of a monotonic source.
 #include "platform/uhr.h"
 
+#include "platform/kern.h"
+
 namespace {
 
 std::int64_t SystemMonotonMs() {
@@ -9,16 +11,12 @@ std::int64_t SystemMonotonMs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-struct Uhrzustand {
-    UhrQuelle quelle = SystemMonotonMs;
-    bool gestellt = false;
-    bool vonQuelle = false;        // set only because a source replaced the system's
-    std::int64_t basisMs = 0;      // the set moment, in milliseconds since the epoch
-    std::int64_t monotonBeiMs = 0; // the monotonic reading when it was set
-};
-Uhrzustand uhr;
+// The clock of the platform bound to the calling thread.
+Uhrzustand& Uhr() { return AktuellePlattform().zustand().uhr; }
 
-std::int64_t GestelltMs() { return uhr.basisMs + (uhr.quelle() - uhr.monotonBeiMs); }
+std::int64_t Monoton(const Uhrzustand& uhr) { return uhr.quelle ? uhr.quelle() : SystemMonotonMs(); }
+
+std::int64_t GestelltMs(const Uhrzustand& uhr) { return uhr.basisMs + (Monoton(uhr) - uhr.monotonBeiMs); }
 
 std::int64_t AbrundenAufSekunden(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
@@ -34,35 +32,41 @@ std::int64_t SystemMs() {
 
 std::time_t UhrJetzt() { return static_cast<std::time_t>(AbrundenAufSekunden(UhrJetztMs())); }
 
-std::int64_t UhrJetztMs() { return uhr.gestellt ? GestelltMs() : SystemMs(); }
+std::int64_t UhrJetztMs() {
+    const Uhrzustand& uhr = Uhr();
+    return uhr.gestellt ? GestelltMs(uhr) : SystemMs();
+}
 
 void UhrStellen(std::time_t moment) {
+    Uhrzustand& uhr = Uhr();
     uhr.vonQuelle = false;
     uhr.gestellt = true;
     uhr.basisMs = static_cast<std::int64_t>(moment) * 1000;
-    uhr.monotonBeiMs = uhr.quelle();
+    uhr.monotonBeiMs = Monoton(uhr);
 }
 
 // Under another source the clock always runs at its pace: following the system clock there means
 // starting from the system's current second.
 void UhrSystemzeit() {
+    Uhrzustand& uhr = Uhr();
     uhr.gestellt = false;
-    if (uhr.quelle != SystemMonotonMs) {
+    if (uhr.quelle) {
         UhrStellen(static_cast<std::time_t>(AbrundenAufSekunden(SystemMs())));
         uhr.vonQuelle = true;
     }
 }
 
-std::int64_t UhrMonotonMs() { return uhr.quelle(); }
+std::int64_t UhrMonotonMs() { return Monoton(Uhr()); }
 
 void UhrQuelleSetzen(UhrQuelle quelle) {
+    Uhrzustand& uhr = Uhr();
     const std::int64_t jetztMs = UhrJetztMs();
     if (!quelle) {
-        uhr.quelle = SystemMonotonMs;
+        uhr.quelle = nullptr;
         uhr.gestellt = uhr.gestellt && !uhr.vonQuelle; // a set moment stays
         uhr.vonQuelle = false;
         uhr.basisMs = jetztMs;
-        uhr.monotonBeiMs = uhr.quelle();
+        uhr.monotonBeiMs = Monoton(uhr);
         return;
     }
     // The new source starts at the beginning of the current second, so that its milliseconds and
@@ -71,5 +75,5 @@ void UhrQuelleSetzen(UhrQuelle quelle) {
     uhr.gestellt = true;
     uhr.quelle = quelle;
     uhr.basisMs = AbrundenAufSekunden(jetztMs) * 1000;
-    uhr.monotonBeiMs = uhr.quelle();
+    uhr.monotonBeiMs = Monoton(uhr);
 }

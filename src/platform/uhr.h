@@ -1,6 +1,8 @@
 // The program clock: the moment the clock shows, read once per refresh.
 // Normally the system clock. After UhrStellen it runs on from the given moment at the pace of a
 // monotonic source (the --at option, tests); the headless host swaps in its own virtual source.
+// Each platform (plattform.h) has its own program clock: the calls read and set the one of the
+// platform bound to the calling thread.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 // Two headless window systems in one process, each owned by its own platform object: windows,
-// queue, timers, virtual time, screen and paint of the one never reach the other.
+// queue, timers, virtual time, program clock, screen and paint of the one never reach the other.
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/plattform.h"
 #include "platform/pm.h"
+#include "platform/uhr.h"
+
+#include <ctime>
 
 namespace {
 
@@ -145,3 +148,33 @@ TEST(ZweiSysteme, VorgabenGehoerenIhrerPlattform) {
 }
 
 } // namespace
+
+// Each platform has its own program clock: one set to a moment and running on its virtual time
+// leaves the other on the system clock, and taking its host down leaves the other's set moment.
+TEST(ZweiSysteme, JedeHatIhreProgrammuhr) {
+    constexpr std::time_t kMoment = 851682600; // 27.12.1996 10:30 UTC
+    Plattform a, b;
+    Offen fensterA;
+    {
+        PlattformBindung bindung(a);
+        fensterA = Oeffnen(640, 480, ProzedurA, "A", 100);
+        UhrStellen(kMoment);
+        ASSERT_TRUE(HeadlessZeitVorruecken(3000));
+        EXPECT_EQ(UhrJetzt(), kMoment + 3);
+    }
+    {
+        PlattformBindung bindung(b);
+        EXPECT_NEAR(static_cast<double>(UhrJetzt()), static_cast<double>(std::time(nullptr)), 2.0);
+        UhrStellen(kMoment - 3600);
+    }
+    {
+        PlattformBindung bindung(a);
+        EXPECT_EQ(UhrJetzt(), kMoment + 3) << "the other platform's setting reached this clock";
+        WinTerminate(fensterA.hab);
+        EXPECT_NEAR(static_cast<double>(UhrJetzt()), static_cast<double>(kMoment + 3), 1.0);
+    }
+    {
+        PlattformBindung bindung(b);
+        EXPECT_NEAR(static_cast<double>(UhrJetzt()), static_cast<double>(kMoment - 3600), 1.0);
+    }
+}
