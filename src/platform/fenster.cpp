@@ -299,16 +299,11 @@ void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
     f->bild->minCy = std::max<LONG>(0, cy);
 }
 
-namespace {
-// A plain array: hosts may read it while the program's statics are being destroyed.
-char anwendungsname[64] = "zonaklok";
-} // namespace
-
 void PlatformAnwendungsname(const char* name) {
-    std::snprintf(anwendungsname, sizeof anwendungsname, "%s", name && *name ? name : "zonaklok");
+    AktuellePlattform().zustand().anwendungsname = name && *name ? name : "zonaklok";
 }
 
-const char* PlatformAnwendungsnameLesen() { return anwendungsname; }
+const char* PlatformAnwendungsnameLesen() { return AktuellePlattform().zustand().anwendungsname.c_str(); }
 
 void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen) {
     if (Fenstersystem* system = SystemFallsGestartet()) {

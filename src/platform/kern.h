@@ -192,6 +192,7 @@ struct Uhrzustand {
 };
 
 struct Plattform::Zustand {
+    std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlatformAnwendungsname)
     PlatformHost host = PlatformHost::Desktop;
     int skala = 0;
     LONG headlessCx = 1280, headlessCy = 1024;

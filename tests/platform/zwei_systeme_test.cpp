@@ -129,10 +129,12 @@ TEST(ZweiSysteme, VorgabenGehoerenIhrerPlattform) {
         PlatformHostWaehlen(PlatformHost::Headless);
         HeadlessBildschirm(1024, 768, 2);
         PlatformSkalaSetzen(2);
+        PlatformAnwendungsname("zk-a");
     }
     {
         PlattformBindung bindung(b);
         EXPECT_EQ(PlatformSkala(), 0);
+        EXPECT_STREQ(PlatformAnwendungsnameLesen(), "zonaklok");
         PlatformHostWaehlen(PlatformHost::Headless);
         ASSERT_NE(WinInitialize(0), 0u) << PlatformFehler();
         EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024) << "the default headless screen";
@@ -141,6 +143,7 @@ TEST(ZweiSysteme, VorgabenGehoerenIhrerPlattform) {
     {
         PlattformBindung bindung(a);
         EXPECT_EQ(PlatformSkala(), 2);
+        EXPECT_STREQ(PlatformAnwendungsnameLesen(), "zk-a");
         ASSERT_NE(WinInitialize(0), 0u) << PlatformFehler();
         EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 768);
         WinTerminate(1);
