@@ -183,7 +183,7 @@ struct Fenstersystem {
 // before the first window opens).
 // The program clock of one platform (uhr.h): the system clock, or a set moment running on at the
 // pace of a monotonic source.
-struct Uhrzustand {
+struct Programmuhr {
     UhrQuelle quelle = nullptr; // nullptr: CLOCK_MONOTONIC
     bool gestellt = false;
     bool vonQuelle = false;        // set only because a source replaced the system's
@@ -203,7 +203,7 @@ struct Plattform::Zustand {
     std::int64_t headlessMs = 0;
     bool headlessArbeitsplatzGesetzt = false; // HeadlessArbeitsplatz, set before or while it runs
     PlatformArbeitsplatz headlessArbeitsplatz{};
-    Uhrzustand uhr;
+    Programmuhr uhr;
     std::unique_ptr<Fenstersystem> system;
 };
 

@@ -12,11 +12,11 @@ std::int64_t SystemMonotonMs() {
 }
 
 // The clock of the platform bound to the calling thread.
-Uhrzustand& Uhr() { return AktuellePlattform().zustand().uhr; }
+Programmuhr& Uhr() { return AktuellePlattform().zustand().uhr; }
 
-std::int64_t Monoton(const Uhrzustand& uhr) { return uhr.quelle ? uhr.quelle() : SystemMonotonMs(); }
+std::int64_t Monoton(const Programmuhr& uhr) { return uhr.quelle ? uhr.quelle() : SystemMonotonMs(); }
 
-std::int64_t GestelltMs(const Uhrzustand& uhr) { return uhr.basisMs + (Monoton(uhr) - uhr.monotonBeiMs); }
+std::int64_t GestelltMs(const Programmuhr& uhr) { return uhr.basisMs + (Monoton(uhr) - uhr.monotonBeiMs); }
 
 std::int64_t AbrundenAufSekunden(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
@@ -33,12 +33,12 @@ std::int64_t SystemMs() {
 std::time_t UhrJetzt() { return static_cast<std::time_t>(AbrundenAufSekunden(UhrJetztMs())); }
 
 std::int64_t UhrJetztMs() {
-    const Uhrzustand& uhr = Uhr();
+    const Programmuhr& uhr = Uhr();
     return uhr.gestellt ? GestelltMs(uhr) : SystemMs();
 }
 
 void UhrStellen(std::time_t moment) {
-    Uhrzustand& uhr = Uhr();
+    Programmuhr& uhr = Uhr();
     uhr.vonQuelle = false;
     uhr.gestellt = true;
     uhr.basisMs = static_cast<std::int64_t>(moment) * 1000;
@@ -48,7 +48,7 @@ void UhrStellen(std::time_t moment) {
 // Under another source the clock always runs at its pace: following the system clock there means
 // starting from the system's current second.
 void UhrSystemzeit() {
-    Uhrzustand& uhr = Uhr();
+    Programmuhr& uhr = Uhr();
     uhr.gestellt = false;
     if (uhr.quelle) {
         UhrStellen(static_cast<std::time_t>(AbrundenAufSekunden(SystemMs())));
@@ -59,7 +59,7 @@ void UhrSystemzeit() {
 std::int64_t UhrMonotonMs() { return Monoton(Uhr()); }
 
 void UhrQuelleSetzen(UhrQuelle quelle) {
-    Uhrzustand& uhr = Uhr();
+    Programmuhr& uhr = Uhr();
     const std::int64_t jetztMs = UhrJetztMs();
     if (!quelle) {
         uhr.quelle = nullptr;
