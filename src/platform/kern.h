@@ -249,10 +249,12 @@ inline constexpr int kEingabeHoechstens = 8;
 // input from its display until there is room: input waits there and is never dropped.
 bool EingabePlatz(const Fenstersystem& system);
 
-// The push and radio buttons: drawn pressed or not (repainted only on a change); whether a mouse
-// message's point (mp1) lies on the button.
+// The push and radio buttons: drawn pressed or not (repainted only on a change). The mouse on one
+// (WM_BUTTON1DOWN, WM_MOUSEMOVE, WM_BUTTON1UP): a press takes the mouse and the focus and shows
+// it pressed, a move while held follows the pointer in and out, the release lets go; true when
+// the release falls on the button, a click.
 void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt);
-bool KnopfInnen(const Fenster& knopf, MPARAM mp1);
+bool KnopfMaus(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1);
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The same for the buttons of style BS_AUTORADIOBUTTON; KnopfProzedur hands them over.

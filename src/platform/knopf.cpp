@@ -64,9 +64,25 @@ void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt) {
     Ungueltig(system, knopf.hwnd);
 }
 
-bool KnopfInnen(const Fenster& knopf, MPARAM mp1) {
+bool KnopfMaus(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1) {
     const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    return x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
+    const bool innen = x >= 0 && y >= 0 && x < knopf.cx && y < knopf.cy;
+    switch (msg) {
+    case WM_BUTTON1DOWN:
+        system.erfasst = knopf.hwnd;
+        WinSetFocus(HWND_DESKTOP, knopf.hwnd);
+        KnopfDruck(system, knopf, true);
+        return false;
+    case WM_MOUSEMOVE:
+        if (system.erfasst == knopf.hwnd) KnopfDruck(system, knopf, innen);
+        return false;
+    case WM_BUTTON1UP:
+        if (system.erfasst != knopf.hwnd) return false;
+        system.erfasst = 0;
+        KnopfDruck(system, knopf, false);
+        return innen;
+    default: return false;
+    }
 }
 
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -77,18 +93,9 @@ MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_PAINT: Malen(*system, *knopf); return 0;
     case WM_BUTTON1DOWN:
-        system->erfasst = hwnd;
-        WinSetFocus(HWND_DESKTOP, hwnd);
-        KnopfDruck(*system, *knopf, true);
-        return TRUE;
     case WM_MOUSEMOVE:
-        if (system->erfasst == hwnd) KnopfDruck(*system, *knopf, KnopfInnen(*knopf, mp1));
-        return TRUE;
     case WM_BUTTON1UP:
-        if (system->erfasst != hwnd) return TRUE;
-        system->erfasst = 0;
-        KnopfDruck(*system, *knopf, false);
-        if (KnopfInnen(*knopf, mp1)) Ausloesen(*knopf, true);
+        if (KnopfMaus(*system, *knopf, msg, mp1)) Ausloesen(*knopf, true);
         return TRUE;
     case WM_CHAR: {
         const USHORT flags = SHORT1FROMMP(mp1);

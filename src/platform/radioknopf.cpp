@@ -154,19 +154,10 @@ MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_PAINT: Malen(*system, *knopf); return 0;
     case WM_BUTTON1DOWN:
-        if (Gesperrt(*knopf)) return TRUE;
-        system->erfasst = hwnd;
-        WinSetFocus(HWND_DESKTOP, hwnd);
-        KnopfDruck(*system, *knopf, true);
-        return TRUE;
     case WM_MOUSEMOVE:
-        if (system->erfasst == hwnd) KnopfDruck(*system, *knopf, KnopfInnen(*knopf, mp1));
-        return TRUE;
     case WM_BUTTON1UP:
-        if (system->erfasst != hwnd) return TRUE;
-        system->erfasst = 0;
-        KnopfDruck(*system, *knopf, false);
-        if (KnopfInnen(*knopf, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
+        if (msg == WM_BUTTON1DOWN && Gesperrt(*knopf)) return TRUE; // a disabled button takes no press
+        if (KnopfMaus(*system, *knopf, msg, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
         return TRUE;
     case WM_CHAR: return Taste(*system, *knopf, msg, mp1, mp2);
     case BM_QUERYCHECK: return DatenVon(*knopf).markiert ? 1 : 0;
