@@ -264,8 +264,10 @@ public:
             return {};
         }
         const bool neu = !n;
-        if (neu && !(n = Anlegen(bild.rahmen, WaylandPufferSkala(system.skala, ausgabeSkala_))))
-            return "cannot create the window";
+        if (neu) {
+            n = Anlegen(bild.rahmen, WaylandPufferSkala(system.skala, ausgabeSkala_));
+            if (!n) return "cannot create the window";
+        }
         n->bild = &bild;
         const std::string titel = Cp437ZuUtf8(bild.titel);
         if (titel != n->titel) {

@@ -15,6 +15,7 @@ namespace {
 // The text converted by glibc's iconv from CP437 to UTF-8.
 std::string MitIconv(std::string_view text) {
     iconv_t cd = iconv_open("UTF-8", "CP437");
+    // iconv_open says failure with the handle -1. NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         ADD_FAILURE() << "iconv has no CP437";
         return {};

@@ -29,10 +29,11 @@ public:
     // Puts every variable back now, the last changed first.
     void Zuruecksetzen() {
         for (auto it = vorher_.rbegin(); it != vorher_.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            const auto& [name, wert] = *it;
+            if (wert)
+                ::setenv(name.c_str(), wert->c_str(), 1);
             else
-                ::unsetenv(it->first.c_str());
+                ::unsetenv(name.c_str());
         }
         vorher_.clear();
     }

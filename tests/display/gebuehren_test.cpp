@@ -38,7 +38,7 @@ bool Vergleichen(std::time_t beginn, std::int64_t dauer, Zone zone) {
         const Abschnitt& x = a.abschnitte[i];
         const orakel::Lauf& y = g.laeufe[i];
         gleich = x.tarifzeit == y.tarifzeit && x.beginnHalbe * 500 == y.beginnMs &&
-                 x.halbeSekundenProTE * 500 == y.msProTE && x.einheiten == y.einheiten;
+                 std::int64_t{x.halbeSekundenProTE} * 500 == y.msProTE && x.einheiten == y.einheiten;
     }
     EXPECT_TRUE(gleich) << Beschreibung(beginn, dauer, zone) << ": " << a.einheiten << " TE in "
                         << a.abschnittAnzahl << " stretches, the oracle " << g.einheiten << " TE in "
@@ -220,7 +220,7 @@ TEST(Gebuehren, SiebenTageWieDasOrakel) {
     ZeitzoneWaechter tz("Europe/Berlin");
     for (int stunde = 0; stunde < 7 * 24; stunde += 5) {
         const Zone zone = alleZonen[stunde % 4];
-        if (!Vergleichen(Lokal(1996, 12, 21, 0) + stunde * 3600 + 17, kAnrufHoechstdauer, zone)) return;
+        if (!Vergleichen(Lokal(1996, 12, 21, 0) + stunde * 3600L + 17, kAnrufHoechstdauer, zone)) return;
     }
     const Anruf a = AnrufBerechnen(Lokal(1996, 12, 23, 12), kAnrufHoechstdauer, Zone::Fern);
     EXPECT_LE(a.abschnittAnzahl, kAbschnitteMax);
@@ -247,7 +247,7 @@ TEST(Gebuehren, InAnderenZeitzonenWieEinheitFuerEinheit) {
         ZeitzoneWaechter tz(name);
         SCOPED_TRACE(name);
         const std::time_t anfang = Lokal(jahr, monat, tag, 0);
-        for (std::time_t beginn = anfang - 3 * 3600; beginn < anfang + 30 * 3600; beginn += 1799)
+        for (std::time_t beginn = anfang - 3L * 3600; beginn < anfang + 30L * 3600; beginn += 1799)
             for (std::int64_t dauer : {1L, 45L, 3600L, 30000L})
                 for (Zone zone : {Zone::City, Zone::Fern})
                     ASSERT_EQ(AnrufBerechnen(beginn, dauer, zone).einheiten, einzeln(beginn, dauer, zone))

@@ -84,10 +84,10 @@ TEST(Wochenplan, EveryWeekOfSomeYearsAgreesWithTheOracle) {
         for (sys_days montag = Montag(jahr, 1, 1); montag < sys_days{year{jahr + 1} / 1 / 1};
              montag += weeks{1}) {
             // Looked up from a Sunday evening, a week later by stepping back, too.
-            const std::time_t sonntag = sys_seconds{montag + days{6}}.time_since_epoch().count() + 20 * 3600;
+            const std::time_t sonntag = sys_seconds{montag + days{6}}.time_since_epoch().count() + 20L * 3600;
             const Wochenplan plan = WochenplanBerechnen(sonntag);
             ASSERT_EQ(Pruefen(plan, montag), "") << montag.time_since_epoch().count();
-            const Wochenplan zurueck = WochenplanBerechnen(sonntag + 7 * 86400, -1);
+            const Wochenplan zurueck = WochenplanBerechnen(sonntag + 7L * 86400, -1);
             ASSERT_EQ(zurueck.tage[0].beginn, plan.tage[0].beginn);
         }
     }

@@ -88,7 +88,7 @@ void IconHinterlegen() {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
-            std::uint8_t* p = &rgba[(y * 32 + x) * 4];
+            std::uint8_t* p = &rgba[static_cast<std::size_t>(y * 32 + x) * 4];
             const bool rand = r2 >= 13 * 13 && r2 < 15 * 15;
             const bool zeiger = (dx == 0 && dy < 0 && dy > -11) || (dy == 0 && dx >= 0 && dx < 8);
             p[0] = rand || zeiger ? 0 : 204;

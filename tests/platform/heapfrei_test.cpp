@@ -38,7 +38,7 @@ TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
 
     SpeicherAnforderungen();
     SpeicherZaehlen(true);
-    HeadlessZeitVorruecken(60 * 1000); // a tick at the beginning of each second
+    HeadlessZeitVorruecken(60L * 1000); // a tick at the beginning of each second
     WinInvalidateRect(anwendung, nullptr, FALSE);
     HeadlessPumpen();
     SpeicherZaehlen(false);

@@ -47,7 +47,7 @@ protected:
         ASSERT_NE(mkdtemp(muster.data()), nullptr);
         ort = muster;
         // A picture that compresses badly, so its file is larger than the limits below.
-        pixel.resize(kBreite * kHoehe);
+        pixel.resize(std::size_t{kBreite} * kHoehe);
         std::uint32_t zufall = 12345;
         for (auto& p : pixel) p = (zufall = zufall * 1103515245 + 12345) >> 8;
     }

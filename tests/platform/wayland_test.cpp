@@ -38,7 +38,7 @@ public:
     bool Bereit() const { return zustand_ != nullptr; }
 
     // Holds the keys (evdev codes) down, then translates the key as the host does.
-    XkbTaste Druecken(std::uint32_t taste, std::vector<std::uint32_t> gehalten = {}) {
+    XkbTaste Druecken(std::uint32_t taste, const std::vector<std::uint32_t>& gehalten = {}) {
         for (std::uint32_t g : gehalten) xkb_state_update_key(zustand_, g + 8, XKB_KEY_DOWN);
         const xkb_keysym_t keysym = xkb_state_key_get_one_sym(zustand_, taste + 8);
         const XkbTaste t = XkbTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));

@@ -12,6 +12,7 @@
 inline bool Lesen(std::vector<std::string> worte, Optionen& o, std::string& fehler) {
     worte.insert(worte.begin(), "zonaklok");
     std::vector<char*> argv;
+    argv.reserve(worte.size() + 1);
     for (auto& w : worte) argv.push_back(w.data());
     argv.push_back(nullptr);
     return BefehlszeileLesen(static_cast<int>(worte.size()), argv.data(), o, fehler);

@@ -81,6 +81,7 @@ bool Lesen(const fs::path& pfad, Bild& bild) {
 // Runs the program with these arguments in Berlin time, without a display; its exit status.
 int Ausfuehren(const std::vector<std::string>& argumente) {
     std::vector<char*> argv;
+    argv.reserve(argumente.size() + 1);
     for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const pid_t kind = fork();

@@ -73,7 +73,7 @@ TEST(Dauerlauf, EinJahrAuffrischungen) {
         std::tm tag{};
         localtime_r(&tagesbeginn, &tag);
         const std::time_t sekundenEnde =
-            Sekundentag(tag) ? tagesbeginn + sekundenStunden * 3600 : tagesbeginn;
+            Sekundentag(tag) ? tagesbeginn + sekundenStunden * 3600L : tagesbeginn;
         for (std::time_t t = tagesbeginn; t < tagesende; t += t < sekundenEnde ? 1 : 60) {
             const bool sekundenweise = t < sekundenEnde;
             UhrStellen(t);

@@ -221,9 +221,9 @@ TEST(Kosten, JsonWieDasOrakel) {
     ZeitzoneWaechter tz("Europe/Berlin");
     // Across a period change with fractional units, into a holiday, across both daylight-saving days.
     KostenVergleichen(Lokal(1996, 7, 1, 17, 59), 120, 3);
-    KostenVergleichen(Lokal(1996, 12, 23, 20, 0), 7 * 3600, 2);
-    KostenVergleichen(Lokal(1996, 3, 30, 22, 0), 8 * 3600, 1);
-    KostenVergleichen(Lokal(1996, 10, 26, 22, 0), 8 * 3600, 0);
+    KostenVergleichen(Lokal(1996, 12, 23, 20, 0), 7L * 3600, 2);
+    KostenVergleichen(Lokal(1996, 3, 30, 22, 0), 8L * 3600, 1);
+    KostenVergleichen(Lokal(1996, 10, 26, 22, 0), 8L * 3600, 0);
     KostenVergleichen(Lokal(1996, 12, 26, 23, 59, 59), kAnrufHoechstdauer, 3);
     std::mt19937_64 zufall(11);
     std::uniform_int_distribution<std::time_t> moment(Lokal(1996, 1, 1), Lokal(2030, 1, 1));
@@ -266,6 +266,7 @@ TEST(Textmodus, JsonHatZonenWechselZeitzoneUndVersatzWieDasOrakel) {
     std::uniform_int_distribution<std::time_t> zufallsmoment(Lokal(1996, 1, 1), Lokal(2030, 1, 1));
     std::vector<std::time_t> momente = {Lokal(1996, 12, 27, 10, 30), Lokal(1996, 3, 31, 1, 59, 59),
                                         Lokal(1996, 10, 27, 2, 30), Lokal(1996, 12, 31, 23, 59, 59)};
+    momente.reserve(momente.size() + 200);
     for (int i = 0; i < 200; ++i) momente.push_back(zufallsmoment(zufall));
     const char* namen[] = {"City", "Region 50", "Region 200", "Fern"};
     for (std::time_t moment : momente) {

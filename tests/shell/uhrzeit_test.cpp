@@ -65,10 +65,10 @@ TEST(Zeitfehler, UmstellungstageZeigenDieRichtigenTarife) {
     const std::time_t herbst = Lokal(1996, 10, 27, 1, 59, 59);
     const Fall faelle[] = {{fruehling, 7},
                            {fruehling + 1, 7},
-                           {fruehling + 3 * 3600, 6},
+                           {fruehling + 3L * 3600, 6},
                            {herbst + 1800, 7},
                            {herbst + 3600 + 1800, 7},
-                           {herbst + 5 * 3600, 6},
+                           {herbst + 5L * 3600, 6},
                            {Lokal(1996, 4, 8, 4, 59, 59), 9}, // Easter Monday
                            {Lokal(1996, 10, 28, 5, 0), 1}};
     for (const Fall& f : faelle) {
@@ -90,7 +90,7 @@ TEST(Zeitfehler, SpruengeDerProgrammuhr) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::time_t start = Lokal(1996, 12, 27, 10, 30);
     for (std::time_t ziel :
-         {start - 3 * 86400, start + 10L * 365 * 86400, start - 86400 * 365L * 30, start + 1}) {
+         {start - 3L * 86400, start + 10L * 365 * 86400, start - 86400 * 365L * 30, start + 1}) {
         std::vector<std::uint32_t> sofort, gesprungen;
         {
             Uhrfenster f(1024, start);

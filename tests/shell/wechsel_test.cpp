@@ -89,7 +89,7 @@ TEST(ImZeitbereich, SpaeterWirdDieLetzteSekunde) {
         SCOPED_TRACE(zone);
         const std::time_t letzte = Lokal(9999, 12, 31, 23, 59, 59);
         EXPECT_EQ(ImZeitbereich(letzte), letzte);
-        EXPECT_EQ(ImZeitbereich(letzte - 86400 * 400), letzte - 86400 * 400);
+        EXPECT_EQ(ImZeitbereich(letzte - 86400L * 400), letzte - 86400L * 400);
         EXPECT_EQ(ImZeitbereich(letzte + 1), letzte);
         EXPECT_EQ(ImZeitbereich(letzte + 86400L * 366 * 1000), letzte);
     }

@@ -245,12 +245,14 @@ protected:
         std::vector<std::string> argumente{programm};
         argumente.insert(argumente.end(), befehle.begin(), befehle.end());
         std::vector<char*> argv;
+        argv.reserve(argumente.size() + 1);
         for (auto& a : argumente) argv.push_back(a.data());
         argv.push_back(nullptr);
         // PATH holds only an empty directory, so a viewer can come only from beside the program.
         std::vector<std::string> umgebung{"PATH=" + (ort / "leer").string(),
                                           "ZK_AUFNAHME=" + (ort / "aufnahme").string(), "TZ=UTC"};
         std::vector<char*> envp;
+        envp.reserve(umgebung.size() + 1);
         for (auto& u : umgebung) envp.push_back(u.data());
         envp.push_back(nullptr);
 

@@ -36,28 +36,16 @@ const std::vector<Sprachfassung>& Fassungen() {
          ZK_HILFEBUCH,
          "Zonaklok - Hilfe",
          {"Inhalt", "Zonaklok", "Was das Fenster zeigt", "Die Arten von Tagen", "Die dreizehn Tarifzeiten",
-          "Die vier Entfernungszonen", "TE: die Tarifeinheit",
-          "Was ein Gespr\xC3\xA4"
-          "ch kostet",
-          "Der Geb\xC3\xBChrenz\xC3\xA4hler",
-          "Die Wochen\xC3\xBC"
-          "bersicht",
-          "Anmerkungen zu den Tarifdaten", "Tasten und Kn\xC3\xB6pfe", "Aufruf auf der Kommandozeile"},
+          "Die vier Entfernungszonen", "TE: die Tarifeinheit", "Was ein Gespräch kostet",
+          "Der Gebührenzähler", "Die Wochenübersicht", "Anmerkungen zu den Tarifdaten", "Tasten und Knöpfe",
+          "Aufruf auf der Kommandozeile"},
          "Tarifzeit ",
          "Anmerkungen zu den Tarifdaten",
-         {"Tarifeinheit",
-          "\xC2\xBB"
-          "Fenster schlie\xC3\x9F"
-          "en\xC2\xAB",
-          "\xC2\xBB\xC3\x9C"
-          "ber Zonaklok\xC2\xAB",
-          "Eingabetaste", "Ziffernblocks", "Esc", "Bild auf", "Pos1", "Mausrad", "BOOKSHELF",
-          "Bildlaufleiste", "Schieber", "Strg+F", "F3",
-          "R\xC3\xBC"
-          "cktaste",
-          "Alt+Pfeil nach links", "Zonaklok.en.INF", "LC_MESSAGES"},
-         "\xC2\xBB",
-         "\xC2\xAB"},
+         {"Tarifeinheit", "»Fenster schließen«", "»Über Zonaklok«", "Eingabetaste", "Ziffernblocks", "Esc",
+          "Bild auf", "Pos1", "Mausrad", "BOOKSHELF", "Bildlaufleiste", "Schieber", "Strg+F", "F3",
+          "Rücktaste", "Alt+Pfeil nach links", "Zonaklok.en.INF", "LC_MESSAGES"},
+         "»",
+         "«"},
         {"English",
          ZK_HILFEBUCH_EN,
          "Zonaklok - Help",
@@ -67,13 +55,9 @@ const std::vector<Sprachfassung>& Fassungen() {
           "Calling it from the command line"},
          "Period ",
          "Notes on the tariff data",
-         {"charge unit",
-          "\"Fenster schlie\xC3\x9F"
-          "en\"",
-          "\"\xC3\x9C"
-          "ber Zonaklok\"",
-          "Enter key", "numeric keypad", "Esc", "Page Up", "Home", "Mouse wheel", "BOOKSHELF", "scroll bar",
-          "thumb", "Ctrl+F", "F3", "Backspace", "Alt+Left", "Zonaklok.en.INF", "LC_MESSAGES"},
+         {"charge unit", "\"Fenster schließen\"", "\"Über Zonaklok\"", "Enter key", "numeric keypad", "Esc",
+          "Page Up", "Home", "Mouse wheel", "BOOKSHELF", "scroll bar", "thumb", "Ctrl+F", "F3", "Backspace",
+          "Alt+Left", "Zonaklok.en.INF", "LC_MESSAGES"},
          "\"",
          "\""},
     };
