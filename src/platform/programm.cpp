@@ -12,7 +12,6 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
