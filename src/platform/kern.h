@@ -177,10 +177,6 @@ struct Fenstersystem {
     std::array<Praesentation, kPsKapazitaet> ps{};
 };
 
-// A platform's state: what is chosen before its system starts (it outlasts WinTerminate), the
-// running system, and the headless host's virtual time and work area (which outlast the host:
-// the program clock takes its last reading as that host ends, and a test sets the work area
-// before the first window opens).
 // The program clock of one platform (uhr.h): the system clock, or a set moment running on at the
 // pace of a monotonic source.
 struct Programmuhr {
@@ -191,6 +187,10 @@ struct Programmuhr {
     std::int64_t monotonBeiMs = 0; // the monotonic reading when it was set
 };
 
+// A platform's state: what is chosen before its system starts (it outlasts WinTerminate), its
+// program clock, the running system, and the headless host's virtual time and work area (which outlast the
+// host: the program clock takes its last reading as that host ends, and a test sets the work area before the
+// first window opens).
 struct Plattform::Zustand {
     std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlatformAnwendungsname)
     PlatformHost host = PlatformHost::Desktop;

@@ -28,14 +28,13 @@ std::int64_t SystemMs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+std::int64_t JetztMs(const Programmuhr& uhr) { return uhr.gestellt ? GestelltMs(uhr) : SystemMs(); }
+
 } // namespace
 
 std::time_t UhrJetzt() { return static_cast<std::time_t>(AbrundenAufSekunden(UhrJetztMs())); }
 
-std::int64_t UhrJetztMs() {
-    const Programmuhr& uhr = Uhr();
-    return uhr.gestellt ? GestelltMs(uhr) : SystemMs();
-}
+std::int64_t UhrJetztMs() { return JetztMs(Uhr()); }
 
 void UhrStellen(std::time_t moment) {
     Programmuhr& uhr = Uhr();
@@ -60,7 +59,7 @@ std::int64_t UhrMonotonMs() { return Monoton(Uhr()); }
 
 void UhrQuelleSetzen(UhrQuelle quelle) {
     Programmuhr& uhr = Uhr();
-    const std::int64_t jetztMs = UhrJetztMs();
+    const std::int64_t jetztMs = JetztMs(uhr);
     if (!quelle) {
         uhr.quelle = nullptr;
         uhr.gestellt = uhr.gestellt && !uhr.vonQuelle; // a set moment stays

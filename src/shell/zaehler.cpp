@@ -14,6 +14,7 @@
 #include "display/rahmen3d.h"
 #include "display/zaehlerstand.h"
 #include "platform/uhr.h"
+#include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
 
@@ -93,10 +94,7 @@ Zaehleranzeige Berechnen(const Zaehler& z, Zaehlerstand& stand) {
 
 // A figure blanked to the panel's right edge, then drawn in the clock's colour for live values.
 void Wert(HPS hps, LONG x, LONG grundlinie, LONG rechts, const char* text) {
-    GpiSetColor(hps, CLR_PALEGRAY);
-    POINTL a{x, grundlinie - 4}, b{rechts, grundlinie + 11};
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
+    FarbBox(hps, CLR_PALEGRAY, {x, grundlinie - 4}, {rechts, grundlinie + 11});
     Schreiben(hps, x, grundlinie, text, CLR_DARKBLUE);
 }
 

@@ -35,7 +35,7 @@ Suchorte SuchorteDesProgramms() {
     return {EigenesVerzeichnis(), ZK_DATEN_RELATIV, ZK_DATEN_ABSOLUT, bookshelf ? bookshelf : ""};
 }
 
-std::string_view NameBereinigen(std::string_view argument) { return Getrimmt(argument, " 	"); }
+std::string_view NameBereinigen(std::string_view argument) { return Getrimmt(argument, " \t"); }
 
 std::vector<std::string> BuchKandidaten(std::string_view name, const Suchorte& orte) {
     if (name.find('/') != std::string_view::npos) return {std::string(name)};

@@ -150,8 +150,6 @@ TEST(ZweiSysteme, VorgabenGehoerenIhrerPlattform) {
     }
 }
 
-} // namespace
-
 // Each platform has its own program clock: one set to a moment and running on its virtual time
 // leaves the other on the system clock, and taking its host down leaves the other's set moment.
 TEST(ZweiSysteme, JedeHatIhreProgrammuhr) {
@@ -181,3 +179,5 @@ TEST(ZweiSysteme, JedeHatIhreProgrammuhr) {
         EXPECT_NEAR(static_cast<double>(UhrJetzt()), static_cast<double>(kMoment - 3600), 1.0);
     }
 }
+
+} // namespace
