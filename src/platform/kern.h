@@ -159,6 +159,10 @@ std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitM
 // none).
 const char* HelferVerzeichnis();
 
+// The threads _beginthread started that have not ended yet. Whoever sees 0 sees all they did,
+// so a test may change the environment once the help threads it started are gone.
+int LaufendeFaeden();
+
 struct Fenstersystem {
     std::unique_ptr<Host> host;
     int skala = 1;

@@ -83,14 +83,24 @@ struct Faden {
     void* argument;
 };
 
+std::atomic<int> fadenNummer{0};
+std::atomic<int> laufendeFaeden{0};
+
+// Counts the thread out however it ends: _endthread unwinds the stack, so the destructor runs too.
+struct Abmeldung {
+    Abmeldung() = default;
+    Abmeldung(const Abmeldung&) = delete;
+    Abmeldung& operator=(const Abmeldung&) = delete;
+    ~Abmeldung() { laufendeFaeden.fetch_sub(1, std::memory_order_release); }
+};
+
 void* FadenLauf(void* p) {
+    const Abmeldung abmeldung;
     Faden faden = *static_cast<Faden*>(p);
     delete static_cast<Faden*>(p);
     faden.start(faden.argument);
     return nullptr;
 }
-
-std::atomic<int> fadenNummer{0};
 
 } // namespace
 
@@ -143,10 +153,12 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
     groesse = std::max<std::size_t>(groesse, systemMinimum > 0 ? systemMinimum : PTHREAD_STACK_MIN);
     pthread_attr_setstacksize(&attribute, groesse);
     auto* faden = new Faden{start, arglist};
+    laufendeFaeden.fetch_add(1, std::memory_order_relaxed);
     pthread_t id;
     int fehler = pthread_create(&id, &attribute, FadenLauf, faden);
     pthread_attr_destroy(&attribute);
     if (fehler != 0) {
+        laufendeFaeden.fetch_sub(1, std::memory_order_relaxed);
         delete faden;
         return -1;
     }
@@ -154,6 +166,8 @@ int _beginthread(void (*start)(void*), void*, unsigned stack_size, void* arglist
 }
 
 void _endthread() { pthread_exit(nullptr); }
+
+int LaufendeFaeden() { return laufendeFaeden.load(std::memory_order_acquire); }
 
 const char* HelferVerzeichnis() { return helferVerzeichnis; }
 

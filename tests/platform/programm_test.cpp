@@ -1,6 +1,8 @@
 // Starting programs with DosExecPgm (argument vector, environment, waiting, failures, where a
 // program is looked up) and threads with _beginthread.
 #include "common/umgebung.h"
+#include "common/warten.h"
+#include "platform/kern.h"
 #include "platform/pm.h"
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -147,9 +148,7 @@ void Startfaden(void*) {
 }
 
 bool Warten(int wert) {
-    for (int i = 0; i < 500 && gelaufen != wert; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return gelaufen == wert;
+    return WartenBis([wert] { return gelaufen == wert; });
 }
 
 TEST_F(ProgrammTest, ThreadsRunOnTheirOwnAndEndThemselves) {
@@ -159,6 +158,8 @@ TEST_F(ProgrammTest, ThreadsRunOnTheirOwnAndEndThemselves) {
     EXPECT_TRUE(Warten(1));
     EXPECT_GT(_beginthread(Startfaden, nullptr, 0x8000, nullptr), 0);
     EXPECT_TRUE(Warten(2));
+    EXPECT_TRUE(WartenBis([] { return LaufendeFaeden() == 0; }))
+        << "each thread counts itself out as it ends";
     std::vector<std::string> zeilen = Ausgabe();
     EXPECT_EQ(std::vector<std::string>(zeilen.begin() + 1, zeilen.end()),
               (std::vector<std::string>{"prog", "aus", "dem", "Faden"}));

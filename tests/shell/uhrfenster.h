@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "calendar/zeitwotag.h"
+#include "common/warten.h"
 #include "common/zeitzone.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/kern.h"
 #include "platform/uhr.h"
 #include "shell/fenster.h"
 #include "shell/layout.h"
@@ -33,9 +35,12 @@ public:
         EXPECT_TRUE(offen_);
         EXPECT_TRUE(HeadlessPumpen());
     }
+    // Waits for the help threads the window started: they read the environment, which the test's
+    // guards put back once the window is gone.
     ~Uhrfenster() {
         if (offen_) FensterSchliessen();
         UhrSystemzeit();
+        EXPECT_TRUE(WartenBis([] { return LaufendeFaeden() == 0; })) << "a help thread did not end";
     }
     Uhrfenster(const Uhrfenster&) = delete;
     Uhrfenster& operator=(const Uhrfenster&) = delete;

@@ -4,8 +4,10 @@
 // need another neighbourhood (no viewer at all, the clock as a process of its own) copy the
 // driver uhr_mit_hilfe into a fresh directory, with or without the stand-in beside it.
 #include "common/umgebung.h"
+#include "common/warten.h"
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "platform/kern.h"
 #include "platform/uhr.h"
 #include "shell/fenster.h"
 #include "shell/hilfeort.h"
@@ -26,7 +28,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +57,8 @@ protected:
     void TearDown() override {
         Freigeben();
         WartenBis([&] { return Anzahl(".ende") >= Anzahl(".start"); });
+        // The help threads read the environment that the fixture restores.
+        EXPECT_TRUE(WartenBis([] { return LaufendeFaeden() == 0; }));
         fs::remove_all(ort);
     }
 
@@ -63,15 +66,6 @@ protected:
         int n = 0;
         for (const auto& e : fs::directory_iterator(ort / "aufnahme")) n += e.path().extension() == endung;
         return n;
-    }
-
-    template <class Bedingung> static bool WartenBis(Bedingung bedingung) {
-        const auto frist = std::chrono::steady_clock::now() + 10s;
-        while (!bedingung()) {
-            if (std::chrono::steady_clock::now() > frist) return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
     }
 
     std::vector<Aufnahme> Aufnahmen() const {
