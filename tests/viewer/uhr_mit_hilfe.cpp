@@ -6,6 +6,7 @@
 // of the client area; "fehlerzeile" waits (real time, at most 10 s) until standard error, a file,
 // holds a line. At the end it prints the number of frames and buttons, "beendet" if the
 // clock was closed, and returns from main as the clock's main does.
+#include "common/warten.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/uhr.h"
@@ -13,13 +14,11 @@
 #include "shell/layout.h"
 #include "shell/programm.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -43,23 +42,15 @@ int Aufnahmen() {
 }
 
 bool Warten(int anzahl) {
-    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Aufnahmen() < anzahl) {
-        if (std::chrono::steady_clock::now() > frist) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return WartenBis([anzahl] { return Aufnahmen() >= anzahl; });
 }
 
 // The help thread writes its line on its own time; standard error is a file the test reads.
 bool FehlerzeileAbwarten() {
-    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    struct stat info {};
-    while (fstat(2, &info) == 0 && info.st_size == 0) {
-        if (std::chrono::steady_clock::now() > frist) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return WartenBis([] {
+        struct stat info {};
+        return fstat(2, &info) != 0 || info.st_size > 0;
+    });
 }
 
 unsigned long Pruefsumme() {
