@@ -192,9 +192,9 @@ struct Programmuhr {
 };
 
 // A platform's state: what is chosen before its system starts (it outlasts WinTerminate), its
-// program clock, the running system, and the headless host's virtual time and work area (which outlast the
-// host: the program clock takes its last reading as that host ends, and a test sets the work area before the
-// first window opens).
+// program clock, the running system, and the headless host's virtual time and work area (which
+// outlast the host: the program clock takes its last reading as that host ends, and a test sets
+// the work area before the first window opens).
 struct Plattform::Zustand {
     std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlatformAnwendungsname)
     PlatformHost host = PlatformHost::Desktop;
