@@ -1,44 +1,54 @@
-// --follow: one wake-up a second. SIGINT and SIGTERM are blocked and taken by sigtimedwait, so a
-// signal that arrives while a record is written still ends the wait at once, and none is lost.
+// --follow: one wake-up a second. The ending signals are caught by a handler that ends the
+// process itself, so no state (a sleep, a write blocked on a full pipe) can hold them off; the
+// wait between seconds also watches the output, so a reader that goes away ends it at once.
 #include "shell/folgen.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
-#include <ctime>
-#include <string>
+#include <string_view>
 
 #include "platform/uhr.h"
-#include "shell/textmodus.h"
 
 namespace {
 
 // Just after the second changes, so the record read then is already of the new second.
 constexpr std::int64_t nachlaufMs = 2;
 
-std::string Datensatz(Folgeart art, std::time_t moment) {
-    char* puffer = nullptr;
-    std::size_t groesse = 0;
-    std::FILE* speicher = open_memstream(&puffer, &groesse);
-    if (!speicher) return {};
-    if (art == Folgeart::Json)
-        JsonAusgeben(moment, speicher);
-    else
-        TextAusgeben(moment, speicher);
-    std::fclose(speicher);
-    std::string text(puffer, groesse);
-    std::free(puffer);
-    if (art == Folgeart::Json) return text;
-    // Back to the top left, every line cleared to its end, and what is below the view cleared.
-    std::string bild = "\x1b[H";
-    for (char c : text) {
-        if (c == '\n') bild += "\x1b[K";
-        bild += c;
+constexpr std::string_view kCursorAus = "\x1b[?25l\x1b[H\x1b[2J";
+constexpr std::string_view kCursorAn = "\x1b[?25h\n"; // the cursor back, below the view
+
+// What the signal handler needs: set before the handler is installed.
+int ausgabeFd = -1;
+volatile sig_atomic_t cursorVerborgen = 0;
+
+extern "C" void SignalEnde(int nummer) {
+    if (cursorVerborgen) {
+        [[maybe_unused]] const ssize_t n = write(ausgabeFd, kCursorAn.data(), kCursorAn.size());
     }
-    return bild + "\x1b[J";
+    if (nummer == SIGQUIT) {
+        // Ends as an unhandled SIGQUIT would; the signal is blocked while its handler runs.
+        std::signal(SIGQUIT, SIG_DFL);
+        sigset_t quit;
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGQUIT);
+        raise(SIGQUIT);
+        sigprocmask(SIG_UNBLOCK, &quit, nullptr);
+    }
+    _exit(0);
+}
+
+void SignaleFangen() {
+    struct sigaction aktion {};
+    aktion.sa_handler = SignalEnde;
+    sigfillset(&aktion.sa_mask); // one ending at a time
+    for (int nummer : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaction(nummer, &aktion, nullptr);
+    std::signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
 }
 
 // The program clock's second, from the same reading the waiting uses, so that a waking just after
@@ -48,8 +58,24 @@ std::time_t Sekunde() {
     return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
 }
 
-bool Schreiben(std::FILE* aus, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), aus) == text.size() && std::fflush(aus) == 0;
+// Back to the top left, every line cleared to its end, and what is below the view cleared.
+std::string Bild(const std::string& text) {
+    std::string bild = "\x1b[H";
+    for (char c : text) {
+        if (c == '\n') bild += "\x1b[K";
+        bild += c;
+    }
+    return bild + "\x1b[J";
+}
+
+bool Schreiben(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(ausgabeFd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 // 0 for a reader that went away, otherwise 1 with the reason on stderr.
@@ -61,38 +87,42 @@ int Schreibfehler() {
 
 // The time until the second after gezeigt begins, plus the lag: none when that has passed
 // already (a slow write must not cost a second), at most a second when the clock was set back.
-timespec BisZurSekundeNach(std::time_t gezeigt) {
-    const std::int64_t warten = std::clamp<std::int64_t>(
-        (static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0, 1000 + nachlaufMs);
-    return {static_cast<time_t>(warten / 1000), static_cast<long>(warten % 1000) * 1000000};
+int BisZurSekundeNachMs(std::time_t gezeigt) {
+    return static_cast<int>(std::clamp<std::int64_t>(
+        (static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0, 1000 + nachlaufMs));
+}
+
+// Sleeps for ms, or less when the reader goes away (a pipe's last reader closes it, a terminal
+// hangs up): then false.
+bool Warten(int ms) {
+    pollfd ausgabe{ausgabeFd, 0, 0}; // no events asked: only an error or a hang-up wakes it
+    return poll(&ausgabe, 1, ms) <= 0 || (ausgabe.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
 }
 
 } // namespace
 
-int Folgen(Folgeart art, std::FILE* aus) {
-    sigset_t ende;
-    sigemptyset(&ende);
-    sigaddset(&ende, SIGINT);
-    sigaddset(&ende, SIGTERM);
-    sigprocmask(SIG_BLOCK, &ende, nullptr);
-    signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
-
+int Folgen(Folgeart art, const Datensatzquelle& datensatz, std::FILE* aus) {
+    if (std::fflush(aus) != 0) return Schreibfehler();
+    ausgabeFd = fileno(aus);
     const bool bildschirm = art == Folgeart::Bildschirm;
-    if (bildschirm && !Schreiben(aus, "\x1b[?25l\x1b[H\x1b[2J")) return Schreibfehler();
+    cursorVerborgen = bildschirm;
+    SignaleFangen();
+    const auto satz = [&](std::time_t moment) {
+        return bildschirm ? Bild(datensatz(moment)) : datensatz(moment);
+    };
+    if (bildschirm && !Schreiben(kCursorAus)) return Schreibfehler();
     std::time_t gezeigt = Sekunde();
-    int status = Schreiben(aus, Datensatz(art, gezeigt)) ? -1 : Schreibfehler();
+    int status = Schreiben(satz(gezeigt)) ? -1 : Schreibfehler();
     while (status < 0) {
-        const timespec warten = BisZurSekundeNach(gezeigt);
-        const int eingang = sigtimedwait(&ende, nullptr, &warten);
-        if (eingang == SIGINT || eingang == SIGTERM) {
+        if (!Warten(BisZurSekundeNachMs(gezeigt))) {
             status = 0;
             break;
         }
         const std::time_t jetzt = Sekunde();
-        if (jetzt == gezeigt) continue; // woken early or by another signal
+        if (jetzt == gezeigt) continue; // woken early
         gezeigt = jetzt;
-        if (!Schreiben(aus, Datensatz(art, jetzt))) status = Schreibfehler();
+        if (!Schreiben(satz(jetzt))) status = Schreibfehler();
     }
-    if (bildschirm && status == 0) Schreiben(aus, "\x1b[?25h\n"); // the cursor back, below the view
+    if (bildschirm && status == 0) Schreiben(kCursorAn);
     return status;
 }

@@ -125,11 +125,11 @@ int main(int argc, char** argv) {
     case Modus::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
     case Modus::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");
     case Modus::Text:
-        if (optionen.folgen) return Folgen(Folgeart::Bildschirm, stdout);
+        if (optionen.folgen) return Folgen(Folgeart::Bildschirm, TextAnsicht, stdout);
         TextAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
     case Modus::Json:
-        if (optionen.folgen) return Folgen(Folgeart::Json, stdout);
+        if (optionen.folgen) return Folgen(Folgeart::Zeilen, JsonZeile, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
     case Modus::Bildschirmfoto: return Bildschirmfoto(optionen);

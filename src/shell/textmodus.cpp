@@ -58,7 +58,7 @@ std::string WechselText(const Wechsel& w) {
 
 } // namespace
 
-void TextAusgeben(std::time_t moment, std::FILE* aus) {
+std::string TextAnsicht(std::time_t moment) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     const ZeitStatus& status = s.anzeige.status;
@@ -77,10 +77,10 @@ void TextAusgeben(std::time_t moment, std::FILE* aus) {
     for (std::uint32_t k = 0; k < 4; ++k)
         text += Beschriftung(906 + k, zone) + Utf8(texte.tarifZeilen[2 + k]) + "\n";
     text += "\n" + WechselText(s.wechsel) + "\n";
-    std::fputs(text.c_str(), aus);
+    return text;
 }
 
-void JsonAusgeben(std::time_t moment, std::FILE* aus) {
+std::string JsonZeile(std::time_t moment) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     const ZeitStatus& status = s.anzeige.status;
@@ -120,5 +120,9 @@ void JsonAusgeben(std::time_t moment, std::FILE* aus) {
     text += ",\"zeitzone\":" +
             nlohmann::json(ZeitzoneName()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += ",\"utcOffset\":\"" + UtcVersatz(moment) + "\"}\n";
-    std::fputs(text.c_str(), aus);
+    return text;
 }
+
+void TextAusgeben(std::time_t moment, std::FILE* aus) { std::fputs(TextAnsicht(moment).c_str(), aus); }
+
+void JsonAusgeben(std::time_t moment, std::FILE* aus) { std::fputs(JsonZeile(moment).c_str(), aus); }

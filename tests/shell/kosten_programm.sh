@@ -104,8 +104,8 @@ aufeinanderfolgend() {
         END { exit bad }'
 }
 
-# --json --follow, ended by SIGTERM and by SIGINT: status 0, nothing on stderr, whole lines.
-for signal in TERM INT; do
+# --json --follow, ended by SIGTERM, SIGINT and SIGHUP: status 0, nothing on stderr, whole lines.
+for signal in TERM INT HUP; do
     "$programm" --json --follow >"$tmp/strom" 2>"$tmp/err" &
     pid=$!
     kinder+=("$pid")
@@ -121,6 +121,53 @@ for signal in TERM INT; do
     aufeinanderfolgend "$tmp/strom" || falsch "--json --follow: seconds not consecutive"
 done
 
+# A reader that stopped reading: the pipe (one page, as small as Linux allows) fills and the
+# write waits; each ending signal still ends it, with status 0.
+im_vollen_rohr() {
+    perl -e '
+        my ($programm, $signal) = @ARGV;
+        pipe(my $lesen, my $schreiben) or die "pipe: $!";
+        fcntl($schreiben, 1031, 4096); # F_SETPIPE_SZ
+        my $pid = fork // die "fork: $!";
+        if ($pid == 0) {
+            open(STDOUT, ">&", $schreiben) or die;
+            close $lesen;
+            exec $programm, "--json", "--follow";
+        }
+        close $schreiben;
+        my $wartet = 0;
+        for (1 .. 600) {
+            open(my $f, "<", "/proc/$pid/wchan") or last;
+            $wartet = (<$f> // "") =~ /pipe_write|pipe_wait/;
+            last if $wartet;
+            select(undef, undef, undef, 0.05);
+        }
+        print STDERR "never waited on the full pipe\n" unless $wartet;
+        kill $signal, $pid;
+        waitpid($pid, 0);
+        exit($? == 0 && $wartet ? 0 : 1);
+    ' "$programm" "$1"
+}
+for signal in TERM INT HUP; do
+    timeout 60 bash -c "$(declare -f im_vollen_rohr); programm='$programm'; im_vollen_rohr $signal" ||
+        falsch "--json --follow into a full pipe: not ended by SIG$signal with status 0"
+done
+
+# A reader that goes away, also with SIGPIPE ignored as the status bars start their commands:
+# status 0 at once, seen while waiting, without a write into the closed pipe (that would be the
+# next second's record).
+if command -v strace >/dev/null; then
+    (
+        trap '' PIPE
+        strace -qq -f -e trace=write -o "$tmp/strace" "$programm" --json --follow 2>"$tmp/err" | head -n 1 >/dev/null
+        exit "${PIPESTATUS[0]}"
+    )
+    rc=$?
+    [ "$rc" -eq 0 ] || falsch "--json --follow with SIGPIPE ignored, reader gone: status $rc"
+    [ -s "$tmp/err" ] && { falsch "--json --follow, reader gone: wrote to stderr"; cat "$tmp/err"; }
+    grep -q EPIPE "$tmp/strace" && { falsch "--json --follow noticed the closed pipe only at the next write"; cat "$tmp/strace"; }
+fi
+
 # From a set moment the stream counts on from there.
 "$programm" --json --follow --at "1996-12-27 17:59:58" 2>"$tmp/err" | head -n 4 >"$tmp/strom"
 status=("${PIPESTATUS[@]}")
@@ -132,20 +179,24 @@ status=("${PIPESTATUS[@]}")
 [ "$(jq -r '.sekundenBisWechsel' "$tmp/strom" | head -n 2 | tr '\n' ' ')" = "2 1 " ] ||
     falsch "--json --follow: seconds to the change"
 
-# --print --follow on a terminal (script gives it one): the view redrawn in place, ended by SIGTERM.
+# --print --follow on a terminal (script gives it one): the view redrawn in place; each ending
+# signal gives the cursor back (SIGQUIT then ends the program by that signal, as usual).
 if command -v script >/dev/null; then
-    script -qfec "echo \$\$ >'$tmp/pid'; exec '$programm' --print --follow --at '1996-12-27 10:30'" \
-        "$tmp/terminal" >/dev/null 2>&1 </dev/null &
-    skript=$!
-    kinder+=("$skript")
-    warte_bis grep -qs "10:30:02" "$tmp/terminal" || falsch "--print --follow: no third second on the terminal"
-    kill -TERM "$(cat "$tmp/pid")"
-    wait "$skript"
-    rc=$?
-    [ "$rc" -eq 0 ] || falsch "--print --follow ended by SIGTERM with status $rc"
-    [ "$(grep -c $'\e\\[H' "$tmp/terminal")" -ge 3 ] || falsch "--print --follow: not redrawn in place"
-    grep -q "Zeitzone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
-    grep -qF $'\e[?25h' "$tmp/terminal" || falsch "--print --follow: cursor not shown again"
+    for signal in TERM HUP INT QUIT; do
+        rm -f "$tmp/terminal" "$tmp/pid"
+        script -qfec "echo \$\$ >'$tmp/pid'; exec '$programm' --print --follow --at '1996-12-27 10:30'" \
+            "$tmp/terminal" >/dev/null 2>&1 </dev/null &
+        skript=$!
+        kinder+=("$skript")
+        warte_bis grep -qs "10:30:02" "$tmp/terminal" || falsch "--print --follow: no third second on the terminal"
+        kill -"$signal" "$(cat "$tmp/pid")"
+        wait "$skript"
+        rc=$?
+        [ "$signal" = QUIT ] || [ "$rc" -eq 0 ] || falsch "--print --follow ended by SIG$signal with status $rc"
+        [ "$(grep -c $'\e\\[H' "$tmp/terminal")" -ge 3 ] || falsch "--print --follow: not redrawn in place"
+        grep -q "Zeitzone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
+        grep -qF $'\e[?25h' "$tmp/terminal" || falsch "--print --follow: cursor not shown again after SIG$signal"
+    done
 fi
 
 [ $fehler -eq 0 ] && echo "all cost, time-zone and follow cases pass"
