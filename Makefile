@@ -6,7 +6,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 GENERATOR  := -G Ninja
 
-.PHONY: all deps build run test test-fast asan tsan install uninstall bench clean
+.PHONY: all deps build run test test-fast asan tsan install uninstall deb bench clean
 
 all: build
 
@@ -51,6 +51,12 @@ install: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLIERT)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package zonaklok_VERSION_ARCH.deb in the current directory, built in build-deb/ for
+# /usr with Debian's flags (tools/deb-bauen).
+DEB_BUILD ?= build-deb
+deb: deps
+	JOBS=$(JOBS) tools/deb-bauen $(DEB_BUILD) .
+
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
@@ -58,4 +64,4 @@ uninstall:
 	  grep '/zonaklok$$' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEB_BUILD)

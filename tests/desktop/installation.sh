@@ -25,7 +25,7 @@ DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.l
 wurzel="$ziel$prefix"
 
 for datei in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
-    libexec/zonaklok/zk_host_wayland.so share/zonaklok/Zonaklok.INF share/applications/zonaklok.desktop \
+    libexec/zonaklok/zk_host_wayland.so share/zonaklok/Zonaklok.INF share/applications/de.zonaklok.zonaklok.desktop \
     share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1; do
     [ -f "$wurzel/$datei" ] || melde "$datei not installed"
 done
@@ -35,7 +35,7 @@ cd /
 TZ=Europe/Berlin "$wurzel/bin/zonaklok" --print --at "1996-12-27 10:30" >"$artefakte/print.txt" || melde "--print"
 grep -q "Vor- und Nachmittagstarif" "$artefakte/print.txt" || melde "--print shows the wrong period"
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$wurzel/share/applications/zonaklok.desktop" || melde "desktop entry invalid"
+    desktop-file-validate "$wurzel/share/applications/de.zonaklok.zonaklok.desktop" || melde "desktop entry invalid"
 fi
 man -l "$wurzel/share/man/man1/zonaklok.1" >/dev/null 2>&1 || melde "manual page does not format"
 
