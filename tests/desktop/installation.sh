@@ -8,6 +8,7 @@ quelle=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$2"; artefakte=$(cd "$2" && pwd)
 mkdir -p "$artefakte"
 . "$quelle/tests/desktop/xvfb.sh"
+. "$quelle/tests/desktop/installiert.sh"
 
 ziel=$(mktemp -d)
 # The build's own install manifest (what `make uninstall` reads) is kept aside and put back.
@@ -41,27 +42,7 @@ man -l "$wurzel/share/man/man1/zonaklok.1" >/dev/null 2>&1 || melde "manual page
 
 # The installed clock finds the installed viewer, which finds the installed book.
 xvfb_starten 1280 1024 || melde "Xvfb"
-"$wurzel/bin/zonaklok" &
-uhr=$!
-if id=$(fenster_finden "Tarifstruktur"); then
-    warten_auf_farbe "$id" 4 4 "srgb(204,204,204)" || melde "installed clock not painted"
-    # "Über Zonaklok" in the 1024 layout: x 330, y 12, 200 x 30; the client is 346 high.
-    xdotool mousemove --window "$id" 430 $((346 - 12 - 15)) click 1
-    if buch=$(fenster_finden "Zonaklok - Hilfe"); then
-        warten_auf_farbe "$buch" 4 4 "srgb(255,255,255)" || melde "viewer not painted"
-        fenster_foto "$buch" "$artefakte/installiertes-buch.png"
-        xdotool windowfocus --sync "$buch" >/dev/null 2>&1
-        xdotool key Escape
-    else
-        melde "the installed clock did not open the installed viewer on its book"
-    fi
-    xdotool windowfocus --sync "$id" >/dev/null 2>&1
-    xdotool key Return
-    warten_auf "$uhr" || melde "installed clock did not end on Enter"
-else
-    melde "installed clock opened no window"
-    kill "$uhr"
-fi
+installierte_uhr_pruefen "$wurzel" "$artefakte"
 
 # Everything the install wrote is listed in the manifest (without DESTDIR), as make uninstall reads it.
 make -s -C "$quelle" uninstall BUILD="$bau" DESTDIR="$ziel" >/dev/null || melde "make uninstall"
