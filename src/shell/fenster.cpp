@@ -177,10 +177,12 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         // The menu's own windows; every other command closes, whatever its value or source.
         if (SHORT1FROMMP(mp2) != CMDSRC_MENU || !NebenfensterBefehl(SHORT1FROMMP(mp1))) Schliessen(hwnd);
         return 0;
-    case WM_HELP:
-        _beginthread(Start, nullptr, HILFE_STAPEL, UhrPlatzPacken(hwndRahmen));
+    case WM_HELP: {
+        void* platz = UhrPlatzPacken(hwndRahmen);
+        if (_beginthread(Start, nullptr, HILFE_STAPEL, platz) < 0) UhrPlatzFreigeben(platz);
         Knoepfe(hwnd);
         return 0;
+    }
     case WM_PAINT: Malen(hwnd); return 0;
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_ZEITGEBER) Auffrischen(hwnd);

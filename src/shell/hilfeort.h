@@ -1,20 +1,30 @@
-// The clock's place for the help viewer: where the clock's window lies on the screen, handed to
-// the viewer in its environment so that it opens beside the clock rather than over it.
+// The clock's place for the windows it opens: where the clock's window lies on the screen and how
+// much of its top must stay in sight, for the call meter and the week overview, and handed to the
+// help viewer in its environment, so that they open beside the clock rather than over it.
 #pragma once
 
+#include "platform/platz.h"
 #include "platform/pm.h"
 
 #include <string>
 
-// The variable the viewer reads: "LINKS,UNTEN,BREITE,HOEHE", the window with its decoration in
-// pixels of the screen from its lower left corner.
-inline constexpr const char* kUhrPlatzName = "ZONAKLOK_UHR_PLATZ";
+// The variable the viewer reads (platform/platz.h): "LINKS,UNTEN,BREITE,HOEHE[,FREI]", the window
+// with its decoration in pixels of the screen from its lower left corner, and the height of its
+// top part to keep in sight.
+inline constexpr const char* kUhrPlatzName = kUhrPlatzVariable;
 
-// The frame's place, taken on the window thread and packed into the help thread's argument, so
-// the thread makes no window call and nothing is shared; nullptr when it is not known.
+// The frame's place where it lies now, with the decoration the desktop draws around its client
+// area, in logical pixels; for the clock's frame freiHoehe is the height of its title and upper
+// panels (day, date, time and tariff period), else 0. False when the frame is not shown.
+bool UhrOrtLesen(HWND rahmen, Kasten& uhr, int& freiHoehe);
+
+// The frame's place, taken on the window thread for the help thread, which owns it from then on:
+// the thread makes no window call and nothing is shared. nullptr when it is not known.
 void* UhrPlatzPacken(HWND rahmen);
+// Frees a place that no thread took over.
+void UhrPlatzFreigeben(void* gepackt);
 
 // The viewer's environment block (NAME=value strings, each NUL-ended, then an empty one): the
 // program's own, with the place from UhrPlatzPacken set (and any inherited value dropped when
-// there is none).
+// there is none). Frees the place.
 std::string UmgebungMitUhrPlatz(void* gepackt);

@@ -87,9 +87,7 @@ int Fenster(const Optionen& o) {
         TextAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
     }
-    if (o.skala > PlatformSkala())
-        std::fprintf(stderr, "zonaklok: the window does not fit the screen at --scale %d; using scale %d\n",
-                     o.skala, PlatformSkala());
+    SkalaHinweisen(o.skala);
     Nachrichtenschleife();
     FensterSchliessen();
     return 0;

@@ -1,9 +1,13 @@
-// The windows beside the clock: frames cascaded over the middle of the screen, counted, so that
-// a run of the meter or the week overview alone ends with its last window.
+// The windows beside the clock: frames placed beside the clock (or cascaded over the middle of
+// the work area), counted, so that a run of the meter or the week overview alone ends with its
+// last window.
 #include "shell/nebenfenster.h"
 
 #include <cstring>
 
+#include "platform/host.h"
+#include "platform/platz.h"
+#include "shell/hilfeort.h"
 #include "shell/layout.h"
 
 namespace {
@@ -11,25 +15,39 @@ namespace {
 constexpr ULONG kIcon = 1000;    // the clock's icon
 constexpr LONG kStaffelung = 24; // each further window lies this much lower and to the right
 int offen = 0;                   // side windows open now
-int geoeffnet = 0;               // side windows opened so far, for the cascade
 
 // The width of a radio button holding its label: the mark, a gap, the text, a margin.
 LONG RadioBreite(const char* text) { return 13 + 6 + 7 * static_cast<LONG>(std::strlen(text)) + 14; }
 
 } // namespace
 
-HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, HWND* anwendung) {
-    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, klasse,
-                                           fenstertitel, 0, 0, kIcon, anwendung);
+HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, LONG minCx,
+                        LONG minCy, HWND* anwendung) {
+    const bool veraenderbar = minCx < cx || minCy < cy;
+    const ULONG stil = FCF_TITLEBAR | FCF_ICON | (veraenderbar ? FCF_SIZEBORDER : FCF_DLGBORDER);
+    const HWND rahmen =
+        WinCreateStdWindow(HWND_DESKTOP, 0, stil, klasse, fenstertitel, 0, 0, kIcon, anwendung);
     if (!rahmen) return 0;
+    if (veraenderbar) PlatformMindestgroesse(rahmen, minCx, minCy);
+    Platzwunsch w;
+    PlatformArbeitsplatz platz;
+    PlatformArbeitsplatzLesen(rahmen, platz);
+    ArbeitsplatzUebernehmen(platz, w);
+    w.uhrBekannt = UhrOrtLesen(hwndRahmen, w.uhr, w.freiHoehe);
+    w.breite = static_cast<int>(cx), w.hoehe = static_cast<int>(cy);
+    w.minBreite = static_cast<int>(minCx), w.minHoehe = static_cast<int>(minCy);
+    w.versatz = static_cast<int>(kStaffelung * (offen % 8));
+    const Kasten k = PlatzWaehlen(w);
     ++offen;
-    const LONG rahmenCx = cx + 2 * RAHMEN_RAND, rahmenCy = cy + 2 * RAHMEN_RAND + RAHMEN_TITEL;
-    const LONG versatz = kStaffelung * (geoeffnet++ % 8);
-    const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - rahmenCx) / 2 + versatz;
-    const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - rahmenCy) / 2 - versatz;
-    WinSetWindowPos(rahmen, HWND_TOP, x, y, rahmenCx, rahmenCy,
+    WinSetWindowPos(rahmen, HWND_TOP, k.links - RAHMEN_RAND, k.unten - RAHMEN_RAND,
+                    k.Breite() + 2 * RAHMEN_RAND, k.Hoehe() + 2 * RAHMEN_RAND + RAHMEN_TITEL,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     return rahmen;
+}
+
+bool NebenrahmenPasst(LONG cx, LONG cy) {
+    return cx + 2 * RAHMEN_RAND <= WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) &&
+           cy + 2 * RAHMEN_RAND + RAHMEN_TITEL <= WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
 }
 
 void NebenfensterGeschlossen() {

@@ -5,10 +5,17 @@
 #include "display/gebuehren.h"
 #include "platform/pm.h"
 
-// A frame titled titel (code page 437) around a client of class klasse, cx by cy, shown and
-// active, cascaded from the middle of the screen; the client's handle goes to *anwendung.
-// 0 if it cannot be made.
-HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, HWND* anwendung);
+// A frame titled titel (code page 437) around a client of class klasse, shown and active, placed
+// by the one rule of platform/platz.h: beside the clock where it runs, else in the middle of the
+// work area, further windows cascaded. The client is cx by cy where that fits, else smaller, down
+// to minCx by minCy (a frame the user may resize down to them when they are smaller than cx by
+// cy; the client learns its size from WM_SIZE). The client's handle goes to *anwendung. 0 if it
+// cannot be made.
+HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, LONG minCx,
+                        LONG minCy, HWND* anwendung);
+
+// Whether a frame around a client of cx by cy fits the screen.
+bool NebenrahmenPasst(LONG cx, LONG cy);
 
 // Called by a side window's client when it is destroyed: the program ends with the last side
 // window when no clock runs beside them.

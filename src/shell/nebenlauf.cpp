@@ -47,6 +47,8 @@ int Fenster(const Optionen& o, const char* helfer) {
     PlatformHostWaehlen(PlatformHost::Desktop);
     PlatformHelferVerzeichnis(helfer);
     PlatformSkalaSetzen(o.skala);
+    // The clock's rule: the largest scale at which the window's full form fits the screen.
+    GroessteSkalaWaehlen(o.fenster == Fensterart::Woche ? WochePasst : ZaehlerPasst);
     const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
     if (!rahmen || *PlatformFehler() != '\0') {
         std::fprintf(stderr, "zonaklok: no window (%s)\n",
@@ -54,6 +56,7 @@ int Fenster(const Optionen& o, const char* helfer) {
         if (rahmen) VerbindungSchliessen();
         return 1;
     }
+    SkalaHinweisen(o.skala);
     Nachrichtenschleife();
     VerbindungSchliessen();
     return 0;

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host.h"
@@ -34,11 +35,23 @@ void IconHinterlegen() {
 
 } // namespace
 
+void GroessteSkalaWaehlen(bool (*passt)()) {
+    while (!passt() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1)) {
+    }
+}
+
+void SkalaHinweisen(int verlangt) {
+    if (verlangt > PlatformSkala())
+        std::fprintf(stderr, "zonaklok: the window does not fit the screen at --scale %d; using scale %d\n",
+                     verlangt, PlatformSkala());
+}
+
 bool FensterOeffnen() {
-    LayoutWaehlen();
     // A frame the screen cannot hold at this scale: the largest scale at which it fits.
-    while (!LayoutPasst() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1))
+    GroessteSkalaWaehlen([] {
         LayoutWaehlen();
+        return LayoutPasst();
+    });
     hab = WinInitialize(0);
     if (hab == 0) return false;
     hmq = WinCreateMsgQueue(hab, 0);

@@ -10,6 +10,14 @@
 // (PlatformFehler says why).
 bool FensterOeffnen();
 
+// Lowers the scale from the one set, while no window exists, to the largest at which passt()
+// holds (at least 1); passt is asked at the start and after each change. The clock's rule for a
+// window the screen cannot hold.
+void GroessteSkalaWaehlen(bool (*passt)());
+
+// The one line on standard error when the scale the user asked for (--scale, 0: none) was lowered.
+void SkalaHinweisen(int verlangt);
+
 // Opens the connection and hands over the icon, for a run of the call meter or the week overview
 // without the clock. False when the window system cannot be opened (PlatformFehler says why).
 bool VerbindungOeffnen();

@@ -43,6 +43,45 @@ constexpr LONG kLegendeOben = 40 + kLegendeZeilen * kLegendeZeile;
 constexpr LONG kGitterUnten = kLegendeOben + 8;
 constexpr LONG kKopfHoehe = 5 * kZeile + 6; // weekday, date, up to three lines of the day's name
 constexpr LONG kLeiste = 26;                // the row with the arrows and the week's dates
+// Below the grid and above it: what the full form needs besides its 24 hours.
+constexpr LONG kUeberGitter = 4 + kKopfHoehe + 6 + kLeiste + kRand;
+
+// The compact form, for screens the full one does not fit: narrower columns, as few pixels an
+// hour as still show the day's stretches, a legend of one row of prices, two lines a head.
+constexpr LONG kSpalteKompakt = 80; // "Mo 23.12." and a margin
+constexpr LONG kStundeKompakt = 3;
+constexpr LONG kLegendeKompaktY = 40;
+constexpr LONG kGitterUntenKompakt = kLegendeKompaktY + 20;
+constexpr LONG kKopfKompakt = 2 * kZeile + 6;
+constexpr LONG kUeberGitterKompakt = 4 + kKopfKompakt + 6 + kLeiste + kRand;
+constexpr LONG kMinBreite = kGitterX + 7 * kSpalteKompakt + 2 + kRand;
+constexpr LONG kMinHoehe = kGitterUntenKompakt + 24 * kStundeKompakt + kUeberGitterKompakt;
+
+// Where the parts of the overview lie for its client's size.
+struct Form {
+    bool kompakt = false;
+    LONG breite = kBreite, hoehe = 0; // the client area
+    LONG spalte = kSpalte;            // a day's column
+    LONG stunde = 16;                 // pixels an hour
+    LONG gitterUnten = kGitterUnten;
+    LONG kopfHoehe = kKopfHoehe;
+};
+
+// The full form where the client holds it with at least 12 pixels an hour, else the compact one.
+Form FormFuer(LONG cx, LONG cy) {
+    Form f;
+    f.breite = cx, f.hoehe = cy;
+    if (cx >= kBreite && cy >= kGitterUnten + 24 * 12 + kUeberGitter) {
+        f.stunde = std::min<LONG>(16, (cy - kGitterUnten - kUeberGitter) / 24);
+        return f;
+    }
+    f.kompakt = true;
+    f.spalte = std::clamp<LONG>((cx - kGitterX - 2 - kRand) / 7, kSpalteKompakt, kSpalte);
+    f.gitterUnten = kGitterUntenKompakt;
+    f.kopfHoehe = kKopfKompakt;
+    f.stunde = std::clamp<LONG>((cy - kGitterUntenKompakt - kUeberGitterKompakt) / 24, kStundeKompakt, 16);
+    return f;
+}
 
 // From the cheapest minute of a zone to its dearest.
 constexpr LONG kFarben[] = {0x6FBF6F, 0xB5DA72, 0xF2E16B, 0xF5B862, 0xEC8A55, 0xD9534F};
@@ -51,9 +90,10 @@ constexpr int kFarbenAnzahl = sizeof kFarben / sizeof kFarben[0];
 struct Woche {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
+    HWND zurueck = 0, vor = 0; // the arrows
     Zone zone = Zone::City;
-    int versatz = 0;  // weeks from the one that holds today
-    LONG stunde = 16; // pixels an hour
+    int versatz = 0; // weeks from the one that holds today
+    Form form;
     Wochenplan plan{};
     std::time_t heute = 0;          // the moment the plan was made for
     LONG markeTag = -1, markeY = 0; // where the present moment was last drawn
@@ -68,8 +108,8 @@ Woche* Suchen(HWND anwendung) {
     return nullptr;
 }
 
-LONG Hoehe(LONG stunde) { return kGitterUnten + 24 * stunde + 4 + kKopfHoehe + 6 + kLeiste + kRand; }
-LONG GitterOben(const Woche& w) { return kGitterUnten + 24 * w.stunde; }
+LONG Hoehe(LONG stunde) { return kGitterUnten + 24 * stunde + kUeberGitter; }
+LONG GitterOben(const Woche& w) { return w.form.gitterUnten + 24 * w.form.stunde; }
 
 void PlanMachen(Woche& w) {
     w.heute = UhrJetzt();
@@ -131,30 +171,41 @@ bool IstHeute(const Plantag& tag) {
 
 void KopfMalen(HPS hps, const Woche& w, int i) {
     const Plantag& tag = w.plan.tage[i];
-    const LONG x = kGitterX + i * kSpalte, y = GitterOben(w) + 4;
+    const Form& f = w.form;
+    const LONG x = kGitterX + i * f.spalte, y = GitterOben(w) + 4;
     const bool heute = IstHeute(tag);
     if (heute)
-        Rahmen3DKonkav(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+        Rahmen3DKonkav(hps, x, y, f.spalte - 2, f.kopfHoehe, 2);
     else
-        Rahmen3DKonvex(hps, x, y, kSpalte - 2, kKopfHoehe, 2);
+        Rahmen3DKonvex(hps, x, y, f.spalte - 2, f.kopfHoehe, 2);
     GpiSetBackMix(hps, BM_LEAVEALONE);
-    LONG zeile = y + kKopfHoehe - 3 - kZeile + 3;
-    Schreiben(hps, x + 4, zeile, tag.status.wotag, heute ? CLR_DARKBLUE : CLR_BLACK);
-    zeile -= kZeile;
-    Schreiben(hps, x + 4, zeile, tag.status.datum, heute ? CLR_DARKBLUE : CLR_BLACK);
-    // Fourteen characters: "Pfingstsonntag" needs them all.
+    const LONG farbe = heute ? CLR_DARKBLUE : CLR_BLACK;
+    LONG zeile = y + f.kopfHoehe - 3 - kZeile + 3;
+    if (f.kompakt) {
+        // "Mo 23.12.": the weekday's first two letters and the day and month.
+        char kurz[16];
+        std::snprintf(kurz, sizeof kurz, "%.2s %.6s", tag.status.wotag, tag.status.datum);
+        Schreiben(hps, x + 4, zeile, kurz, farbe);
+    } else {
+        Schreiben(hps, x + 4, zeile, tag.status.wotag, farbe);
+        zeile -= kZeile;
+        Schreiben(hps, x + 4, zeile, tag.status.datum, farbe);
+    }
+    // Fourteen characters: "Pfingstsonntag" needs them all (the compact form cuts it).
     char zeilen[3][128];
-    const int n = Umbrechen(Tagesname(tag), (kSpalte - 8) / kZeichen, zeilen, 3);
+    const int n =
+        Umbrechen(Tagesname(tag), static_cast<int>((f.spalte - 8) / kZeichen), zeilen, f.kompakt ? 1 : 3);
     for (int k = 0; k < n; ++k) Schreiben(hps, x + 4, zeile - (k + 1) * kZeile, zeilen[k], CLR_BLUE);
 }
 
 void SpalteMalen(HPS hps, Woche& w, int i) {
     const Plantag& tag = w.plan.tage[i];
-    const LONG x0 = kGitterX + i * kSpalte, x1 = x0 + kSpalte - 3;
+    const LONG unten = w.form.gitterUnten;
+    const LONG x0 = kGitterX + i * w.form.spalte, x1 = x0 + w.form.spalte - 3;
     const LONG oben = GitterOben(w);
-    const auto y = [&](LONG minute) { return oben - minute * w.stunde / 60; };
+    const auto y = [&](LONG minute) { return oben - minute * w.form.stunde / 60; };
     // Wall-clock time a skipped midnight leaves out stays pale.
-    FarbBox(hps, CLR_PALEGRAY, {x0, kGitterUnten}, {x1, oben - 1});
+    FarbBox(hps, CLR_PALEGRAY, {x0, unten}, {x1, oben - 1});
     for (int k = 0; k < tag.streckenAnzahl; ++k) {
         const Tagesstrecke& s = tag.strecken[k];
         const LONG von = y(Minute(s.von, tag)), bis = y(Minute(s.bis, tag));
@@ -172,15 +223,17 @@ void SpalteMalen(HPS hps, Woche& w, int i) {
     w.markeTag = -1;
     if (IstHeute(tag)) {
         const LONG m = y(Minute(UhrJetzt(), tag));
-        FarbBox(hps, CLR_DARKBLUE, {x0, std::max(kGitterUnten, m - 1)}, {x1, m});
+        FarbBox(hps, CLR_DARKBLUE, {x0, std::max(unten, m - 1)}, {x1, m});
         w.markeTag = i;
         w.markeY = m;
     }
 }
 
 void AchseMalen(HPS hps, const Woche& w) {
-    for (LONG h = 0; h <= 24; h += 3) {
-        const LONG y = GitterOben(w) - h * w.stunde;
+    // Every third hour where the labels have room, else every sixth.
+    const LONG schritt = 3 * w.form.stunde >= kZeile ? 3 : 6;
+    for (LONG h = 0; h <= 24; h += schritt) {
+        const LONG y = GitterOben(w) - h * w.form.stunde;
         char text[4];
         std::snprintf(text, sizeof text, "%02ld", static_cast<long>(h));
         Schreiben(hps, kRand + 2, y - 4, text, CLR_BLACK);
@@ -188,7 +241,7 @@ void AchseMalen(HPS hps, const Woche& w) {
     }
 }
 
-void LeisteMalen(HPS hps, const Woche& w, LONG hoehe) {
+void LeisteMalen(HPS hps, const Woche& w) {
     const Plantag& montag = w.plan.tage[0];
     const Plantag& sonntag = w.plan.tage[6];
     std::tm t{};
@@ -199,7 +252,45 @@ void LeisteMalen(HPS hps, const Woche& w, LONG hoehe) {
     std::snprintf(text, sizeof text, "Kalenderwoche %s: %s bis %s", kw, montag.status.datum,
                   sonntag.status.datum);
     const LONG breite = static_cast<LONG>(std::strlen(text)) * kZeichen;
-    Schreiben(hps, (kBreite - breite) / 2, hoehe - kRand - 17, text, CLR_BLACK);
+    Schreiben(hps, (w.form.breite - breite) / 2, w.form.hoehe - kRand - 17, text, CLR_BLACK);
+}
+
+// A price level of the zone as this week shows it: a period of the level for its colour (0 when
+// no stretch of the week costs this much) and the names of its periods.
+std::uint8_t StufeDerWoche(const Woche& w, int stufe, char (&namen)[512]) {
+    namen[0] = '\0';
+    std::uint8_t gesehen[14] = {};
+    std::uint8_t farbePeriode = 0;
+    for (const Plantag& tag : w.plan.tage)
+        for (int s = 0; s < tag.streckenAnzahl; ++s) {
+            const std::uint8_t tz = tag.strecken[s].tarifzeit;
+            if (gesehen[tz] || PreisstufeVon(w.zone, tz) != stufe) continue;
+            gesehen[tz] = 1;
+            farbePeriode = tz;
+            char name[64];
+            Periodenname(tz, name);
+            if (std::strstr(namen, name)) continue; // two periods share a name
+            if (*namen) std::strncat(namen, ", ", sizeof namen - std::strlen(namen) - 1);
+            std::strncat(namen, name, sizeof namen - std::strlen(namen) - 1);
+        }
+    return farbePeriode;
+}
+
+// A level's colour in a box with its lower left corner at (x, y).
+void Farbfeld(HPS hps, const Woche& w, std::uint8_t tarifzeit, LONG x, LONG y, LONG breite) {
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    FarbBox(hps, Farbe(w.zone, tarifzeit), {x, y}, {x + breite, y + 9});
+    GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
+    GpiSetColor(hps, CLR_BLACK);
+    POINTL a{x, y}, b{x + breite, y + 9};
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_OUTLINE, &b, 0, 0);
+}
+
+// What a minute of the level costs: "0,121" (with " DM/min" where there is room).
+void Minutenpreis(int stufe, const Preisstufen& stufen, bool einheit, char (&preis)[32]) {
+    const std::int32_t z = ZehntelpfennigProMinute(stufen.halbeProTE[stufe]);
+    std::snprintf(preis, sizeof preis, "%d,%03d%s", z / 1000, z % 1000, einheit ? " DM/min" : "");
 }
 
 // The price levels of the zone that the week shows, cheapest first, each with its colour, what
@@ -209,32 +300,12 @@ void LegendeMalen(HPS hps, const Woche& w) {
     LONG zeile = kLegendeOben - 12;
     int zeilen = 0;
     for (int k = 0; k < stufen.anzahl && zeilen < kLegendeZeilen; ++k) {
-        char namen[512] = "";
-        std::uint8_t gesehen[14] = {};
-        std::uint8_t farbePeriode = 0;
-        for (const Plantag& tag : w.plan.tage)
-            for (int s = 0; s < tag.streckenAnzahl; ++s) {
-                const std::uint8_t tz = tag.strecken[s].tarifzeit;
-                if (gesehen[tz] || PreisstufeVon(w.zone, tz) != k) continue;
-                gesehen[tz] = 1;
-                farbePeriode = tz;
-                char name[64];
-                Periodenname(tz, name);
-                if (std::strstr(namen, name)) continue; // two periods share a name
-                if (*namen) std::strncat(namen, ", ", sizeof namen - std::strlen(namen) - 1);
-                std::strncat(namen, name, sizeof namen - std::strlen(namen) - 1);
-            }
+        char namen[512];
+        const std::uint8_t farbePeriode = StufeDerWoche(w, k, namen);
         if (!farbePeriode) continue; // no stretch of this week costs this much
-        GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-        FarbBox(hps, Farbe(w.zone, farbePeriode), {kRand, zeile - 1}, {kRand + 23, zeile + 8});
-        GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
-        GpiSetColor(hps, CLR_BLACK);
-        POINTL a{kRand, zeile - 1}, b{kRand + 23, zeile + 8};
-        GpiMove(hps, &a);
-        GpiBox(hps, DRO_OUTLINE, &b, 0, 0);
-        const std::int32_t z = ZehntelpfennigProMinute(stufen.halbeProTE[k]);
+        Farbfeld(hps, w, farbePeriode, kRand, zeile - 1, 23);
         char preis[32];
-        std::snprintf(preis, sizeof preis, "%d,%03d DM/min", z / 1000, z % 1000);
+        Minutenpreis(k, stufen, true, preis);
         Schreiben(hps, kRand + 32, zeile, preis, CLR_DARKBLUE);
         const LONG namenX = kRand + 32 + 14 * kZeichen;
         char teile[kLegendeZeilen][128];
@@ -245,19 +316,40 @@ void LegendeMalen(HPS hps, const Woche& w) {
     }
 }
 
+// The compact legend: one row of colours and what a minute costs, the periods' names left out.
+void LegendeKompaktMalen(HPS hps, const Woche& w) {
+    const Preisstufen stufen = PreisstufenVon(w.zone);
+    const LONG zeile = kLegendeKompaktY + 2;
+    Schreiben(hps, kRand, zeile, "DM/min:", CLR_BLACK);
+    LONG x = kRand + 8 * kZeichen;
+    for (int k = 0; k < stufen.anzahl; ++k) {
+        char namen[512];
+        const std::uint8_t farbePeriode = StufeDerWoche(w, k, namen);
+        if (!farbePeriode) continue;
+        Farbfeld(hps, w, farbePeriode, x, zeile - 1, 15);
+        char preis[32];
+        Minutenpreis(k, stufen, false, preis);
+        Schreiben(hps, x + 20, zeile, preis, CLR_DARKBLUE);
+        x += 20 + 5 * kZeichen + 12;
+    }
+}
+
 void Malen(HWND hwnd, Woche& w) {
-    const LONG hoehe = Hoehe(w.stunde);
+    const Form& f = w.form;
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {kBreite, hoehe});
+    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {f.breite, f.hoehe});
     GpiSetBackMix(hps, BM_LEAVEALONE);
-    LeisteMalen(hps, w, hoehe);
-    Rahmen3DKonkav(hps, kGitterX - 2, kGitterUnten - 2, 7 * kSpalte + 3, 24 * w.stunde + 3, 2);
+    LeisteMalen(hps, w);
+    Rahmen3DKonkav(hps, kGitterX - 2, f.gitterUnten - 2, 7 * f.spalte + 3, 24 * f.stunde + 3, 2);
     AchseMalen(hps, w);
     for (int i = 0; i < 7; ++i) {
         KopfMalen(hps, w, i);
         SpalteMalen(hps, w, i);
     }
-    LegendeMalen(hps, w);
+    if (f.kompakt)
+        LegendeKompaktMalen(hps, w);
+    else
+        LegendeMalen(hps, w);
     Schreiben(hps, kRand, kZonenY + 7, "Zone:", CLR_BLACK);
     WinEndPaint(hps);
 }
@@ -277,19 +369,29 @@ void Minutentakt(Woche& w) {
     for (int i = 0; i < 7; ++i)
         if (jetzt >= w.plan.tage[i].beginn && jetzt < w.plan.tage[i].ende) tag = i;
     const bool neueWoche = w.versatz == 0 && tag < 0;
-    const LONG y = tag < 0 ? 0 : GitterOben(w) - Minute(jetzt, w.plan.tage[tag]) * w.stunde / 60;
+    const LONG y = tag < 0 ? 0 : GitterOben(w) - Minute(jetzt, w.plan.tage[tag]) * w.form.stunde / 60;
     if (neueWoche) PlanMachen(w);
     if (neueWoche || tag != w.markeTag || y != w.markeY) WinInvalidateRect(w.anwendung, nullptr, TRUE);
+}
+
+// The form for the client's size, and the arrows at its top corners.
+void Anordnen(Woche& w) {
+    SWP swp{};
+    WinQueryWindowPos(w.anwendung, &swp);
+    w.form = FormFuer(swp.cx, swp.cy);
+    const LONG y = swp.cy - kRand - 24;
+    WinSetWindowPos(w.zurueck, HWND_TOP, kRand, y, 32, 24, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(w.vor, HWND_TOP, swp.cx - kRand - 32, y, 32, 24, SWP_MOVE | SWP_SIZE);
 }
 
 void Anlegen(HWND hwnd, Woche& w) {
     w.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, kRand + 48, kZonenY, ID_ZONE, w.zone, w.zonen);
-    const LONG y = Hoehe(w.stunde) - kRand - 24;
-    WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kRand, y, 32, 24, hwnd,
-                    HWND_TOP, ID_ZURUECK, nullptr, nullptr);
-    WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, kBreite - kRand - 32, y,
-                    32, 24, hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
+    // Placed by Anordnen once the client has its size.
+    w.zurueck = WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 0, 0, 32, 24,
+                                hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+    w.vor = WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 0, 0, 32, 24,
+                            hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
     const std::time_t jetzt = UhrJetzt();
     WinStartTimer(hab, hwnd, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
 }
@@ -317,22 +419,28 @@ HWND WocheOeffnen(Zone zone) {
     WinRegisterClass(hab, kKlasse, Wochenfunktion, CS_SIZEREDRAW, 0);
     auto neu = std::make_unique<Woche>();
     neu->zone = zone;
-    // The full day where the screen allows it, three quarters of it on screens below 768 pixels.
-    neu->stunde = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) >= 759 ? 16 : 12;
     PlanMachen(*neu);
     Woche* w = neu.get();
     wochen.push_back(std::move(neu));
     entstehend = w;
     HWND anwendung = 0;
-    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, Hoehe(w->stunde), &anwendung);
+    // The full form: the full day where the screen allows it, three quarters of it on screens
+    // below 768 pixels; smaller where the place beside the clock is smaller.
+    const LONG stunde = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) >= 759 ? 16 : 12;
+    const HWND rahmen =
+        NebenrahmenOeffnen(kKlasse, kTitel, kBreite, Hoehe(stunde), kMinBreite, kMinHoehe, &anwendung);
     entstehend = nullptr;
     if (!rahmen) {
         std::erase_if(wochen, [w](const auto& p) { return p.get() == w; });
         return 0;
     }
     w->rahmen = rahmen;
+    Anordnen(*w);
     return rahmen;
 }
+
+// The full form with its smaller hours.
+bool WochePasst() { return NebenrahmenPasst(kBreite, Hoehe(12)); }
 
 bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone) {
     for (auto& w : wochen)
@@ -354,6 +462,10 @@ MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!w) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_PAINT: Malen(hwnd, *w); return 0;
+    case WM_SIZE:
+        Anordnen(*w);
+        WinInvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_MINUTE) Minutentakt(*w);
         return 0;

@@ -11,6 +11,9 @@
 // frame, 0 if it cannot be made.
 HWND WocheOeffnen(Zone zone);
 
+// Whether the full form of the overview, with its frame, fits the screen.
+bool WochePasst();
+
 // The first second of the week an overview shows and its zone; false if rahmen is none.
 bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone);
 

@@ -204,7 +204,7 @@ HWND Oeffnen(std::unique_ptr<Zaehler> neu) {
     zaehler.push_back(std::move(neu));
     entstehend = z;
     HWND anwendung = 0;
-    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, kHoehe, &anwendung);
+    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, kHoehe, kBreite, kHoehe, &anwendung);
     entstehend = nullptr;
     if (!rahmen) {
         std::erase_if(zaehler, [z](const auto& p) { return p.get() == z; });
@@ -234,6 +234,8 @@ HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn) {
     Auffrischen(*z);
     return rahmen;
 }
+
+bool ZaehlerPasst() { return NebenrahmenPasst(kBreite, kHoehe); }
 
 bool ZaehlerLesen(HWND rahmen, Zaehleranzeige& anzeige) {
     for (auto& z : zaehler)

@@ -15,6 +15,9 @@ HWND ZaehlerOeffnen(Zone zone);
 // earlier), running on (for the picture of a running meter).
 HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn);
 
+// Whether the meter with its frame fits the screen.
+bool ZaehlerPasst();
+
 // What a meter last drew (code page 437): the call's start, its duration H:MM:SS, its units and
 // charges, the name of the period in force and its seconds per unit in the meter's zone.
 struct Zaehleranzeige {

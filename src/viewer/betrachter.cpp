@@ -4,10 +4,10 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/platz.h"
 #include "platform/textmass.h"
 #include "platform/zeichnen.h"
 #include "viewer/leiste.h"
-#include "viewer/platz.h"
 #include "viewer/suche.h"
 
 #include <algorithm>
@@ -584,28 +584,26 @@ LONG MindestBreite() {
 }
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 
-// The clock's window, when the clock said where it is: in the screen's pixels, made logical.
-bool UhrPlatz(Kasten& uhr) {
+// The clock's window and the height of its top part to keep in sight, when the clock said
+// where it is: in the screen's pixels, made logical.
+bool UhrPlatz(Kasten& uhr, int& frei) {
     const char* text = std::getenv(kUhrPlatzVariable);
-    if (!text || !UhrPlatzLesen(text, uhr)) return false;
+    if (!text || !UhrPlatzLesen(text, uhr, frei)) return false;
     const int s = std::max(1, PlatformSkala());
     const auto abwaerts = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
     const auto aufwaerts = [s](int v) { return v >= 0 ? (v + s - 1) / s : -(-v / s); };
     uhr = {abwaerts(uhr.links), abwaerts(uhr.unten), aufwaerts(uhr.rechts), aufwaerts(uhr.oben)};
+    frei = aufwaerts(frei);
     return true;
 }
 
-// Beside the clock, inside the work area. The decoration counted is at least the frame's own
-// border: the frame, too, must lie on the screen.
+// Beside the clock, inside the work area.
 Kasten Platzieren(HWND rahmen) {
     PlatformArbeitsplatz platz;
     PlatformArbeitsplatzLesen(rahmen, platz);
     Platzwunsch w;
-    w.arbeitsflaeche = {platz.flaeche.xLeft, platz.flaeche.yBottom, platz.flaeche.xRight, platz.flaeche.yTop};
-    w.uhrBekannt = UhrPlatz(w.uhr);
-    w.rahmen = {std::max<int>(platz.links, RAHMEN_RAND), std::max<int>(platz.rechts, RAHMEN_RAND),
-                std::max<int>(platz.oben, RAHMEN_RAND + RAHMEN_TITEL),
-                std::max<int>(platz.unten, RAHMEN_RAND)};
+    ArbeitsplatzUebernehmen(platz, w);
+    w.uhrBekannt = UhrPlatz(w.uhr, w.freiHoehe);
     w.breite = kBreite;
     w.hoehe = kHoehe;
     w.minBreite = MindestBreite();

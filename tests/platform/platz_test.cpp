@@ -1,5 +1,5 @@
-// Tests of where the viewer opens beside the clock, and of reading the clock's place.
-#include "viewer/platz.h"
+// Tests of where a window opens beside the clock, and of reading the clock's place.
+#include "platform/platz.h"
 
 #include <gtest/gtest.h>
 
@@ -125,15 +125,21 @@ TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
         const char* text;
         bool gueltig;
         Kasten uhr;
+        int frei = 0;
     };
     const Text texte[] = {
         {"10,20,300,400", true, {10, 20, 310, 420}},
         {"-5,-7,1,1", true, {-5, -7, -4, -6}},
         {"0,0,999999,999999", true, {0, 0, 999999, 999999}},
+        {"10,20,300,400,150", true, {10, 20, 310, 420}, 150},
+        {"10,20,300,400,400", true, {10, 20, 310, 420}, 400},
+        {"10,20,300,400,0", true, {10, 20, 310, 420}, 0},
         {"", false, {}},
         {"1,2,3", false, {}},
         {"1,2,3,4,", false, {}},
-        {"1,2,3,4,5", false, {}},
+        {"1,2,3,4,5", false, {}}, // more to keep in sight than the clock is high
+        {"1,2,3,4,-1", false, {}},
+        {"1,2,3,4,1,1", false, {}},
         {" 1,2,3,4", false, {}},
         {"1,2,3,4 ", false, {}},
         {"1,2,3,4\n", false, {}},
@@ -151,9 +157,18 @@ TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
     for (const Text& t : texte) {
         SCOPED_TRACE(t.text);
         Kasten uhr{1, 2, 3, 4};
-        EXPECT_EQ(UhrPlatzLesen(t.text, uhr), t.gueltig);
+        int frei = -1;
+        EXPECT_EQ(UhrPlatzLesen(t.text, uhr, frei), t.gueltig);
         if (t.gueltig) {
             EXPECT_EQ(uhr, t.uhr);
+            EXPECT_EQ(frei, t.frei);
+            // Written again, the text reads back the same (the whole clock kept in sight written
+            // as nothing).
+            Kasten wieder;
+            int freiWieder = -1;
+            EXPECT_TRUE(UhrPlatzLesen(UhrPlatzText(uhr, frei), wieder, freiWieder));
+            EXPECT_EQ(wieder, uhr);
+            EXPECT_EQ(freiWieder, frei < uhr.Hoehe() ? frei : 0);
         }
     }
 }
