@@ -191,10 +191,17 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
         zeile -= kZeile;
         Schreiben(hps, x + 4, zeile, tag.status.datum, farbe);
     }
-    // Fourteen characters: "Pfingstsonntag" needs them all (the compact form cuts it).
+    const int zeichen = static_cast<int>((f.spalte - 8) / kZeichen);
+    if (f.kompakt) {
+        // One line, cut where the column ends: "1. Weihnac" says more than "1.".
+        char gekuerzt[128];
+        std::snprintf(gekuerzt, sizeof gekuerzt, "%.*s", zeichen, Tagesname(tag));
+        Schreiben(hps, x + 4, zeile - kZeile, gekuerzt, CLR_BLUE);
+        return;
+    }
+    // Fourteen characters: "Pfingstsonntag" needs them all.
     char zeilen[3][128];
-    const int n =
-        Umbrechen(Tagesname(tag), static_cast<int>((f.spalte - 8) / kZeichen), zeilen, f.kompakt ? 1 : 3);
+    const int n = Umbrechen(Tagesname(tag), zeichen, zeilen, 3);
     for (int k = 0; k < n; ++k) Schreiben(hps, x + 4, zeile - (k + 1) * kZeile, zeilen[k], CLR_BLUE);
 }
 
