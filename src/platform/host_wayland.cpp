@@ -1,7 +1,8 @@
-// The Wayland host: each frame is a toplevel surface, decorated by libdecor where the compositor
-// draws no title bar, shown from two wl_shm buffers; keys through xkbcommon, the pointer and its
-// wheel; one poll() on the display connection. The compositor places the windows: a Wayland
-// client cannot, so the frame's position is not used.
+// The Wayland host: each frame is an xdg toplevel shown from two wl_shm buffers, decorated by the
+// compositor where it offers to (xdg-decoration), else by the host's own title bar and border
+// (four subsurfaces around it); keys through xkbcommon, the pointer and its wheel; one poll() on
+// the display connection. The compositor places the windows: a Wayland client cannot, so the
+// frame's position is not used.
 #include "platform/host_wayland.h"
 
 #include "platform/cp437.h"
@@ -9,9 +10,10 @@
 #include "platform/kern.h"
 #include "platform/uhr.h"
 
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
-#include <libdecor.h>
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
@@ -138,12 +140,39 @@ struct Puffer {
     Nativ* nativ = nullptr;
 };
 
+// One side of the own decoration: a subsurface beside the frame's surface. x, y, breite, hoehe:
+// logical pixels from the client area's upper left corner.
+struct Dekostueck {
+    wl_surface* flaeche = nullptr;
+    wl_subsurface* unter = nullptr;
+    wl_buffer* buffer = nullptr;
+    LONG x = 0, y = 0, breite = 0, hoehe = 0;
+};
+enum { kDekoOben, kDekoUnten, kDekoLinks, kDekoRechts, kDekoStuecke };
+
+// The own decoration's pictures: the four sides' buffers in one shared memory block.
+struct Deko {
+    std::array<Dekostueck, kDekoStuecke> stuecke{};
+    void* speicher = nullptr;
+    std::size_t groesse = 0;
+    bool da = false;
+};
+
 struct Nativ {
     WaylandHost* host = nullptr;
     HWND rahmen = 0;
     Rahmenbild* bild = nullptr;
     wl_surface* flaeche = nullptr;
-    libdecor_frame* deko = nullptr;
+    xdg_surface* xdg = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* serverDeko = nullptr;
+    bool eigeneDeko = true; // the compositor draws none: the host does
+    Deko deko;
+    bool aktiv = false; // the compositor shows it as the active window
+    // The last configure, applied when the compositor ends it: the window's size asked for (0: the
+    // client's choice) and whether it is active.
+    int konfBreite = 0, konfHoehe = 0;
+    bool konfAktiv = false;
     std::string titel;         // UTF-8, as given to the compositor
     int breite = 0, hoehe = 0; // buffer pixels
     int pufferSkala = 1;
@@ -176,23 +205,18 @@ struct Wiederholung {
 void Stumm(const char*, va_list) {}
 void XkbStumm(xkb_context*, xkb_log_level, const char*, va_list) {}
 
-// What libdecor reported; its error event names no frame and no host.
-std::string dekoFehler;
-
 [[noreturn]] void Verloren() {
     std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
     std::_Exit(1);
 }
 
-void DekoFehler(libdecor*, libdecor_error, const char* text) { dekoFehler = text ? text : "libdecor failed"; }
-
-libdecor_interface kDeko = {DekoFehler, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-
 class WaylandHost final : public Host {
 public:
     ~WaylandHost() override {
         while (!fenster_.empty()) Entfernen(*fenster_.back());
-        if (deko_) libdecor_unref(deko_);
+        if (dekoManager_) zxdg_decoration_manager_v1_destroy(dekoManager_);
+        if (wmBasis_) xdg_wm_base_destroy(wmBasis_);
+        if (subCompositor_) wl_subcompositor_destroy(subCompositor_);
         if (tastatur_) wl_keyboard_destroy(tastatur_);
         if (zeiger_) wl_pointer_destroy(zeiger_);
         if (zeigerFlaeche_) wl_surface_destroy(zeigerFlaeche_);
@@ -231,12 +255,9 @@ public:
         xkb_ = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
                                                               XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
         if (xkb_) xkb_context_set_log_fn(xkb_, XkbStumm);
-        dekoFehler.clear();
-        deko_ = libdecor_new(anzeige_, &kDeko);
-        if (!deko_) return "cannot start libdecor";
-        // The outputs' sizes and scales, and libdecor's own start.
+        if (!wmBasis_) return "the Wayland display cannot show windows: it offers no xdg_wm_base";
+        // The outputs' sizes and scales.
         if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
-        if (!dekoFehler.empty()) return "the Wayland display cannot show windows: " + dekoFehler;
 
         // The first output tells the screen; a client does not learn where its window will go.
         int logischBreite = 1024, logischHoehe = 768;
@@ -269,10 +290,12 @@ public:
             if (!n) return "cannot create the window";
         }
         n->bild = &bild;
+        bool dekoNeu = false;
         const std::string titel = Cp437ZuUtf8(bild.titel);
         if (titel != n->titel) {
-            libdecor_frame_set_title(n->deko, titel.c_str());
+            xdg_toplevel_set_title(n->toplevel, titel.c_str());
             n->titel = titel;
+            dekoNeu = true;
         }
         if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
             if (!PufferAnlegen(*n, bild.puffer.breite, bild.puffer.hoehe)) {
@@ -281,10 +304,15 @@ public:
                 return fehler;
             }
             GroesseSetzen(*n);
+            dekoNeu = true;
         }
         n->ausstehend.Hinzu({0, 0, n->breite, n->hoehe});
-        if (neu) libdecor_frame_map(n->deko);
-        Zeigen(*n);
+        if (neu) {
+            wl_surface_commit(n->flaeche); // the first configure follows
+            return {};
+        }
+        if (dekoNeu && n->konfiguriert) DekoAnpassen(*n);
+        if (!Zeigen(*n) && dekoNeu && n->konfiguriert) wl_surface_commit(n->flaeche);
         return {};
     }
 
@@ -385,45 +413,163 @@ private:
         n->flaeche = wl_compositor_create_surface(compositor_);
         if (!n->flaeche) return nullptr;
         if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(n->flaeche, pufferSkala);
-        n->deko = libdecor_decorate(deko_, n->flaeche, &kRahmen, n.get());
-        if (!n->deko) {
-            wl_surface_destroy(n->flaeche);
-            return nullptr;
+        n->xdg = xdg_wm_base_get_xdg_surface(wmBasis_, n->flaeche);
+        xdg_surface_add_listener(n->xdg, &kXdgFlaeche, n.get());
+        n->toplevel = xdg_surface_get_toplevel(n->xdg);
+        xdg_toplevel_add_listener(n->toplevel, &kToplevel, n.get());
+        xdg_toplevel_set_app_id(n->toplevel, PlatformAnwendungsnameLesen()); // ties it to the desktop entry
+        // The compositor's own title bar where it offers one; its answer comes with the first
+        // configure, and until then the window counts on its own.
+        n->eigeneDeko = true;
+        if (dekoManager_) {
+            n->serverDeko = zxdg_decoration_manager_v1_get_toplevel_decoration(dekoManager_, n->toplevel);
+            zxdg_toplevel_decoration_v1_add_listener(n->serverDeko, &kServerDeko, n.get());
+            zxdg_toplevel_decoration_v1_set_mode(n->serverDeko, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
         }
-        libdecor_frame_set_app_id(n->deko, PlatformAnwendungsnameLesen()); // ties it to the desktop entry
-        libdecor_frame_unset_capabilities(
-            n->deko, static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE | LIBDECOR_ACTION_FULLSCREEN));
         fenster_.push_back(std::move(n));
         return fenster_.back().get();
     }
 
     void Entfernen(Nativ& n) {
         PufferFreigeben(n);
-        libdecor_frame_unref(n.deko); // the toplevel goes before its surface
+        DekoEntfernen(n);
+        if (n.serverDeko) zxdg_toplevel_decoration_v1_destroy(n.serverDeko);
+        xdg_toplevel_destroy(n.toplevel); // the roles go before their surface
+        xdg_surface_destroy(n.xdg);
         wl_surface_destroy(n.flaeche);
         if (zeigerUeber_ == &n) zeigerUeber_ = nullptr;
+        if (zeigerDeko_ == &n) zeigerDeko_ = nullptr;
+        if (tastaturBei_ == &n) tastaturBei_ = nullptr;
         std::erase_if(fenster_, [&](const auto& f) { return f.get() == &n; });
     }
 
-    // The frame's size in the compositor's units: fixed (the least and the most it may take are
-    // its size), or for a frame the user may resize, its smallest and no largest.
+    // Logical pixels of the program in the compositor's units for the frame.
+    int Einheiten(const Nativ& n, LONG logisch) const {
+        return static_cast<int>(logisch) * (system_ ? system_->skala : 1) / n.pufferSkala;
+    }
+    // The decoration's width and height around the client area, in the compositor's units.
+    int DekoBreite(const Nativ& n) const { return n.eigeneDeko ? Einheiten(n, 2 * RAHMEN_RAND) : 0; }
+    int DekoHoehe(const Nativ& n) const {
+        return n.eigeneDeko ? Einheiten(n, 2 * RAHMEN_RAND + RAHMEN_TITEL) : 0;
+    }
+
+    // The frame's size in the compositor's units, decoration included: fixed (the least and the
+    // most it may take are its size), or for a frame the user may resize, its smallest and no
+    // largest. Applied with the next commit.
     void GroesseSetzen(Nativ& n) {
-        const int breite = n.breite / n.pufferSkala, hoehe = n.hoehe / n.pufferSkala;
+        const int breite = n.breite / n.pufferSkala + DekoBreite(n),
+                  hoehe = n.hoehe / n.pufferSkala + DekoHoehe(n);
         if (n.bild && n.bild->veraenderbar && system_) {
-            const int skala = system_->skala;
-            libdecor_frame_set_min_content_size(n.deko,
-                                                static_cast<int>(n.bild->minCx) * skala / n.pufferSkala,
-                                                static_cast<int>(n.bild->minCy) * skala / n.pufferSkala);
-            libdecor_frame_set_max_content_size(n.deko, 0, 0);
-            libdecor_frame_set_capabilities(n.deko, LIBDECOR_ACTION_RESIZE);
+            xdg_toplevel_set_min_size(n.toplevel, Einheiten(n, n.bild->minCx) + DekoBreite(n),
+                                      Einheiten(n, n.bild->minCy) + DekoHoehe(n));
+            xdg_toplevel_set_max_size(n.toplevel, 0, 0);
         } else {
-            libdecor_frame_set_min_content_size(n.deko, breite, hoehe);
-            libdecor_frame_set_max_content_size(n.deko, breite, hoehe);
+            xdg_toplevel_set_min_size(n.toplevel, breite, hoehe);
+            xdg_toplevel_set_max_size(n.toplevel, breite, hoehe);
         }
-        if (!n.konfiguriert) return; // the first configuration brings it
-        libdecor_state* zustand = libdecor_state_new(breite, hoehe);
-        libdecor_frame_commit(n.deko, zustand, nullptr);
-        libdecor_state_free(zustand);
+    }
+
+    // ---- The own decoration ----
+
+    // Sets the window's geometry and, where the host decorates, paints the four sides for the
+    // frame's size, title and state. Applied with the frame surface's next commit.
+    void DekoAnpassen(Nativ& n) {
+        if (!n.eigeneDeko || !system_ || n.breite < system_->skala || n.hoehe < system_->skala) {
+            DekoEntfernen(n);
+            if (n.breite > 0)
+                xdg_surface_set_window_geometry(n.xdg, 0, 0, n.breite / n.pufferSkala,
+                                                n.hoehe / n.pufferSkala);
+            return;
+        }
+        const int s = system_->skala;
+        const LONG cx = n.breite / s, cy = n.hoehe / s, r = RAHMEN_RAND, t = RAHMEN_TITEL, w = cx + 2 * r;
+        Bildpuffer bild;
+        WaylandDekoMalen(bild, system_->schrift, s, w, n.bild ? n.bild->titel : std::string(), n.aktiv);
+        auto& st = n.deko.stuecke;
+        st[kDekoOben] = {nullptr, nullptr, nullptr, -r, -r - t, w, r + t};
+        st[kDekoUnten] = {nullptr, nullptr, nullptr, -r, cy, w, r};
+        st[kDekoLinks] = {nullptr, nullptr, nullptr, -r, 0, r, cy};
+        st[kDekoRechts] = {nullptr, nullptr, nullptr, cx, 0, r, cy};
+        Deko alt = n.deko;
+        n.deko.speicher = nullptr;
+        n.deko.da = false;
+        for (int i = 0; i < kDekoStuecke; ++i) {
+            st[i].flaeche = alt.stuecke[i].flaeche;
+            st[i].unter = alt.stuecke[i].unter;
+        }
+        std::size_t groesse = 0;
+        for (const Dekostueck& d : st) groesse += static_cast<std::size_t>(d.breite * s) * (d.hoehe * s) * 4;
+        const int fd = groesse > 0 && groesse <= INT32_MAX ? memfd_create("zonaklok-deko", MFD_CLOEXEC) : -1;
+        void* speicher = MAP_FAILED;
+        if (fd >= 0 && ftruncate(fd, static_cast<off_t>(groesse)) == 0)
+            speicher = mmap(nullptr, groesse, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (speicher == MAP_FAILED) {
+            if (fd >= 0) close(fd);
+            DekoAltFreigeben(alt);
+            return; // the window goes on undecorated
+        }
+        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(groesse));
+        close(fd);
+        std::size_t versatz = 0;
+        const int zeileMitte = static_cast<int>((r + t) * s) - 1; // the last title row: the sides
+        for (int i = 0; i < kDekoStuecke; ++i) {
+            Dekostueck& d = st[i];
+            const int pb = static_cast<int>(d.breite * s), ph = static_cast<int>(d.hoehe * s);
+            auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<char*>(speicher) + versatz);
+            const int spalte = i == kDekoRechts ? bild.breite - pb : 0;
+            for (int y = 0; y < ph; ++y) {
+                const int quelle = i == kDekoOben ? y : i == kDekoUnten ? zeileMitte + 1 + y : zeileMitte;
+                for (int x = 0; x < pb; ++x) pixel[y * pb + x] = bild.At(spalte + x, quelle) | kDeckend;
+            }
+            d.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(versatz), pb, ph, pb * 4,
+                                                 WL_SHM_FORMAT_XRGB8888);
+            versatz += static_cast<std::size_t>(pb) * ph * 4;
+            if (!d.flaeche) {
+                d.flaeche = wl_compositor_create_surface(compositor_);
+                d.unter = wl_subcompositor_get_subsurface(subCompositor_, d.flaeche, n.flaeche);
+            }
+            if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(d.flaeche, n.pufferSkala);
+            wl_subsurface_set_position(d.unter, Einheiten(n, d.x), Einheiten(n, d.y));
+            wl_surface_attach(d.flaeche, d.buffer, 0, 0);
+            wl_surface_damage(d.flaeche, 0, 0, INT32_MAX, INT32_MAX);
+            wl_surface_commit(d.flaeche); // shown with the frame surface's next commit
+        }
+        wl_shm_pool_destroy(pool);
+        n.deko.speicher = speicher;
+        n.deko.groesse = groesse;
+        n.deko.da = true;
+        xdg_surface_set_window_geometry(n.xdg, -Einheiten(n, r), -Einheiten(n, r + t), Einheiten(n, w),
+                                        Einheiten(n, cy + 2 * r + t));
+        // The pictures shown so far are replaced at that commit: the compositor keeps what it
+        // shows until then.
+        DekoAltFreigeben(alt);
+    }
+
+    static void DekoAltFreigeben(Deko& alt) {
+        for (Dekostueck& d : alt.stuecke)
+            if (d.buffer) wl_buffer_destroy(d.buffer);
+        if (alt.speicher) munmap(alt.speicher, alt.groesse);
+    }
+
+    void DekoEntfernen(Nativ& n) {
+        for (Dekostueck& d : n.deko.stuecke) {
+            if (d.unter) wl_subsurface_destroy(d.unter);
+            if (d.flaeche) wl_surface_destroy(d.flaeche);
+        }
+        DekoAltFreigeben(n.deko);
+        n.deko = {};
+        if (zeigerDeko_ == &n) zeigerDeko_ = nullptr;
+    }
+
+    // The decoration side and the frame a surface belongs to.
+    Nativ* SuchenDeko(wl_surface* flaeche, int& stueck) {
+        for (auto& n : fenster_)
+            for (int i = 0; i < kDekoStuecke; ++i)
+                if (flaeche && n->deko.stuecke[i].flaeche == flaeche) {
+                    stueck = i;
+                    return n.get();
+                }
+        return nullptr;
     }
 
     bool PufferAnlegen(Nativ& n, int breite, int hoehe) {
@@ -541,38 +687,52 @@ private:
         return true;
     }
 
-    static void Konfigurieren(libdecor_frame* deko, libdecor_configuration* konfiguration, void* daten) {
+    static void ToplevelKonfigurieren(void* daten, xdg_toplevel*, int32_t breite, int32_t hoehe,
+                                      wl_array* zustaende) {
+        Nativ& n = *static_cast<Nativ*>(daten);
+        n.konfBreite = breite;
+        n.konfHoehe = hoehe;
+        n.konfAktiv = false;
+        const auto* z = static_cast<const std::uint32_t*>(zustaende->data);
+        for (std::size_t i = 0; i < zustaende->size / sizeof *z; ++i)
+            if (z[i] == XDG_TOPLEVEL_STATE_ACTIVATED) n.konfAktiv = true;
+    }
+
+    // The end of a configure: acknowledged, a size the user dragged taken, the decoration brought
+    // up to date, and the frame shown.
+    static void Konfigurieren(void* daten, xdg_surface* xdg, std::uint32_t serial) {
         Nativ* nativ = static_cast<Nativ*>(daten);
+        WaylandHost* host = nativ->host;
+        xdg_surface_ack_configure(xdg, serial);
         // A frame the user may resize takes the size the compositor asks for (the user dragged its
         // edge); any other keeps the size the program gave.
-        int breite = 0, hoehe = 0;
-        if (nativ->bild && nativ->bild->veraenderbar && nativ->host->system_ &&
-            libdecor_configuration_get_content_size(konfiguration, deko, &breite, &hoehe) && breite > 0 &&
-            hoehe > 0) {
-            Fenstersystem& system = *nativ->host->system_;
+        const int breite = nativ->konfBreite - host->DekoBreite(*nativ),
+                  hoehe = nativ->konfHoehe - host->DekoHoehe(*nativ);
+        if (nativ->bild && nativ->bild->veraenderbar && host->system_ && breite > 0 && hoehe > 0) {
+            Fenstersystem& system = *host->system_;
             const HWND rahmen = nativ->rahmen;
             const Rahmenbild& bild = *nativ->bild;
             const LONG cx = breite * nativ->pufferSkala / system.skala,
                        cy = hoehe * nativ->pufferSkala / system.skala;
             if (cx != bild.cx || cy != bild.cy) {
-                WaylandHost* host = nativ->host;
                 EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy);
                 nativ = host->Suchen(rahmen); // new buffers failing remove the window
                 if (!nativ) return;
             }
         }
         Nativ& n = *nativ;
-        libdecor_state* zustand = libdecor_state_new(n.breite / n.pufferSkala, n.hoehe / n.pufferSkala);
-        libdecor_frame_commit(deko, zustand, konfiguration);
-        libdecor_state_free(zustand);
+        const bool neu = !n.konfiguriert || n.aktiv != n.konfAktiv ||
+                         n.deko.da != n.eigeneDeko; // first shown, (in)active, decorated otherwise
+        n.aktiv = n.konfAktiv;
         if (!n.konfiguriert) {
             n.konfiguriert = true;
             n.ausstehend.Hinzu({0, 0, n.breite, n.hoehe});
         }
-        if (!n.host->Zeigen(n)) wl_surface_commit(n.flaeche);
+        if (neu) host->DekoAnpassen(n);
+        if (!host->Zeigen(n)) wl_surface_commit(n.flaeche);
     }
 
-    static void Schliessen(libdecor_frame*, void* daten) {
+    static void ToplevelSchliessen(void* daten, xdg_toplevel*) {
         Nativ& n = *static_cast<Nativ*>(daten);
         if (n.host->system_) {
             WaylandEingabe e;
@@ -581,11 +741,17 @@ private:
             n.host->rueckstau_.Liefern(*n.host->system_, e);
         }
     }
+    static void ToplevelGrenzen(void*, xdg_toplevel*, int32_t, int32_t) {}
+    static void ToplevelFaehigkeiten(void*, xdg_toplevel*, wl_array*) {}
 
-    static void Uebernehmen(libdecor_frame*, void* daten) {
-        wl_surface_commit(static_cast<Nativ*>(daten)->flaeche);
+    // The compositor's answer to the decoration asked for: its own title bar, or the host's.
+    static void ServerDeko(void* daten, zxdg_toplevel_decoration_v1*, std::uint32_t modus) {
+        Nativ& n = *static_cast<Nativ*>(daten);
+        n.eigeneDeko = modus != ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+        n.host->GroesseSetzen(n); // the configure that follows applies it
     }
-    static void PopupSchliessen(libdecor_frame*, const char*, void*) {}
+
+    static void Ping(void*, xdg_wm_base* basis, std::uint32_t serial) { xdg_wm_base_pong(basis, serial); }
 
     static void Freigegeben(void* daten, wl_buffer*) {
         Puffer& p = *static_cast<Puffer*>(daten);
@@ -619,6 +785,15 @@ private:
                    !h.xdgAusgaben_) {
             h.xdgAusgaben_ =
                 static_cast<zxdg_output_manager_v1*>(binden(&zxdg_output_manager_v1_interface, 2));
+        } else if (std::strcmp(schnittstelle, xdg_wm_base_interface.name) == 0 && !h.wmBasis_) {
+            h.wmBasis_ = static_cast<xdg_wm_base*>(binden(&xdg_wm_base_interface, 5));
+            xdg_wm_base_add_listener(h.wmBasis_, &kWmBasis, &h);
+        } else if (std::strcmp(schnittstelle, wl_subcompositor_interface.name) == 0 && !h.subCompositor_) {
+            h.subCompositor_ = static_cast<wl_subcompositor*>(binden(&wl_subcompositor_interface, 1));
+        } else if (std::strcmp(schnittstelle, zxdg_decoration_manager_v1_interface.name) == 0 &&
+                   !h.dekoManager_) {
+            h.dekoManager_ =
+                static_cast<zxdg_decoration_manager_v1*>(binden(&zxdg_decoration_manager_v1_interface, 1));
         }
     }
     static void GlobalWeg(void*, wl_registry*, std::uint32_t) {}
@@ -772,8 +947,10 @@ private:
     static void ZeigerBetreten(void* daten, wl_pointer* zeiger, std::uint32_t serial, wl_surface* flaeche,
                                wl_fixed_t x, wl_fixed_t y) {
         auto& h = *static_cast<WaylandHost*>(daten);
-        h.zeigerUeber_ = h.SuchenFlaeche(flaeche); // not the title bar: libdecor looks after that
-        if (!h.zeigerUeber_) return;
+        h.zeigerUeber_ = h.SuchenFlaeche(flaeche);
+        h.zeigerDeko_ = h.zeigerUeber_ ? nullptr : h.SuchenDeko(flaeche, h.zeigerStueck_);
+        h.dekoGedrueckt_ = false;
+        if (!h.zeigerUeber_ && !h.zeigerDeko_) return;
         h.ZeigerbildSetzen(zeiger, serial);
         h.zeigerX_ = wl_fixed_to_double(x);
         h.zeigerY_ = wl_fixed_to_double(y);
@@ -782,7 +959,7 @@ private:
 
     static void ZeigerVerlassen(void* daten, wl_pointer*, std::uint32_t, wl_surface*) {
         auto& h = *static_cast<WaylandHost*>(daten);
-        h.zeigerUeber_ = nullptr;
+        h.zeigerUeber_ = h.zeigerDeko_ = nullptr;
         h.bewegt_ = false;
         h.rad_ = {};
     }
@@ -795,12 +972,14 @@ private:
         if (h.sitzVersion_ < 5) h.ZeigerRahmen(); // no frame events before version 5
     }
 
-    static void Knopf(void* daten, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t knopf,
+    static void Knopf(void* daten, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t knopf,
                       std::uint32_t zustand) {
         auto& h = *static_cast<WaylandHost*>(daten);
-        if ((knopf != BTN_LEFT && knopf != BTN_RIGHT) || !h.zeigerUeber_) return;
-        h.ZeigerRahmen(); // a motion first, in order
+        if (knopf != BTN_LEFT && knopf != BTN_RIGHT) return;
         const bool gedrueckt = zustand == WL_POINTER_BUTTON_STATE_PRESSED;
+        if (h.zeigerDeko_) return h.DekoKnopf(knopf == BTN_LEFT, gedrueckt, serial);
+        if (!h.zeigerUeber_) return;
+        h.ZeigerRahmen(); // a motion first, in order
         if (knopf == BTN_LEFT)
             h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen);
         else
@@ -827,6 +1006,45 @@ private:
         if (achse == WL_POINTER_AXIS_VERTICAL_SCROLL) static_cast<WaylandHost*>(daten)->rad_.bewegung = 0;
     }
     static void AchseWert120(void*, wl_pointer*, std::uint32_t, int32_t) {}
+
+    // A button on the own decoration: the left one moves the window by its title bar, resizes it
+    // by its edges, or closes it by the button (pressed and released on it); the right one on the
+    // title bar opens the compositor's window menu.
+    void DekoKnopf(bool links, bool gedrueckt, std::uint32_t serial) {
+        Nativ& n = *zeigerDeko_;
+        if (!system_ || !sitz_) return;
+        const int s = system_->skala;
+        const Dekostueck& d = n.deko.stuecke[static_cast<std::size_t>(zeigerStueck_)];
+        // The pointer in logical pixels from the decorated window's upper left corner.
+        const LONG x = d.x + RAHMEN_RAND + static_cast<LONG>(std::floor(zeigerX_ * n.pufferSkala / s)),
+                   y = d.y + RAHMEN_RAND + RAHMEN_TITEL +
+                       static_cast<LONG>(std::floor(zeigerY_ * n.pufferSkala / s));
+        const LONG breite = n.breite / s + 2 * RAHMEN_RAND,
+                   hoehe = n.hoehe / s + 2 * RAHMEN_RAND + RAHMEN_TITEL;
+        const DekoTreffer t = WaylandDekoTreffer(breite, hoehe, x, y, n.bild && n.bild->veraenderbar);
+        if (!links) {
+            if (gedrueckt && t.teil == DekoTeil::Titel)
+                xdg_toplevel_show_window_menu(n.toplevel, sitz_, serial, Einheiten(n, x - RAHMEN_RAND),
+                                              Einheiten(n, y - RAHMEN_RAND - RAHMEN_TITEL));
+            return;
+        }
+        if (!gedrueckt) {
+            if (dekoGedrueckt_ && t.teil == DekoTeil::Schliessen) {
+                WaylandEingabe e;
+                e.art = WaylandEingabe::Art::Schliessen;
+                e.rahmen = n.rahmen;
+                Liefern(e);
+            }
+            dekoGedrueckt_ = false;
+            return;
+        }
+        switch (t.teil) {
+        case DekoTeil::Titel: xdg_toplevel_move(n.toplevel, sitz_, serial); break;
+        case DekoTeil::Rand: xdg_toplevel_resize(n.toplevel, sitz_, serial, t.kanten); break;
+        case DekoTeil::Schliessen: dekoGedrueckt_ = true; break;
+        case DekoTeil::Nichts: break;
+        }
+    }
 
     // The end of one pointer frame: one motion however many came, then the wheel's notches.
     void ZeigerRahmen() {
@@ -897,8 +1115,11 @@ private:
                                                     Achse,          ZeigerFrame,     AchsenQuelle, AchseHalt,
                                                     AchseRasten,    AchseWert120};
     static constexpr wl_buffer_listener kPuffer = {Freigegeben};
-    static inline libdecor_frame_interface kRahmen = {
-        Konfigurieren, Schliessen, Uebernehmen, PopupSchliessen, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    static constexpr xdg_wm_base_listener kWmBasis = {Ping};
+    static constexpr xdg_surface_listener kXdgFlaeche = {Konfigurieren};
+    static constexpr xdg_toplevel_listener kToplevel = {ToplevelKonfigurieren, ToplevelSchliessen,
+                                                        ToplevelGrenzen, ToplevelFaehigkeiten};
+    static constexpr zxdg_toplevel_decoration_v1_listener kServerDeko = {ServerDeko};
 
     wl_display* anzeige_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -910,7 +1131,9 @@ private:
     zxdg_output_manager_v1* xdgAusgaben_ = nullptr;
     std::vector<std::unique_ptr<Ausgabe>> ausgaben_;
     int ausgabeSkala_ = 1;
-    libdecor* deko_ = nullptr;
+    wl_subcompositor* subCompositor_ = nullptr;
+    xdg_wm_base* wmBasis_ = nullptr;
+    zxdg_decoration_manager_v1* dekoManager_ = nullptr;
     std::vector<std::unique_ptr<Nativ>> fenster_;
     Fenstersystem* system_ = nullptr;
     WaylandRueckstau rueckstau_;
@@ -923,7 +1146,11 @@ private:
     Wiederholung wiederholung_;
 
     wl_pointer* zeiger_ = nullptr;
-    Nativ* zeigerUeber_ = nullptr;
+    Nativ* zeigerUeber_ = nullptr; // the frame whose client area the pointer is over
+    Nativ* zeigerDeko_ = nullptr;  // the frame whose own decoration it is over
+    int zeigerStueck_ = 0;         // and which side of it
+    bool dekoGedrueckt_ = false;   // the left button went down on the close button
+    Nativ* tastaturBei_ = nullptr; // the frame that has the keyboard (wl_keyboard.enter)
     double zeigerX_ = 0, zeigerY_ = 0;
     bool bewegt_ = false;
     WaylandRad rad_;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 // The WM_CHAR flags of the modifier keys held.
 USHORT WaylandUmschalter(bool shift, bool ctrl, bool alt);
@@ -66,3 +67,36 @@ private:
     std::array<WaylandEingabe, kKapazitaet> eingaben_{};
     int anfang_ = 0, anzahl_ = 0;
 };
+
+// ---- The own decoration ---------------------------------------------------------------------
+// Where the compositor draws no title bar (GNOME, Weston), the host draws one around the frame:
+// the frame's own border and title bar (RAHMEN_RAND, RAHMEN_TITEL), bevelled grey like its
+// buttons. Coordinates in logical pixels from the decorated window's upper left corner.
+
+// What lies under the pointer: kanten is a bit set of xdg_toplevel's resize edges (oben 1,
+// unten 2, links 4, rechts 8) for Rand.
+enum class DekoTeil { Nichts, Titel, Schliessen, Rand };
+struct DekoTreffer {
+    DekoTeil teil = DekoTeil::Nichts;
+    std::uint32_t kanten = 0;
+};
+inline constexpr std::uint32_t kKanteOben = 1, kKanteUnten = 2, kKanteLinks = 4, kKanteRechts = 8;
+// The reach of a corner along its edges, for resizing in both directions at once.
+inline constexpr LONG kDekoEcke = 16;
+
+// breite, hoehe: the decorated window; veraenderbar: its edges resize it.
+DekoTreffer WaylandDekoTreffer(LONG breite, LONG hoehe, LONG x, LONG y, bool veraenderbar);
+
+// A rectangle from the upper left corner, its edges included.
+struct DekoRechteck {
+    LONG links = 0, oben = 0, rechts = 0, unten = 0;
+};
+// The close button in the title bar of a decorated window breite wide.
+DekoRechteck WaylandDekoKnopf(LONG breite);
+
+// Paints the decoration of a window breite wide around a client area of no height (the height
+// 2 * RAHMEN_RAND + RAHMEN_TITEL) into bild at the scale: the rows above the client make the
+// title bar, the rows below it the bottom border, and the last title row's outer columns are the
+// side borders beside the client. titel in code page 437; aktiv: the window has the keyboard.
+void WaylandDekoMalen(Bildpuffer& bild, const Schrift& schrift, int skala, LONG breite,
+                      std::string_view titel, bool aktiv);

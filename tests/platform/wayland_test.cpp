@@ -342,4 +342,88 @@ TEST(WaylandRueckstauTest, AFlungWheelGetsAllItsMessagesOrWaits) {
     EXPECT_EQ(SHORT2FROMMP(letzte.mp2), SB_LINEDOWN);
 }
 
+// ---- The own decoration ---------------------------------------------------------------------
+
+// Every pixel of a decorated window against the rule said plainly: the close button first, then
+// (resizable only) the outer border with its corners reaching kDekoEcke along each edge, then
+// the title bar with the border above it; the client area and the rest of the border are
+// nothing.
+TEST(WaylandDekoTest, EveryPixelOfTheWindowFindsItsPart) {
+    const LONG r = RAHMEN_RAND, t = RAHMEN_TITEL;
+    for (const LONG breite : {40, 120, 518})
+        for (const LONG hoehe : {2 * r + t + 1, 90, 362})
+            for (const bool veraenderbar : {false, true}) {
+                const DekoRechteck k = WaylandDekoKnopf(breite);
+                ASSERT_GT(k.links, r) << "the button lies inside the title bar";
+                ASSERT_EQ(k.unten - k.oben, k.rechts - k.links);
+                ASSERT_LT(k.unten, r + t);
+                for (LONG y = -1; y <= hoehe; ++y)
+                    for (LONG x = -1; x <= breite; ++x) {
+                        const DekoTreffer tr = WaylandDekoTreffer(breite, hoehe, x, y, veraenderbar);
+                        const bool innen = x >= 0 && y >= 0 && x < breite && y < hoehe;
+                        const bool rand = x < r || y < r || x >= breite - r || y >= hoehe - r;
+                        DekoTeil teil = DekoTeil::Nichts;
+                        std::uint32_t kanten = 0;
+                        if (!innen) {
+                        } else if (veraenderbar && rand) {
+                            teil = DekoTeil::Rand;
+                            const bool seite = x < r || x >= breite - r, waagrecht = y < r || y >= hoehe - r;
+                            const bool links = x < r || (waagrecht && x < kDekoEcke);
+                            const bool rechts = x >= breite - r || (waagrecht && x >= breite - kDekoEcke);
+                            const bool oben = y < r || (seite && y < kDekoEcke);
+                            const bool unten = y >= hoehe - r || (seite && y >= hoehe - kDekoEcke);
+                            kanten = (oben ? kKanteOben : 0) | (unten ? kKanteUnten : 0) |
+                                     (links ? kKanteLinks : 0) | (rechts ? kKanteRechts : 0);
+                        } else if (x >= k.links && x <= k.rechts && y >= k.oben && y <= k.unten) {
+                            teil = DekoTeil::Schliessen;
+                        } else if (y < r + t) {
+                            teil = DekoTeil::Titel;
+                        }
+                        ASSERT_EQ(tr.teil, teil) << x << "," << y << " of " << breite << "x" << hoehe;
+                        ASSERT_EQ(tr.kanten, kanten) << x << "," << y << " of " << breite << "x" << hoehe;
+                    }
+            }
+}
+
+// The picture at each scale: the size of a frame around no client, the title's ink in the title
+// bar left of the button (black while active, grey while not), the button's black
+// outline where the pointer finds it, and the outer columns of the last title row (the side
+// borders beside the client) free of the title bar.
+TEST(WaylandDekoTest, PictureHoldsTitleButtonAndBorders) {
+    const LONG breite = 200, r = RAHMEN_RAND, t = RAHMEN_TITEL;
+    for (const int skala : {1, 2}) {
+        Schrift schrift;
+        ASSERT_EQ(SchriftLaden(schrift, skala), "");
+        for (const bool aktiv : {true, false}) {
+            Bildpuffer bild;
+            WaylandDekoMalen(bild, schrift, skala, breite, "Uhr", aktiv);
+            ASSERT_EQ(bild.breite, breite * skala);
+            ASSERT_EQ(bild.hoehe, (2 * r + t) * skala);
+            const DekoRechteck k = WaylandDekoKnopf(breite);
+            for (const LONG x : {k.links, k.rechts})
+                for (const LONG y : {k.oben, k.unten})
+                    EXPECT_EQ(bild.At(static_cast<int>(x * skala), static_cast<int>(y * skala)),
+                              FarbeRgb(CLR_BLACK))
+                        << "button corner " << x << "," << y << " at scale " << skala;
+            // Inside the title bar's bevel, left of the button: the title's ink, black only while
+            // active.
+            int tinte = 0, schwarz = 0;
+            for (int y = r * skala + skala; y < (r + t - 1) * skala; ++y)
+                for (int x = r * skala + skala; x < k.links * skala; ++x) {
+                    tinte += bild.At(x, y) != FarbeRgb(CLR_PALEGRAY);
+                    schwarz += bild.At(x, y) == FarbeRgb(CLR_BLACK);
+                }
+            EXPECT_GT(tinte, 20 * skala) << "the title is drawn at scale " << skala;
+            EXPECT_EQ(schwarz > 0, aktiv) << "at scale " << skala;
+            const int zeile = static_cast<int>((r + t) * skala) - 1;
+            for (int x = 0; x < r * skala; ++x) {
+                EXPECT_EQ(bild.At(x, zeile), bild.At(x, zeile - 2 * skala)) << "left border, column " << x;
+                EXPECT_EQ(bild.At(bild.breite - 1 - x, zeile),
+                          bild.At(bild.breite - 1 - x, zeile - 2 * skala))
+                    << "right border, column " << x;
+            }
+        }
+    }
+}
+
 } // namespace
