@@ -498,7 +498,8 @@ private:
             st[i].unter = alt.stuecke[i].unter;
         }
         std::size_t groesse = 0;
-        for (const Dekostueck& d : st) groesse += static_cast<std::size_t>(d.breite * s) * (d.hoehe * s) * 4;
+        for (const Dekostueck& d : st)
+            groesse += static_cast<std::size_t>(d.breite) * s * static_cast<std::size_t>(d.hoehe) * s * 4;
         const int fd = groesse > 0 && groesse <= INT32_MAX ? memfd_create("zonaklok-deko", MFD_CLOEXEC) : -1;
         void* speicher = MAP_FAILED;
         if (fd >= 0 && ftruncate(fd, static_cast<off_t>(groesse)) == 0)
