@@ -10,6 +10,7 @@
 #include "platform/kern.h"
 #include "platform/uhr.h"
 
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -184,6 +185,13 @@ struct Nativ {
     Schmutz ausstehend; // changed areas not yet shown
 };
 
+// A request for the keyboard on behalf of a frame: its token comes with the done event.
+struct Anfrage {
+    WaylandHost* host = nullptr;
+    HWND rahmen = 0;
+    xdg_activation_token_v1* token = nullptr;
+};
+
 struct Ausgabe {
     wl_output* output = nullptr;
     zxdg_output_v1* xdg = nullptr;
@@ -214,6 +222,8 @@ class WaylandHost final : public Host {
 public:
     ~WaylandHost() override {
         while (!fenster_.empty()) Entfernen(*fenster_.back());
+        for (auto& a : anfragen_) xdg_activation_token_v1_destroy(a->token);
+        if (aktivierung_) xdg_activation_v1_destroy(aktivierung_);
         if (dekoManager_) zxdg_decoration_manager_v1_destroy(dekoManager_);
         if (wmBasis_) xdg_wm_base_destroy(wmBasis_);
         if (subCompositor_) wl_subcompositor_destroy(subCompositor_);
@@ -256,6 +266,12 @@ public:
                                                               XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
         if (xkb_) xkb_context_set_log_fn(xkb_, XkbStumm);
         if (!wmBasis_) return "the Wayland display cannot show windows: it offers no xdg_wm_base";
+        // The token a launcher handed over (xdg-activation's convention): taken for the first
+        // window, and not handed on to programs started later.
+        if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN")) {
+            startToken_ = token;
+            unsetenv("XDG_ACTIVATION_TOKEN");
+        }
         // The outputs' sizes and scales.
         if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
 
@@ -731,6 +747,35 @@ private:
         }
         if (neu) host->DekoAnpassen(n);
         if (!host->Zeigen(n)) wl_surface_commit(n.flaeche);
+        if (!host->startToken_.empty() && host->aktivierung_) {
+            xdg_activation_v1_activate(host->aktivierung_, host->startToken_.c_str(), n.flaeche);
+            host->startToken_.clear();
+        }
+    }
+
+    // ---- Activation ----
+
+    // A token for the last user input (stempel: its serial) on the frame that has the keyboard.
+    xdg_activation_token_v1* TokenAnfordern(xdg_activation_v1* aktivierung, std::uint32_t stempel) {
+        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(aktivierung);
+        if (stempel != 0 && sitz_) xdg_activation_token_v1_set_serial(token, stempel, sitz_);
+        if (tastaturBei_) xdg_activation_token_v1_set_surface(token, tastaturBei_->flaeche);
+        xdg_activation_token_v1_set_app_id(token, PlatformAnwendungsnameLesen());
+        return token;
+    }
+
+    // The token for the frame came: it asks for the keyboard with it, if it is still there.
+    static void AnfrageFertig(void* daten, xdg_activation_token_v1* token, const char* text) {
+        auto& a = *static_cast<Anfrage*>(daten);
+        WaylandHost& h = *a.host;
+        if (Nativ* n = h.Suchen(a.rahmen); n && text)
+            xdg_activation_v1_activate(h.aktivierung_, text, n->flaeche);
+        xdg_activation_token_v1_destroy(token);
+        std::erase_if(h.anfragen_, [&](const auto& e) { return e.get() == &a; });
+    }
+
+    static void TokenFertig(void* daten, xdg_activation_token_v1*, const char* text) {
+        *static_cast<std::string*>(daten) = text ? text : "";
     }
 
     static void ToplevelSchliessen(void* daten, xdg_toplevel*) {
@@ -791,6 +836,8 @@ private:
             xdg_wm_base_add_listener(h.wmBasis_, &kWmBasis, &h);
         } else if (std::strcmp(schnittstelle, wl_subcompositor_interface.name) == 0 && !h.subCompositor_) {
             h.subCompositor_ = static_cast<wl_subcompositor*>(binden(&wl_subcompositor_interface, 1));
+        } else if (std::strcmp(schnittstelle, xdg_activation_v1_interface.name) == 0 && !h.aktivierung_) {
+            h.aktivierung_ = static_cast<xdg_activation_v1*>(binden(&xdg_activation_v1_interface, 1));
         } else if (std::strcmp(schnittstelle, zxdg_decoration_manager_v1_interface.name) == 0 &&
                    !h.dekoManager_) {
             h.dekoManager_ =
@@ -1121,6 +1168,8 @@ private:
     static constexpr xdg_toplevel_listener kToplevel = {ToplevelKonfigurieren, ToplevelSchliessen,
                                                         ToplevelGrenzen, ToplevelFaehigkeiten};
     static constexpr zxdg_toplevel_decoration_v1_listener kServerDeko = {ServerDeko};
+    static constexpr xdg_activation_token_v1_listener kAnfrage = {AnfrageFertig};
+    static constexpr xdg_activation_token_v1_listener kToken = {TokenFertig};
 
     wl_display* anzeige_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -1135,6 +1184,9 @@ private:
     wl_subcompositor* subCompositor_ = nullptr;
     xdg_wm_base* wmBasis_ = nullptr;
     zxdg_decoration_manager_v1* dekoManager_ = nullptr;
+    xdg_activation_v1* aktivierung_ = nullptr;
+    std::string startToken_; // from XDG_ACTIVATION_TOKEN, for the first window shown
+    std::vector<std::unique_ptr<Anfrage>> anfragen_;
     std::vector<std::unique_ptr<Nativ>> fenster_;
     Fenstersystem* system_ = nullptr;
     WaylandRueckstau rueckstau_;

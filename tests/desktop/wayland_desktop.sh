@@ -95,13 +95,16 @@ else
 fi
 
 echo "== two frames in one program"
-"$zwei_rahmen" 2>"$artefakte/zwei.stderr" &
+rm -f "$artefakte/erstes-schliessen"
+"$zwei_rahmen" "$artefakte/erstes-schliessen" 2>"$artefakte/zwei.stderr" &
 pid=$!
-if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster_warten zk-zwei-rahmen "Zweites Fenster"); then
+if fenster_warten zk-zwei-rahmen "Erstes Fenster" >/dev/null && fenster_warten zk-zwei-rahmen "Zweites Fenster" >/dev/null &&
+    warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster"; then
     # The compositor places them, the second on top, maybe over the first: the first is looked
-    # at in a corner the second (with its title bar and shadow) leaves free.
-    read -r e0 e1 e2 e3 <<<"$erstes"
-    read -r z0 z1 z2 z3 <<<"$zweites"
+    # at in a corner the second (with its title bar and shadow) leaves free. Both are shown now,
+    # where the compositor keeps them.
+    read -r e0 e1 e2 e3 <<<"$(fenster_lage zk-zwei-rahmen "Erstes Fenster")"
+    read -r z0 z1 z2 z3 <<<"$(fenster_lage zk-zwei-rahmen "Zweites Fenster")"
     probe=""
     for ecke in "10 10" "$((e2 - e0 - 11)) 10" "10 $((e3 - e1 - 11))" "$((e2 - e0 - 11)) $((e3 - e1 - 11))"; do
         read -r px py <<<"$ecke"
@@ -118,9 +121,8 @@ if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster
     else
         echo "note: the second frame covers the first; its picture is not looked at"
     fi
-    warten_auf_farbe zk-zwei-rahmen 10 10 "srgb(128,128,128)" "$artefakte/zweites.png" 1 "Zweites Fenster" ||
-        melde "the second frame does not show its own picture"
-    # The first closes itself; the second stays and still shows its picture.
+    # The first closes; the second stays and still shows its picture.
+    touch "$artefakte/erstes-schliessen"
     ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ] && [ "$(fenster_anzahl zk-zwei-rahmen)" != 1 ]; do sleep 0.1; done
     [ "$(fenster_anzahl zk-zwei-rahmen)" = 1 ] || melde "$(fenster_anzahl zk-zwei-rahmen) frames after the first closed"
@@ -131,7 +133,7 @@ if erstes=$(fenster_warten zk-zwei-rahmen "Erstes Fenster") && zweites=$(fenster
     warten_auf "$pid" >/dev/null
     [ ! -s "$artefakte/zwei.stderr" ] || melde "stderr of two frames: $(cat "$artefakte/zwei.stderr")"
 else
-    melde "not two frames on Wayland"
+    melde "not two frames on Wayland, the second painted"
     kill "$pid"
 fi
 

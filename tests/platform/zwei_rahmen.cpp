@@ -1,13 +1,17 @@
 // Two frames in one program, as the clock has beside its call meter and week overview: each
-// filled with its own colour; the first closes itself after a while, the second stays until the
-// program is ended. The Wayland desktop test watches both.
+// filled with its own colour; the first closes itself once the file named by the argument exists
+// (looked for every 100 ms), the second stays until the program is ended. The Wayland desktop
+// test watches both, and makes the file when it has seen the first.
 #include "platform/host.h"
 #include "platform/pm.h"
+
+#include <unistd.h>
 
 namespace {
 
 constexpr ULONG kSchliessen = 1;
 HWND erstes = 0;
+const char* signalDatei = nullptr; // the file whose existence closes the first frame
 
 MRESULT Prozedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -24,7 +28,7 @@ MRESULT Prozedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     }
     case WM_TIMER:
-        if (SHORT1FROMMP(mp1) == kSchliessen && erstes) {
+        if (SHORT1FROMMP(mp1) == kSchliessen && erstes && access(signalDatei, F_OK) == 0) {
             WinStopTimer(0, hwnd, kSchliessen);
             WinDestroyWindow(erstes);
             erstes = 0;
@@ -45,7 +49,9 @@ HWND Rahmen(const char* titel, LONG x, LONG cx, HWND* client) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    signalDatei = argv[1];
     PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS); // the host modules of the build
     PlatformAnwendungsname("zk-zwei-rahmen");
     HAB hab = WinInitialize(0);
@@ -56,7 +62,7 @@ int main() {
     erstes = Rahmen("Erstes Fenster", 50, 300, &client1);
     HWND zweites = Rahmen("Zweites Fenster", 400, 250, &client2);
     if (!erstes || !zweites) return 1;
-    WinStartTimer(hab, client2, kSchliessen, 2000);
+    WinStartTimer(hab, client2, kSchliessen, 100);
     QMSG nachricht;
     while (WinGetMsg(hab, &nachricht, 0, 0, 0)) WinDispatchMsg(hab, &nachricht);
     WinDestroyWindow(zweites);
