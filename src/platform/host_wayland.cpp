@@ -192,6 +192,12 @@ struct Anfrage {
     xdg_activation_token_v1* token = nullptr;
 };
 
+// A token for a program to be started, as it came.
+struct Token {
+    std::string text;
+    bool fertig = false;
+};
+
 struct Ausgabe {
     wl_output* output = nullptr;
     zxdg_output_v1* xdg = nullptr;
@@ -363,6 +369,41 @@ public:
         Lesen(frist);
         Wiederholen();
         return true;
+    }
+
+    // Asks the compositor to give the new frame the keyboard, with a token for the user's input
+    // that opened it; the compositor may refuse, and keys then stay where it sends them.
+    void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) {
+        system_ = &system;
+        if (!aktivierung_ || !Suchen(bild.rahmen)) return;
+        auto a = std::make_unique<Anfrage>();
+        a->host = this;
+        a->rahmen = bild.rahmen;
+        a->token = TokenAnfordern(aktivierung_, stempel);
+        xdg_activation_token_v1_add_listener(a->token, &kAnfrage, a.get());
+        xdg_activation_token_v1_commit(a->token);
+        anfragen_.push_back(std::move(a));
+    }
+
+    // A token for a program started now for the user's input (XDG_ACTIVATION_TOKEN), "" where
+    // the compositor offers none. Waits for it on a queue of its own: no other event is handled
+    // meanwhile.
+    std::string StartToken(Fenstersystem& system, std::uint32_t stempel) {
+        system_ = &system;
+        if (!aktivierung_) return {};
+        wl_event_queue* schlange = wl_display_create_queue(anzeige_);
+        auto* aktivierung = static_cast<xdg_activation_v1*>(wl_proxy_create_wrapper(aktivierung_));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(aktivierung), schlange);
+        xdg_activation_token_v1* token = TokenAnfordern(aktivierung, stempel);
+        Token antwort;
+        xdg_activation_token_v1_add_listener(token, &kToken, &antwort);
+        xdg_activation_token_v1_commit(token);
+        while (!antwort.fertig)
+            if (wl_display_roundtrip_queue(anzeige_, schlange) < 0) Verloren();
+        xdg_activation_token_v1_destroy(token);
+        wl_proxy_wrapper_destroy(aktivierung);
+        wl_event_queue_destroy(schlange);
+        return antwort.text;
     }
 
 private:
@@ -775,7 +816,9 @@ private:
     }
 
     static void TokenFertig(void* daten, xdg_activation_token_v1*, const char* text) {
-        *static_cast<std::string*>(daten) = text ? text : "";
+        auto& antwort = *static_cast<Token*>(daten);
+        antwort.text = text ? text : "";
+        antwort.fertig = true;
     }
 
     static void ToplevelSchliessen(void* daten, xdg_toplevel*) {
