@@ -146,6 +146,28 @@ bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
     return true;
 }
 
+// --format makes the run's output one line from the template (in place of --print's view);
+// --waybar makes it waybar's objects, with --format's template as their text.
+bool ZeilenmodusWaehlen(Optionen& o, const char* vorlageText, bool waybar, std::string& fehler) {
+    if (!vorlageText && !waybar) return true;
+    if (o.modus == Modus::Json || o.modus == Modus::Bildschirmfoto) {
+        fehler = std::string(waybar ? "--waybar" : "--format") + " does not go with " +
+                 (o.modus == Modus::Json ? "--json" : "--screenshot");
+        return false;
+    }
+    if (waybar && o.modus == Modus::Text) {
+        fehler = "--waybar does not go with --print";
+        return false;
+    }
+    const Vorlagenart art = o.kosten && !waybar ? Vorlagenart::Anruf : Vorlagenart::Moment;
+    if (!VorlageLesen(vorlageText ? vorlageText : kWaybarVorlage, art, o.vorlage, fehler)) {
+        fehler.insert(0, "--format: ");
+        return false;
+    }
+    o.modus = waybar ? Modus::Waybar : Modus::Zeile;
+    return true;
+}
+
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     if (o.modus != Modus::Fenster && o.modus != m) {
         fehler = std::string("choose only one of --print, --json and --screenshot (") + name + ")";
@@ -252,7 +274,9 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         FOLLOW,
         METER,
         WEEK,
-        ELAPSED
+        ELAPSED,
+        FORMAT,
+        WAYBAR
     };
     static const option optionen[] = {
         {"at", required_argument, nullptr, AT},
@@ -270,12 +294,16 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         {"meter", no_argument, nullptr, METER},
         {"week", no_argument, nullptr, WEEK},
         {"elapsed", required_argument, nullptr, ELAPSED},
+        {"format", required_argument, nullptr, FORMAT},
+        {"waybar", no_argument, nullptr, WAYBAR},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0; // our own messages, one line each
     optind = 0; // 0, not 1: makes glibc start afresh, also after an earlier parse stopped early
     bool hilfe = false, version = false, zoneGegeben = false;
-    const char* zeitText = nullptr; // read after the loop, in the zone of --tz
+    const char* zeitText = nullptr;    // read after the loop, in the zone of --tz
+    const char* vorlageText = nullptr; // read after the loop, when --cost or not is known
+    bool waybar = false;
     int c;
     while ((c = getopt_long(argc, argv, "+:h", optionen, nullptr)) != -1) {
         switch (c) {
@@ -304,6 +332,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             o.zeitzone = optarg;
             break;
         case FOLLOW: o.folgen = true; break;
+        case FORMAT: vorlageText = optarg; break;
+        case WAYBAR: waybar = true; break;
         case METER:
         case WEEK: {
             const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
@@ -385,12 +415,18 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "--zone goes with --cost DURATION, --meter or --week";
         return false;
     }
+    if (!ZeilenmodusWaehlen(o, vorlageText, waybar, fehler)) return false;
     if (!NebenfensterPruefen(o, fehler)) return false;
+    if (o.kosten && o.modus == Modus::Waybar) {
+        fehler = "--waybar does not go with --cost";
+        return false;
+    }
     if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
         fehler = o.folgen ? "--follow does not go with --cost" : "choose only one of --cost and --screenshot";
         return false;
     }
-    if (o.folgen && o.modus != Modus::Json && o.modus != Modus::Text) {
+    if (o.folgen && o.modus != Modus::Json && o.modus != Modus::Text && o.modus != Modus::Zeile &&
+        o.modus != Modus::Waybar) {
         fehler = "--follow goes with --json (or with --print on a terminal)";
         return false;
     }
@@ -412,6 +448,14 @@ const char* Hilfetext() {
            "  --follow             with --json: one JSON object a line, each time the second\n"
            "                       changes, until stopped; with --print on a terminal: the\n"
            "                       view redrawn in place every second\n"
+           "  --format TEMPLATE    print one line from TEMPLATE instead of the view (with\n"
+           "                       --follow: one a second; with --cost: for the call);\n"
+           "                       {NAME} is a placeholder, {{ and }} are braces; numbers are\n"
+           "                       written with a decimal comma, {NAME:json} as --json has them\n"
+           "  --waybar             print one object of waybar's JSON protocol (with --follow:\n"
+           "                       one a second): text from --format (default \"{tarifName}\n"
+           "                       {minutenBisWechsel} min\"), the zone lines as tooltip,\n"
+           "                       class tarifN and the kind of day, alt the kind of day\n"
            "  --cost DURATION      print what a call of DURATION costs (with --json: as JSON);\n"
            "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
            "                       or units (90s, 15m, 1h30m, 2h), 1 second to 7 days;\n"
@@ -452,9 +496,19 @@ const char* Hilfetext() {
            "  zonaklok --cost 10:00 --zone city --at '1996-07-01 19:00'\n"
            "  zonaklok --cost 1h30m --zone fern --json\n"
            "  zonaklok --json --follow --tz Europe/Berlin\n"
+           "  zonaklok --follow --format '{tarifName} | Fern {fern.sekProTE} s/TE'\n"
+           "  zonaklok --waybar --follow\n"
            "  zonaklok --screenshot zonaklok.png --layout 768\n"
            "  zonaklok --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot meter.png\n"
            "  zonaklok --week --json --zone region50 --at '1996-12-27 10:30'\n"
+           "\n"
+           "Placeholders of --format: {tarifName} {tarifzeit} {tarifStunden} {tagart}\n"
+           "{tagArtText} {tagArtSchluessel} {wotag} {wotagKurz} {datum} {uhrzeit}\n"
+           "{naechsteTarifzeit} {naechsterTarifName} {naechsterWechsel} {wechselUhrzeit}\n"
+           "{wechselDatum} {sekundenBisWechsel} {minutenBisWechsel} {zeitzone} {utcOffset},\n"
+           "and for each ZONE (city, region50, region200, fern) {ZONE.name} {ZONE.sekProTE}\n"
+           "{ZONE.dmPro3Min} {ZONE.dmProStunde} {ZONE.zeile}; with --cost: {zone} {beginn}\n"
+           "{ende} {dauer} {einheiten} {dm} {abschnitte}.\n"
            "\n"
            "Without a display the program prints the text view instead of the window.\n"
            "\n"

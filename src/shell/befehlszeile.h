@@ -6,8 +6,10 @@
 #include <string>
 
 #include "display/gebuehren.h"
+#include "shell/vorlage.h"
 
-enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version };
+// Zeile: a --format line; Waybar: --waybar's objects.
+enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version, Zeile, Waybar };
 
 // The window a run opens (or, with --screenshot, renders; with --json, prints as data).
 enum class Fensterart { Uhr, Zaehler, Woche };
@@ -26,6 +28,7 @@ struct Optionen {
     bool folgen = false;                  // --follow: the record anew each second, with --json or --print
     Fensterart fenster = Fensterart::Uhr; // --meter or --week in place of the clock
     std::int64_t vergangen = -1;          // with --meter: --elapsed, seconds the call has run
+    Vorlage vorlage;                      // --format TEMPLATE, read; for --waybar its default
 };
 
 // Reads argv into optionen. On a usage error returns false and puts one line (without the

@@ -19,6 +19,7 @@
 #include "shell/nebenlauf.h"
 #include "shell/programm.h"
 #include "shell/textmodus.h"
+#include "shell/vorlage.h"
 
 namespace {
 
@@ -71,7 +72,21 @@ int Kosten(const Optionen& o) {
     }
     const Anruf anruf = AnrufBerechnen(beginn, o.dauer, o.zone);
     AusgabeBeginnen();
-    std::fputs((o.modus == Modus::Json ? KostenJson(anruf) : KostenText(anruf)).c_str(), stdout);
+    const std::string text = o.modus == Modus::Json    ? KostenJson(anruf)
+                             : o.modus == Modus::Zeile ? VorlageFuellen(o.vorlage, anruf) + "\n"
+                                                       : KostenText(anruf);
+    std::fputs(text.c_str(), stdout);
+    return AusgabeBeenden("zonaklok");
+}
+
+// --format and --waybar: one line, or with --follow one a second.
+int Zeilen(const Optionen& o) {
+    const Datensatzquelle zeile = [&o](std::time_t moment) {
+        return o.modus == Modus::Waybar ? WaybarZeile(o.vorlage, moment)
+                                        : VorlageFuellen(o.vorlage, moment) + "\n";
+    };
+    if (o.folgen) return Folgen(Folgeart::Zeilen, zeile, stdout);
+    std::fputs(zeile(UhrJetzt()).c_str(), stdout);
     return AusgabeBeenden("zonaklok");
 }
 
@@ -130,6 +145,8 @@ int main(int argc, char** argv) {
         if (optionen.folgen) return Folgen(Folgeart::Zeilen, JsonZeile, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
+    case Modus::Zeile:
+    case Modus::Waybar: return Zeilen(optionen);
     case Modus::Bildschirmfoto: return Bildschirmfoto(optionen);
     case Modus::Fenster: break;
     }

@@ -48,6 +48,9 @@ pruefe 2 leer "for a pipe or a file use --json --follow" --print --follow
 pruefe 2 leer "--follow goes with --json"                --follow
 pruefe 2 leer "--follow does not go with --cost"         --cost 60 --zone city --json --follow
 pruefe 2 leer "would end after 31.12.9999 23:59:59"      --cost 2h --zone city --at "9999-12-31 23:00"
+pruefe 2 leer "--format: unknown placeholder \"{bogus}\""    --follow --format "{tarifName} {bogus}"
+pruefe 2 leer "--format: a lone }"                       --cost 60 --zone city --format "}"
+pruefe 2 leer "--waybar does not go with --json"         --waybar --json --follow
 pruefe 0 text -                                          --cost 59:59 --zone city --at "9999-12-31 23:00"
 pruefe 0 text -                                          --cost 10:00 --zone city --at "1996-07-01 19:00"
 pruefe 0 text -                                          --cost 1h30m --zone fern --json
@@ -178,6 +181,14 @@ status=("${PIPESTATUS[@]}")
 [ "$(jq -r '.tarifzeit' "$tmp/strom" | tr '\n' ' ')" = "11 11 10 10 " ] || falsch "--json --follow: periods"
 [ "$(jq -r '.sekundenBisWechsel' "$tmp/strom" | head -n 2 | tr '\n' ' ')" = "2 1 " ] ||
     falsch "--json --follow: seconds to the change"
+
+# --format and --waybar follow the clock a line a second, as --json does.
+"$programm" --follow --format "{uhrzeit} {tarifzeit} {{{region50.sekProTE}}}" --at "1996-12-27 17:59:58" | head -n 3 >"$tmp/strom"
+[ "$(tr '\n' ' ' <"$tmp/strom")" = "17:59:58 11 {36} 17:59:59 11 {36} 18:00:00 10 {45} " ] ||
+    { falsch "--follow --format: not the lines from the set moment"; cat "$tmp/strom"; }
+"$programm" --waybar --follow --at "1996-12-27 17:59:59" | head -n 2 >"$tmp/strom"
+jq -e -s '[.[].class[0]] == ["tarif11", "tarif10"] and all(.[]; .alt == "zwischen-werktag")' "$tmp/strom" >/dev/null ||
+    { falsch "--waybar --follow: not waybar's objects"; cat "$tmp/strom"; }
 
 # --print --follow on a terminal (script gives it one): the view redrawn in place; each ending
 # signal gives the cursor back (SIGQUIT then ends the program by that signal, as usual).
