@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/kern.h"
+#include "platform/meldung.h"
 #include "platform/uhr.h"
 
 #include "xdg-activation-v1-client-protocol.h"
@@ -409,13 +410,15 @@ public:
 private:
     // ---- Connection ----
 
+    // The display's name as the user gave it, shortened and with control characters escaped
+    // (Gekuerzt): a long or hostile WAYLAND_DISPLAY keeps the message one readable line.
     static std::string VerbindungsFehler(int fehler) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
         if (!name || !*name) name = "wayland-0";
         const char* laufzeit = std::getenv("XDG_RUNTIME_DIR");
-        if (name[0] != '/' && (!laufzeit || !*laufzeit))
-            return std::string("cannot reach the Wayland display ") + name + ": XDG_RUNTIME_DIR is not set";
-        return std::string("cannot reach the Wayland display ") + name + ": " + std::strerror(fehler);
+        const std::string anzeige = "cannot reach the Wayland display " + Gekuerzt(name);
+        if (name[0] != '/' && (!laufzeit || !*laufzeit)) return anzeige + ": XDG_RUNTIME_DIR is not set";
+        return anzeige + ": " + std::strerror(fehler);
     }
 
     // Waits up to frist milliseconds (-1: no limit) for the display, reads what came and handles it.
@@ -542,12 +545,13 @@ private:
         const LONG cx = n.breite / s, cy = n.hoehe / s, r = RAHMEN_RAND, t = RAHMEN_TITEL, w = cx + 2 * r;
         Bildpuffer bild;
         WaylandDekoMalen(bild, system_->schrift, s, w, n.bild ? n.bild->titel : std::string(), n.aktiv);
+        // The sides keep their surfaces; their pictures are made anew.
+        Deko alt = n.deko;
         auto& st = n.deko.stuecke;
         st[kDekoOben] = {nullptr, nullptr, nullptr, -r, -r - t, w, r + t};
         st[kDekoUnten] = {nullptr, nullptr, nullptr, -r, cy, w, r};
         st[kDekoLinks] = {nullptr, nullptr, nullptr, -r, 0, r, cy};
         st[kDekoRechts] = {nullptr, nullptr, nullptr, cx, 0, r, cy};
-        Deko alt = n.deko;
         n.deko.speicher = nullptr;
         n.deko.da = false;
         for (int i = 0; i < kDekoStuecke; ++i) {

@@ -1,5 +1,6 @@
 // Choosing the desktop host and loading its module (see the comment block in kern.h).
 #include "platform/kern.h"
+#include "platform/meldung.h"
 #include "platform/selbst.h"
 
 #include <dlfcn.h>
@@ -56,7 +57,8 @@ std::unique_ptr<Host> Laden(const Hostart& art, std::string& fehler) {
     auto* fabrik = reinterpret_cast<Host* (*)()>(dlsym(modul, kHostFabrik));
     Host* host = fabrik ? fabrik() : nullptr;
     if (!host) {
-        fehler = std::string("cannot load the ") + art.anzeige + " host: " + pfad + " makes no host";
+        fehler =
+            std::string("cannot load the ") + art.anzeige + " host: " + Gekuerzt(pfad) + " makes no host";
         return nullptr;
     }
     return std::unique_ptr<Host>(host);

@@ -49,6 +49,9 @@ if lage=$(fenster_warten zonaklok); then
     foto="$artefakte/uhr-wayland.png"
     warten_auf_farbe zonaklok 4 4 "srgb(204,204,204)" "$foto" || melde "window not painted"
     bildschirm_foto "$artefakte/bildschirm-wayland.png" || melde "no screenshot of the output"
+    # No drawing toolkit: the window system draws the title bar itself.
+    toolkit=$(grep -oE 'lib(cairo|pango|harfbuzz|glib|gio|gobject|dbus|systemd|gcrypt|X11|xcb|decor)[^ /]*' "/proc/$pid/maps" | sort -u)
+    [ -z "$toolkit" ] || melde "the Wayland clock maps $(echo $toolkit)"
     vergleiche_mit_bildschirmfoto "$foto" 1 uhr-wayland
 
     # The clock ticks: the time row changes within a few seconds.
@@ -157,13 +160,19 @@ echo "== a compositor that cannot be reached"
 laufzeit=$(mktemp -d)
 XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=zk-nirgends ZONAKLOK_HOST=wayland "$uhr" --at "$moment" \
     >"$artefakte/nirgends.stdout" 2>"$artefakte/nirgends.stderr"
-rmdir "$laufzeit"
 meldung=$(cat "$artefakte/nirgends.stderr")
 [ "$(wc -l <"$artefakte/nirgends.stderr")" -eq 1 ] || melde "not one line on stderr: '$meldung'"
 case $meldung in
 *"cannot reach the Wayland display zk-nirgends"*) ;;
 *) melde "unreachable compositor: '$meldung'" ;;
 esac
+# A display name of 100 KB is repeated cut short, on one line.
+lang="zk-$(head -c 100000 /dev/zero | tr '\0' x)"
+XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=$lang ZONAKLOK_HOST=wayland "$uhr" --at "$moment" \
+    >/dev/null 2>"$artefakte/lang.stderr"
+[ "$(wc -l <"$artefakte/lang.stderr")" -eq 1 ] && [ "$(wc -c <"$artefakte/lang.stderr")" -lt 300 ] ||
+    melde "a long WAYLAND_DISPLAY gives $(wc -c <"$artefakte/lang.stderr") bytes on stderr"
+rmdir "$laufzeit"
 
 echo "== the clock on a doubled output (1024x768 logical at scale 2)"
 weston_starten 1024 768 2 || { melde "Weston at scale 2"; exit 1; }
