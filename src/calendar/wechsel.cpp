@@ -1,4 +1,5 @@
-// The next change of tariff period: a walk over the local full hours after a moment.
+// The next change of tariff period: a walk over the local full hours and the zone's own offset
+// changes after a moment.
 #include "calendar/wechsel.h"
 
 #include "calendar/zeitwotag.h"
@@ -6,11 +7,45 @@
 namespace {
 
 // A period lasts at most sixteen hours; two weeks is a generous bound for any time zone.
-constexpr int maxStunden = 24 * 14;
+constexpr int maxSchritte = 24 * 14 * 2;
+constexpr std::time_t stunde = 3600;
 
 std::uint8_t TarifzeitVon(std::time_t moment) {
     ZeitStatus s{};
     return Klassifizieren(moment, s).tarifzeit;
+}
+
+long VersatzVon(std::time_t moment) {
+    std::tm t{};
+    localtime_r(&moment, &t);
+    return t.tm_gmtoff;
+}
+
+// The first moment in (von, bis] whose UTC offset is no longer versatz; bis has another one.
+std::time_t VersatzWechselSuchen(std::time_t von, std::time_t bis, long versatz) {
+    while (bis - von > 1) {
+        const std::time_t mitte = von + (bis - von) / 2;
+        (VersatzVon(mitte) == versatz ? von : bis) = mitte;
+    }
+    return bis;
+}
+
+// The next moment after t at which the period may change: the next local full hour, or the
+// zone's next offset change before it, at whatever minute and second that falls.
+std::time_t NaechsterKandidat(std::time_t t) {
+    const long versatz = VersatzVon(t);
+    const std::time_t lokal = t + versatz;
+    const std::time_t volleStunde = (lokal >= 0 ? lokal / stunde : (lokal - stunde + 1) / stunde) * stunde;
+    const std::time_t kandidat = volleStunde + stunde - versatz;
+    // No zone changes its offset twice within an hour, so one look at the end finds a change.
+    if (VersatzVon(kandidat) == versatz) return kandidat;
+    return VersatzWechselSuchen(t, kandidat, versatz);
+}
+
+bool JenseitsDesEndes(std::time_t t) {
+    std::tm lokal{};
+    localtime_r(&t, &lokal);
+    return lokal.tm_year + 1900 > kLetztesJahr;
 }
 
 } // namespace
@@ -18,24 +53,12 @@ std::uint8_t TarifzeitVon(std::time_t moment) {
 Wechsel NaechsterWechsel(std::time_t moment) {
     moment = ImZeitbereich(moment); // from past the end, as from its last second
     const std::uint8_t jetzt = TarifzeitVon(moment);
-    std::tm basis{};
-    localtime_r(&moment, &basis);
-    basis.tm_min = 0;
-    basis.tm_sec = 0;
-    std::time_t vorige = moment;
-    for (int k = 1; k <= maxStunden; ++k) {
-        std::tm kandidat = basis;
-        kandidat.tm_hour += k;
-        kandidat.tm_isdst = -1;
-        const std::time_t t = mktime(&kandidat);
-        if (t == static_cast<std::time_t>(-1) || t <= vorige) continue; // a repeated or skipped hour
-        std::tm lokal{};
-        localtime_r(&t, &lokal);
-        if (lokal.tm_min != 0 || lokal.tm_sec != 0) continue;
-        if (lokal.tm_year + 1900 > kLetztesJahr) return {t, jetzt, true}; // the first hour past the end
-        vorige = t;
+    std::time_t t = moment;
+    for (int k = 0; k < maxSchritte; ++k) {
+        t = NaechsterKandidat(t);
+        if (JenseitsDesEndes(t)) return {t, jetzt, true}; // the first moment past the end
         const std::uint8_t neu = TarifzeitVon(t);
         if (neu != jetzt) return {t, neu};
     }
-    return {vorige, jetzt};
+    return {t, jetzt};
 }

@@ -12,9 +12,10 @@ struct Wechsel {
     bool keiner = false;
 };
 
-// The tariff's bounds are whole hours of the local time, so this walks the local full hours after
-// moment and returns the first whose period differs (a change of the UTC offset off the full hour
-// is not looked for). A moment past the calendar's end counts as its last second. With no change
-// within two weeks (none in any time zone), the last hour looked at, with the present period.
+// The tariff's bounds are whole hours of the local time, and the local time jumps where the zone
+// changes its UTC offset (at any minute and second: 00:06:32 when Berlin left its mean time), so
+// this walks the local full hours and those offset changes after moment and returns the first
+// whose period differs. A moment past the calendar's end counts as its last second. With no change
+// within two weeks (none in any time zone), the last moment looked at, with the present period.
 // Classifies into a copy of its own: u and v stay as they are.
 Wechsel NaechsterWechsel(std::time_t moment);

@@ -19,30 +19,59 @@ sys_days LokalesDatum(std::time_t moment) {
     return sys_days{year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday};
 }
 
-// The first second of a local date: midnight, or the first moment after it where a time-zone
-// change skips midnight.
+constexpr sys_days ersterTag = sys_days{year{1583} / January / 1};
+constexpr sys_days letzterTag = sys_days{year{kLetztesJahr} / December / 31};
+
+// The first second whose local date is datum or later: midnight, the first moment after it where
+// a time-zone change skips midnight (at whatever second: 00:06:32), or where the zone skips the
+// whole date, the first second of the next one. A search over the seconds of four days around
+// what mktime says.
 std::time_t Tagesbeginn(sys_days datum) {
     const year_month_day ymd{datum};
     std::tm t{};
     t.tm_year = int{ymd.year()} - 1900;
     t.tm_mon = static_cast<int>(unsigned{ymd.month()}) - 1;
     t.tm_mday = static_cast<int>(unsigned{ymd.day()});
+    t.tm_hour = 12;
     t.tm_isdst = -1;
-    std::time_t beginn = mktime(&t);
-    // mktime may place a skipped midnight an hour early, on the day before.
-    while (LokalesDatum(beginn) < datum) beginn += 60;
-    return beginn;
+    const std::time_t mittag = mktime(&t);
+    constexpr std::time_t zweiTage = 2 * 86400;
+    std::time_t davor = mittag - zweiTage, ab = mittag + zweiTage; // a date before, one at or after
+    while (ab - davor > 1) {
+        const std::time_t mitte = davor + (ab - davor) / 2;
+        (LokalesDatum(mitte) < datum ? davor : ab) = mitte;
+    }
+    return ab;
+}
+
+// The classification of a date no moment has (the zone skipped it): its own weekday and date.
+ZeitStatus OhneMoment(sys_days datum) {
+    const year_month_day ymd{datum};
+    std::tm t{};
+    t.tm_year = int{ymd.year()} - 1900;
+    t.tm_mon = static_cast<int>(unsigned{ymd.month()}) - 1;
+    t.tm_mday = static_cast<int>(unsigned{ymd.day()});
+    t.tm_wday = static_cast<int>(weekday{datum}.c_encoding());
+    return Einordnen(t).status;
 }
 
 void TagBerechnen(sys_days datum, Plantag& tag) {
     tag.beginn = Tagesbeginn(datum);
     tag.ende = Tagesbeginn(datum + days{1});
     tag.status = ZeitStatus{};
-    Klassifizieren(tag.beginn, tag.status);
+    tag.streckenAnzahl = 0;
+    // A skipped date (Samoa went from 29 to 31 December 2011) keeps its column, with no stretches;
+    // so do the days of a week beyond the calendar's range.
+    const bool ohneZeit = LokalesDatum(tag.beginn) != datum || datum < ersterTag || datum > letzterTag;
+    if (ohneZeit) {
+        tag.status = OhneMoment(datum);
+        tag.ende = tag.beginn;
+    } else {
+        Klassifizieren(tag.beginn, tag.status);
+    }
     Anzeigetexte texte{};
     TexteWaehlen(tag.status, tag.status, texte);
     std::copy(std::begin(texte.tagArtText), std::end(texte.tagArtText), tag.tagArtText);
-    tag.streckenAnzahl = 0;
     for (std::time_t von = tag.beginn; von < tag.ende && tag.streckenAnzahl < kStreckenMax;) {
         ZeitStatus s{};
         const std::uint8_t tarifzeit = Klassifizieren(von, s).tarifzeit;
@@ -53,11 +82,24 @@ void TagBerechnen(sys_days datum, Plantag& tag) {
     }
 }
 
+sys_days MontagDerWoche(std::time_t moment, int wochen) {
+    const sys_days heute = LokalesDatum(moment);
+    return heute - (weekday{heute} - Monday) + weeks{wochen};
+}
+
 } // namespace
 
+int WochenImBereich(std::time_t moment, int wochen) {
+    const sys_days diese = MontagDerWoche(moment, 0);
+    const sys_days ersterMontag = ersterTag - (weekday{ersterTag} - Monday);
+    const sys_days letzterMontag = letzterTag - (weekday{letzterTag} - Monday);
+    const auto frueheste = static_cast<int>((ersterMontag - diese).count() / 7);
+    const auto spaeteste = static_cast<int>((letzterMontag - diese).count() / 7);
+    return std::clamp(wochen, frueheste, spaeteste);
+}
+
 Wochenplan WochenplanBerechnen(std::time_t moment, int wochen) {
-    const sys_days heute = LokalesDatum(moment);
-    const sys_days montag = heute - (weekday{heute} - Monday) + weeks{wochen};
+    const sys_days montag = MontagDerWoche(moment, wochen);
     Wochenplan plan;
     for (int i = 0; i < 7; ++i) TagBerechnen(montag + days{i}, plan.tage[i]);
     return plan;
@@ -65,14 +107,19 @@ Wochenplan WochenplanBerechnen(std::time_t moment, int wochen) {
 
 void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel) {
     if (moment >= tag.ende) {
-        std::snprintf(ziel, 6, "24:00");
+        std::snprintf(ziel, kUhrzeitTextGroesse, "24:00");
         return;
     }
     std::tm t{};
     localtime_r(&moment, &t);
     const unsigned stunde = static_cast<unsigned>(t.tm_hour) % 24,
-                   minute = static_cast<unsigned>(t.tm_min) % 60;
-    std::snprintf(ziel, 6, "%02u:%02u", stunde, minute);
+                   minute = static_cast<unsigned>(t.tm_min) % 60,
+                   sekunde = static_cast<unsigned>(t.tm_sec) % 60;
+    // Cut, never rounded: a day that begins at 00:06:32 does not begin at 00:07.
+    if (sekunde == 0)
+        std::snprintf(ziel, kUhrzeitTextGroesse, "%02u:%02u", stunde, minute);
+    else
+        std::snprintf(ziel, kUhrzeitTextGroesse, "%02u:%02u:%02u", stunde, minute, sekunde);
 }
 
 Preisstufen PreisstufenVon(Zone zone) {

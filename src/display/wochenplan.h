@@ -32,10 +32,18 @@ struct Wochenplan {
 };
 
 // The week from Monday to Sunday that holds the local date of moment, moved by wochen weeks, in
-// the local time of TZ. Allocates nothing.
+// the local time of TZ. A date the zone skips, and a day outside the calendar's years 1583 to
+// 9999, keeps its place with its date and weekday and no stretches (beginn == ende). Allocates
+// nothing.
 Wochenplan WochenplanBerechnen(std::time_t moment, int wochen = 0);
 
-// A local moment as "HH:MM"; the end of a day as "24:00" (ziel holds 6 bytes).
+// wochen, or the nearest number of weeks from the week of moment that still holds a day of the
+// calendar (1.1.1583 to 31.12.9999): stepping through the weeks stops at the range.
+int WochenImBereich(std::time_t moment, int wochen);
+
+// A local moment as "HH:MM", or "HH:MM:SS" where it is not a whole minute (cut, not rounded);
+// the end of a day as "24:00". ziel holds kUhrzeitTextGroesse bytes.
+inline constexpr int kUhrzeitTextGroesse = 9;
 void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel);
 
 // The price levels of a zone: its distinct unit lengths over all periods, cheapest first.

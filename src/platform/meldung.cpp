@@ -6,22 +6,58 @@
 #include <cstdio>
 #include <cstring>
 
-std::string Gekuerzt(std::string_view wert) {
-    std::size_t zeichen = 0, ende = 0;
-    while (ende < wert.size()) {
-        if (zeichen == kWertHoechstens) {
-            std::string text(wert.substr(0, ende));
-            text += "\xE2\x80\xA6";
-            return text;
-        }
-        ++ende;
-        // Continuation bytes (10xxxxxx) belong to the character before them.
-        while (ende < wert.size() && (static_cast<unsigned char>(wert[ende]) & 0xC0) == 0x80) ++ende;
-        ++zeichen;
-    }
-    return std::string(wert);
+namespace {
+
+// The length of the UTF-8 sequence at text[i], or 0 where the bytes there are none.
+std::size_t Utf8Laenge(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t n = b < 0x80                ? 1
+                          : b >= 0xC2 && b < 0xE0 ? 2
+                          : b >= 0xE0 && b < 0xF0 ? 3
+                          : b >= 0xF0 && b < 0xF5 ? 4
+                                                  : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
 }
 
+// One character of a value as a message shows it: control characters (C0, DEL, C1) and bytes
+// that are no UTF-8 escaped, so that a value cannot move the cursor or colour the terminal.
+void ZeichenAnfuegen(std::string& text, std::string_view wert, std::size_t i, std::size_t n) {
+    const auto b = static_cast<unsigned char>(wert[i]);
+    char puffer[8];
+    if (n == 1 && b >= 0x20 && b != 0x7F) {
+        text += static_cast<char>(b);
+    } else if (n == 1 && (b == '\n' || b == '\t' || b == '\r')) {
+        text += b == '\n' ? "\\n" : b == '\t' ? "\\t" : "\\r";
+    } else if (n <= 1) {
+        std::snprintf(puffer, sizeof puffer, "\\x%02X", b);
+        text += puffer;
+    } else if (n == 2 && b == 0xC2 && static_cast<unsigned char>(wert[i + 1]) < 0xA0) {
+        std::snprintf(puffer, sizeof puffer, "\\u%04X", static_cast<unsigned char>(wert[i + 1]));
+        text += puffer;
+    } else {
+        text.append(wert.substr(i, n));
+    }
+}
+
+} // namespace
+
+std::string Gekuerzt(std::string_view wert) {
+    std::string text;
+    std::size_t zeichen = 0;
+    for (std::size_t i = 0; i < wert.size(); ++zeichen) {
+        if (zeichen == kWertHoechstens) {
+            text += "\xE2\x80\xA6";
+            break;
+        }
+        const std::size_t n = Utf8Laenge(wert, i);
+        ZeichenAnfuegen(text, wert, i, n);
+        i += n == 0 ? 1 : n;
+    }
+    return text;
+}
 std::string Zitiert(std::string_view wert) {
     // Appended rather than added up: GCC 12 at -O3 misreads "\"" + text as an overlapping copy.
     std::string text = "\"";

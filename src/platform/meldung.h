@@ -8,8 +8,10 @@
 // The most characters of a value that an error line repeats.
 inline constexpr std::size_t kWertHoechstens = 60;
 
-// The value as an error line repeats it: at most kWertHoechstens characters (a UTF-8 sequence is
+// The value as a message repeats it: at most kWertHoechstens characters (a UTF-8 sequence is
 // never cut), a longer one cut and ended with "…". A 100 KB argument stays a one-line message.
+// Control characters and bytes that are no UTF-8 come escaped ("\n", "\x1B", "\u009B"), so a
+// value can neither break the line nor steer the terminal.
 std::string Gekuerzt(std::string_view wert);
 
 // The same in double quotes.

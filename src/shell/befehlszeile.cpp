@@ -32,17 +32,34 @@ bool ZeichenLesen(const char*& p, const char* erlaubt) {
 
 struct Lokalzeit {
     int jahr, monat, tag, stunde, minute, sekunde;
+    bool mitVersatz; // an explicit UTC offset followed the time
+    int versatzSekunden;
 };
+
+// "+02:00", "-04:00", "+05:30", "+00:53:28" or "Z" at the end of a time.
+bool VersatzLesen(const char*& p, Lokalzeit& z) {
+    z.mitVersatz = *p != '\0';
+    if (!z.mitVersatz) return true;
+    if (*p == 'Z' && p[1] == '\0') return ++p, true;
+    const int vorzeichen = *p == '-' ? -1 : 1;
+    int h = 0, m = 0, s = 0;
+    if (!(ZeichenLesen(p, "+-") && ZiffernLesen(p, 2, h) && ZeichenLesen(p, ":") && ZiffernLesen(p, 2, m)))
+        return false;
+    if (*p == ':' && !(ZeichenLesen(p, ":") && ZiffernLesen(p, 2, s))) return false;
+    z.versatzSekunden = vorzeichen * (h * 3600 + m * 60 + s);
+    return h <= 24 && m <= 59 && s <= 59;
+}
 
 bool FormLesen(const char* text, Lokalzeit& z) {
     const char* p = text;
     z.sekunde = 0;
+    z.versatzSekunden = 0;
     if (!(ZiffernLesen(p, 4, z.jahr) && ZeichenLesen(p, "-") && ZiffernLesen(p, 2, z.monat) &&
           ZeichenLesen(p, "-") && ZiffernLesen(p, 2, z.tag) && ZeichenLesen(p, " T") &&
           ZiffernLesen(p, 2, z.stunde) && ZeichenLesen(p, ":") && ZiffernLesen(p, 2, z.minute)))
         return false;
     if (*p == ':' && !(ZeichenLesen(p, ":") && ZiffernLesen(p, 2, z.sekunde))) return false;
-    return *p == '\0';
+    return VersatzLesen(p, z) && *p == '\0';
 }
 
 std::string Zweistellig(int n) {
@@ -54,6 +71,23 @@ std::string Zweistellig(int n) {
 std::string ZeitzonenName() {
     const char* tz = std::getenv("TZ");
     return tz && *tz ? "time zone " + Gekuerzt(tz) : "the local time zone";
+}
+
+// The moment of a time with an explicit offset, as ISO 8601 reads it; its local year in TZ must
+// lie in the calendar.
+bool MitVersatz(const Lokalzeit& z, const std::string& zitat, std::time_t& zeit, std::string& fehler) {
+    using namespace std::chrono;
+    const sys_seconds t = sys_days{year{z.jahr} / z.monat / z.tag} + hours{z.stunde} + minutes{z.minute} +
+                          seconds{z.sekunde} - seconds{z.versatzSekunden};
+    const std::time_t moment = static_cast<std::time_t>(t.time_since_epoch().count());
+    std::tm lokal{};
+    if (localtime_r(&moment, &lokal) == nullptr || lokal.tm_year + 1900 < 1583 ||
+        lokal.tm_year + 1900 > 9999) {
+        fehler = zitat + " lies outside the years 1583 to 9999 in " + ZeitzonenName();
+        return false;
+    }
+    zeit = moment;
+    return true;
 }
 
 // A number as it is written: decimal digits only, no sign, no blanks, no leading zero.
@@ -75,14 +109,14 @@ std::string OptionsName(const char* wort) {
     return gleich ? std::string(wort, gleich) : std::string(wort);
 }
 
-// Digits from p on, saturating far above any duration. A number of several digits starts with
-// 0 only where mitNull allows it (the minutes of "1h05m").
+// Digits from p on, saturating far above any duration. Leading zeros are allowed, as timers
+// write durations ("01:05:30", "090s").
 constexpr std::int64_t dauerSattwert = 1000000000000;
-bool DauerZahlLesen(const char*& p, std::int64_t& wert, bool mitNull) {
+bool DauerZahlLesen(const char*& p, std::int64_t& wert) {
     const char* anfang = p;
     wert = 0;
     for (; *p >= '0' && *p <= '9'; ++p) wert = std::min(wert * 10 + (*p - '0'), dauerSattwert);
-    return p > anfang && (mitNull || *anfang != '0' || p - anfang == 1);
+    return p > anfang;
 }
 
 // "1:05:30" after its first number: one or two fields of two digits below 60.
@@ -110,7 +144,7 @@ bool DauerEinheitenLesen(const char* p, std::int64_t zahl, std::int64_t& sekunde
         sekunden += zahl * faktoren[i];
         naechste = i + 1;
         if (*++p == '\0') return true;
-        if (!DauerZahlLesen(p, zahl, true)) return false;
+        if (!DauerZahlLesen(p, zahl)) return false;
     }
 }
 
@@ -183,7 +217,7 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     Lokalzeit z{};
     const std::string zitat = Zitiert(text);
     if (!FormLesen(text, z)) {
-        fehler = zitat + " is not a time of the form YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS";
+        fehler = zitat + " is not a time of the form YYYY-MM-DD HH:MM[:SS][+HH:MM]";
         return false;
     }
     if (z.jahr < 1583 || z.jahr > 9999) {
@@ -204,6 +238,8 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
         return false;
     }
     tzset();
+    if (z.mitVersatz) return MitVersatz(z, zitat, zeit, fehler);
+    // A repeated hour (the clocks go back) is read as mktime reads it, as date -d does.
     std::tm tm{};
     tm.tm_year = z.jahr - 1900;
     tm.tm_mon = z.monat - 1;
@@ -235,7 +271,7 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
     }
     const char* p = text;
     std::int64_t zahl = 0;
-    bool gelesen = DauerZahlLesen(p, zahl, false);
+    bool gelesen = DauerZahlLesen(p, zahl);
     if (gelesen && *p == '\0')
         sekunden = zahl;
     else if (gelesen && *p == ':')
@@ -324,9 +360,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             zoneGegeben = true;
             break;
         case TZ:
-            if (!ZeitzoneBekannt(optarg)) {
-                fehler = "--tz: " + Zitiert(optarg) +
-                         " is not a zone of the time-zone database (such as Europe/Berlin or UTC)";
+            if (std::string grund; !ZeitzoneBekannt(optarg, &grund)) {
+                fehler = "--tz: " + Zitiert(optarg) + " " + grund;
                 return false;
             }
             o.zeitzone = optarg;
@@ -458,7 +493,8 @@ const char* Hilfetext() {
            "                       class tarifN and the kind of day, alt the kind of day\n"
            "  --cost DURATION      print what a call of DURATION costs (with --json: as JSON);\n"
            "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
-           "                       or units (90s, 15m, 1h30m, 2h), 1 second to 7 days;\n"
+           "                       or units (90s, 15m, 1h30m, 2h), leading zeros allowed\n"
+           "                       (01:05:30, 090s), 1 second to 7 days;\n"
            "                       the call begins now or at --at\n"
            "  --zone ZONE          the distance zone of --cost, --meter and --week:\n"
            "                       city, region50, region200, fern (default for the windows: city)\n"
@@ -472,7 +508,10 @@ const char* Hilfetext() {
            "                       print its days and their stretches of each tariff period\n"
            "  --screenshot FILE    render the window once without a display and write it as PNG\n"
            "  --at TIME            start the clock at TIME, local time of TZ, and let it run on;\n"
-           "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999\n"
+           "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999;\n"
+           "                       an hour that occurs twice is read as date -d reads it\n"
+           "                       (Berlin: the later one); an offset after it chooses:\n"
+           "                       '1996-10-27 02:30+02:00'\n"
            "  --tz ZONE            use the time zone ZONE of the time-zone database for this run\n"
            "                       (for example Europe/Berlin; default: TZ or the system's zone)\n"
            "  --layout HEIGHT      use the layout for a screen HEIGHT pixels high:\n"

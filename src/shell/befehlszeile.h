@@ -36,11 +36,14 @@ struct Optionen {
 bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& fehler);
 
 // Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ of
-// the environment, years 1583 to 9999. On failure returns false and says why in fehler.
+// the environment, years 1583 to 9999. A repeated local hour (the clocks go back) is read as
+// mktime and date -d read it; an explicit offset after the time ("1996-10-27 02:30+02:00", or Z)
+// names the moment exactly, as in ISO 8601. On failure returns false and says why in fehler.
 bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler);
 
 // Reads the length of a call: seconds ("900"), M:SS or H:MM:SS ("15:00", "1:05:30"), or units
-// h, m, s in this order ("90s", "15m", "1h30m", "2h"), from 1 second to kAnrufHoechstdauer.
+// h, m, s in this order ("90s", "15m", "1h30m", "2h"), from 1 second to kAnrufHoechstdauer;
+// numbers may have leading zeros ("01:05:30", "090s"), and "0", "00", "0:00" are no time at all.
 // On failure returns false and says why in fehler.
 bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler);
 

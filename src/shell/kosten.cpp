@@ -10,6 +10,7 @@
 
 #include "display/textwahl.h"
 #include "platform/cp437.h"
+#include "platform/meldung.h"
 #include "platform/textkatalog.h"
 #include "shell/ortszeit.h"
 
@@ -66,7 +67,7 @@ std::string KostenText(const Anruf& a) {
     std::string text;
     text += "Gespr\xc3\xa4"
             "ch in der Zone " +
-            std::string(ZonenName(a.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
+            std::string(ZonenName(a.zone)) + ", Zeitzone " + Gekuerzt(ZeitzoneName()) + "\n";
     text += "Beginn : " + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
     text += "Ende   : " + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
     text += "Dauer  : " + DauerText(a.dauer) + "\n\n";

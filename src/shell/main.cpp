@@ -2,7 +2,9 @@
 // or opens the window.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "shell/kosten.h"
 #include "shell/layout.h"
 #include "shell/nebenlauf.h"
+#include "shell/ortszeit.h"
 #include "shell/programm.h"
 #include "shell/textmodus.h"
 #include "shell/vorlage.h"
@@ -57,19 +60,24 @@ int Bildschirmfoto(const Optionen& o) {
     return 0;
 }
 
+// A call of --cost or a running --meter must end within the calendar: past the year 9999 it has
+// no dates to name. Says so for the option and returns false otherwise.
+bool EndetImKalender(std::time_t beginn, std::int64_t dauer, const char* option) {
+    const std::time_t ende = beginn + static_cast<std::time_t>(dauer);
+    std::tm endeLokal{};
+    if (localtime_r(&ende, &endeLokal) != nullptr && endeLokal.tm_year + 1900 <= 9999) return true;
+    std::fprintf(
+        stderr,
+        "zonaklok: %s: the call would end after 31.12.9999 23:59:59, where the clock's calendar ends\n"
+        "Try 'zonaklok --help' for more information.\n",
+        option);
+    return false;
+}
+
 // --cost: the call begins at --at or now.
 int Kosten(const Optionen& o) {
     const std::time_t beginn = o.zeitGegeben ? o.zeit : UhrJetzt();
-    // Past the year 9999 the calendar has no dates to name.
-    const std::time_t ende = beginn + static_cast<std::time_t>(o.dauer);
-    std::tm endeLokal{};
-    if (localtime_r(&ende, &endeLokal) == nullptr || endeLokal.tm_year + 1900 > 9999) {
-        std::fputs("zonaklok: --cost: the call would end after 31.12.9999 23:59:59, where the clock's "
-                   "calendar ends\n"
-                   "Try 'zonaklok --help' for more information.\n",
-                   stderr);
-        return exitAufruf;
-    }
+    if (!EndetImKalender(beginn, o.dauer, "--cost")) return exitAufruf;
     const Anruf anruf = AnrufBerechnen(beginn, o.dauer, o.zone);
     AusgabeBeginnen();
     const std::string text = o.modus == Modus::Json    ? KostenJson(anruf)
@@ -127,13 +135,20 @@ int main(int argc, char** argv) {
                    stderr);
         return exitAufruf;
     }
+    const bool hilfeOderVersion = optionen.modus == Modus::Hilfe || optionen.modus == Modus::Version;
+    // The C library takes a TZ it cannot read as UTC without a word; the run goes on as it does.
+    if (const char* tz = std::getenv("TZ"); !hilfeOderVersion && !ZeitzoneVerstanden(tz))
+        std::fprintf(stderr, "zonaklok: note: TZ %s is no time zone known here; the times are UTC\n",
+                     Zitiert(tz).c_str());
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
-    if (optionen.fenster != Fensterart::Uhr && optionen.modus != Modus::Hilfe &&
-        optionen.modus != Modus::Version)
+    // With --at, the running meter's call began then and has run for --elapsed.
+    if (optionen.fenster == Fensterart::Zaehler && optionen.zeitGegeben && optionen.vergangen >= 0 &&
+        !hilfeOderVersion && !EndetImKalender(optionen.zeit, optionen.vergangen, "--meter"))
+        return exitAufruf;
+    if (optionen.fenster != Fensterart::Uhr && !hilfeOderVersion)
         return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
     if (optionen.modus != Modus::Fenster) AusgabeBeginnen(); // the window's helpers keep SIGPIPE
-    if (optionen.kosten && optionen.modus != Modus::Hilfe && optionen.modus != Modus::Version)
-        return Kosten(optionen);
+    if (optionen.kosten && !hilfeOderVersion) return Kosten(optionen);
     switch (optionen.modus) {
     case Modus::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
     case Modus::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");

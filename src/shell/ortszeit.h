@@ -5,10 +5,16 @@
 #include <ctime>
 #include <string>
 
-// True when name is a zone of the time-zone database on this machine (a TZif file under TZDIR or
-// /usr/share/zoneinfo), such as "Europe/Berlin" or "UTC". Names that climb out of the database
-// ("..", a leading "/") are refused.
-bool ZeitzoneBekannt(const char* name);
+// True when name is a zone of the time-zone database on this machine (a whole, valid TZif file
+// under TZDIR or /usr/share/zoneinfo), such as "Europe/Berlin" or "UTC". Names that climb out of
+// the database ("..", a leading "/") are refused. Otherwise grund (if given) says why, as the end
+// of a sentence that begins with the name: "is not a valid time-zone file (cut short or damaged)".
+bool ZeitzoneBekannt(const char* name, std::string* grund = nullptr);
+
+// Whether the C library reads tz as a zone rather than falling back to UTC unannounced: a valid
+// TZif file (a name of the database, or a path), or a POSIX rule with a zone name and an offset
+// ("CET-1CEST,M3.5.0,M10.5.0/3"). No TZ or an empty one is UTC by definition, so true.
+bool ZeitzoneVerstanden(const char* tz);
 
 // The zone in force: the TZ value as given, else the name of the system's zone
 // (/etc/localtime), else "UTC".

@@ -11,6 +11,7 @@
 #include "display/gebuehren.h"
 #include "display/textwahl.h"
 #include "platform/cp437.h"
+#include "platform/meldung.h"
 #include "platform/textkatalog.h"
 #include "shell/ortszeit.h"
 
@@ -67,7 +68,7 @@ std::string TextAnsicht(std::time_t moment) {
     constexpr std::size_t kopf = 8, zone = 11;
     std::string text;
     // The tariff is that of the local time, so say whose.
-    text += "Zeitzone" + dp + " " + ZeitzoneName() + " (UTC" + UtcVersatz(moment) + ")\n";
+    text += "Zeitzone" + dp + " " + Gekuerzt(ZeitzoneName()) + " (UTC" + UtcVersatz(moment) + ")\n";
     text += Beschriftung(901, kopf) + dp + " " + status.wotag + " " + Katalog(905) + " " +
             Utf8(texte.tagArtText) + "\n";
     text += Beschriftung(902, kopf) + dp + " " + status.datum + "\n";

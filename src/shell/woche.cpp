@@ -362,7 +362,7 @@ void Malen(HWND hwnd, Woche& w) {
 }
 
 void Schritt(Woche& w, int wochenDazu) {
-    w.versatz = wochenDazu == 0 ? 0 : w.versatz + wochenDazu;
+    w.versatz = wochenDazu == 0 ? 0 : WochenImBereich(UhrJetzt(), w.versatz + wochenDazu);
     PlanMachen(w);
     WinInvalidateRect(w.anwendung, nullptr, TRUE);
 }

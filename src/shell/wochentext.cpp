@@ -24,7 +24,7 @@ std::string WocheJson(std::time_t moment, Zone zone) {
                 ",\"tagArtText\":" + Zeichenkette(tag.tagArtText) + ",\"abschnitte\":[";
         for (int k = 0; k < tag.streckenAnzahl; ++k) {
             const Tagesstrecke& s = tag.strecken[k];
-            char von[6], bis[6];
+            char von[kUhrzeitTextGroesse], bis[kUhrzeitTextGroesse];
             UhrzeitText(s.von, tag, von);
             UhrzeitText(s.bis, tag, bis);
             if (k > 0) text += ",";

@@ -151,16 +151,6 @@ void Text(HPS hps, LONG x, LONG y, std::string_view text) {
     GpiCharStringAt(hps, &p, static_cast<LONG>(text.size()), text.data());
 }
 
-// The hits in a block, as a range of ansicht.treffer.
-std::pair<std::size_t, std::size_t> TrefferIm(std::size_t block) {
-    const auto& t = ansicht.treffer;
-    const auto von = std::lower_bound(t.begin(), t.end(), block,
-                                      [](const Fundstelle& f, std::size_t b) { return f.block < b; });
-    const auto bis =
-        std::upper_bound(von, t.end(), block, [](std::size_t b, const Fundstelle& f) { return b < f.block; });
-    return {static_cast<std::size_t>(von - t.begin()), static_cast<std::size_t>(bis - t.begin())};
-}
-
 // One line of the book, cut where links and hits begin and end; oben is the upper edge of its
 // cell in window coordinates.
 void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
@@ -173,7 +163,7 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
     }
     const Satzblock& block = ansicht.satz.bloecke[zeile.block];
     const std::size_t anfang = zeile.anfang, ende = anfang + zeile.text.size();
-    const auto [vonTreffer, bisTreffer] = TrefferIm(zeile.block);
+    const auto [vonTreffer, bisTreffer] = TrefferIn(ansicht.treffer, zeile.block, anfang, ende);
     std::vector<std::size_t> grenzen{anfang, ende};
     const auto grenze = [&](std::size_t i) {
         if (i > anfang && i < ende) grenzen.push_back(i);

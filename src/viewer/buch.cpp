@@ -2,6 +2,8 @@
 #include "viewer/buch.h"
 
 #include "platform/cp437.h"
+#include "platform/meldung.h"
+#include "viewer/ersatz.h"
 
 #include <algorithm>
 #include <map>
@@ -40,16 +42,16 @@ struct Rohverweis {
 };
 
 // Takes the links [TEXT](#NAME) out of a line: text receives the line as shown, links the places
-// of the link texts, counted from versatz characters.
-void VerweiseHerausnehmen(std::string_view zeile, std::size_t versatz, std::string& text,
-                          std::vector<Rohverweis>& verweise, std::size_t block, std::size_t nummer) {
+// of the link texts, counted from versatz characters. Returns the characters of text afterwards.
+std::size_t VerweiseHerausnehmen(std::string_view zeile, std::size_t versatz, std::string& text,
+                                 std::vector<Rohverweis>& verweise, std::size_t block, std::size_t nummer) {
     std::size_t zeichen = versatz;
     while (!zeile.empty()) {
         const auto auf = zeile.find('[');
         const std::string_view davor = zeile.substr(0, auf);
         text += davor;
         zeichen += Zeichenzahl(davor);
-        if (auf == std::string_view::npos) return;
+        if (auf == std::string_view::npos) return zeichen;
         zeile.remove_prefix(auf);
         const auto zu = zeile.find_first_of("[]", 1);
         const bool verweis =
@@ -69,6 +71,7 @@ void VerweiseHerausnehmen(std::string_view zeile, std::size_t versatz, std::stri
         zeichen += Zeichenzahl(sichtbar);
         zeile.remove_prefix(ende + 1);
     }
+    return zeichen;
 }
 
 // Control characters other than the tab make a file binary, not text.
@@ -90,6 +93,7 @@ public:
         }
         for (char& c : zeile)
             if (c == '\t') c = ' ';
+        zeile = Cp437Tauglich(zeile, fehlend_);
         if (Beginnt(zeile, "#")) return true;
         if (Beginnt(zeile, "@")) return Anweisung(nummer, zeile, fehler);
         if (Beginnt(zeile, "=")) return Ueberschrift(nummer, zeile, fehler);
@@ -114,6 +118,10 @@ public:
         }
         InhaltEinfuegen();
         VerweiseAufloesen();
+        if (fehlend_ > 0)
+            buch_.warnungen.push_back(std::to_string(fehlend_) +
+                                      (fehlend_ == 1 ? " character" : " characters") +
+                                      " outside code page 437 cannot be shown and appear as '?'");
         return true;
     }
 
@@ -175,7 +183,7 @@ private:
 
     void Benennen(std::size_t nummer, const std::string& name) {
         if (!namen_.emplace(name, buch_.bloecke.size() - 1).second) {
-            Warnen(nummer, "the name #" + name + " is given twice; links lead to the first");
+            Warnen(nummer, "the name #" + Gekuerzt(name) + " is given twice; links lead to the first");
             return;
         }
         buch_.bloecke.back().name = name;
@@ -193,7 +201,7 @@ private:
         }
         if (offen_) {
             buch_.bloecke.back().text += ' ';
-            Verlinkt(nummer, text, Zeichenzahl(buch_.bloecke.back().text));
+            Verlinkt(nummer, text, zeichen_ + 1);
             return;
         }
         Neu(Blockart::Absatz, "");
@@ -201,10 +209,11 @@ private:
         offen_ = true;
     }
 
-    // Appends text with its links to the last block, whose text has versatz characters.
+    // Appends text with its links to the last block, whose text has versatz characters. The count
+    // is kept, not taken again: a paragraph of many lines is read in linear time.
     void Verlinkt(std::size_t nummer, std::string_view text, std::size_t versatz) {
-        VerweiseHerausnehmen(text, versatz, buch_.bloecke.back().text, verweise_, buch_.bloecke.size() - 1,
-                             nummer);
+        zeichen_ = VerweiseHerausnehmen(text, versatz, buch_.bloecke.back().text, verweise_,
+                                        buch_.bloecke.size() - 1, nummer);
     }
 
     void Neu(Blockart art, std::string_view text) {
@@ -235,7 +244,7 @@ private:
         for (const Rohverweis& v : verweise_) {
             const auto ziel = namen_.find(v.name);
             if (ziel == namen_.end()) {
-                Warnen(v.zeile, "a link to #" + v.name + ", but no heading has that name");
+                Warnen(v.zeile, "a link to #" + Gekuerzt(v.name) + ", but no heading has that name");
                 continue;
             }
             buch_.bloecke[v.block].verweise.push_back({v.anfang, v.ende, ziel->second});
@@ -244,7 +253,9 @@ private:
 
     Buch& buch_;
     bool titelGesehen_ = false;
-    bool offen_ = false; // the last block is a paragraph or list item that a text line continues
+    bool offen_ = false;      // the last block is a paragraph or list item that a text line continues
+    std::size_t zeichen_ = 0; // the characters of the open block's text
+    std::size_t fehlend_ = 0; // characters the window cannot show
     std::optional<std::size_t> inhalt_;        // the number of blocks up to the contents' heading
     std::map<std::string, std::size_t> namen_; // of headings, to their blocks
     std::vector<Rohverweis> verweise_;

@@ -26,7 +26,8 @@
 // sequence that is not UTF-8, a missing or second title, a second contents, an unknown @
 // directive or a heading with more than two '=' makes the file no book; the reader then says
 // which line is wrong. A link to a name no heading has, or a name given twice, is only warned of:
-// the book is still shown, the link as plain text.
+// the book is still shown, the link as plain text. Characters the window's code page 437 lacks are
+// written as it can (Cp437Tauglich: "–" as "-", "€" as "EUR"); one warning counts the others.
 #pragma once
 
 #include <cstddef>

@@ -20,6 +20,9 @@
 #ifndef ZK_DATEN_ABSOLUT
 #define ZK_DATEN_ABSOLUT "/usr/local/share/zonaklok"
 #endif
+#ifndef ZK_PROGRAMM_ORT
+#define ZK_PROGRAMM_ORT "libexec/zonaklok"
+#endif
 
 namespace {
 
@@ -30,9 +33,20 @@ std::string Verbinden(const std::string& verzeichnis, std::string_view name) {
 
 } // namespace
 
+bool Installiert(std::string_view verzeichnis, std::string_view programmOrt) {
+    while (verzeichnis.size() > 1 && verzeichnis.back() == '/') verzeichnis.remove_suffix(1);
+    if (programmOrt.empty() || !verzeichnis.ends_with(programmOrt)) return false;
+    const std::size_t davor = verzeichnis.size() - programmOrt.size();
+    return davor == 0 || verzeichnis[davor - 1] == '/' || programmOrt.front() == '/';
+}
+
 Suchorte SuchorteDesProgramms() {
     const char* bookshelf = std::getenv("BOOKSHELF");
-    return {EigenesVerzeichnis(), ZK_DATEN_RELATIV, ZK_DATEN_ABSOLUT, bookshelf ? bookshelf : ""};
+    const std::string eigenes = EigenesVerzeichnis();
+    // The data directory belongs to an installation: a viewer in a build tree has none there.
+    const bool installiert = Installiert(eigenes, ZK_PROGRAMM_ORT);
+    return {eigenes, installiert ? ZK_DATEN_RELATIV : "", installiert ? ZK_DATEN_ABSOLUT : "",
+            bookshelf ? bookshelf : ""};
 }
 
 std::string_view NameBereinigen(std::string_view argument) { return Getrimmt(argument, " \t"); }

@@ -15,8 +15,13 @@ struct Suchorte {
     std::string bookshelf;           // the BOOKSHELF variable: directories separated by ':' or ';'
 };
 
+// Whether a viewer in verzeichnis is an installed one: verzeichnis ends with programmOrt, the
+// place an installation gives it ("libexec/zonaklok", or an absolute path), at a '/'.
+bool Installiert(std::string_view verzeichnis, std::string_view programmOrt);
+
 // The places of this viewer: its own directory from /proc/self/exe, the data directories of the
-// build, and BOOKSHELF from the environment.
+// build where the viewer is installed (Installiert; none for a viewer in the build tree), and
+// BOOKSHELF from the environment.
 Suchorte SuchorteDesProgramms();
 
 // The book's name without the blanks and tabs around it.

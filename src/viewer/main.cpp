@@ -10,10 +10,12 @@
 #include "viewer/sprache.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern const unsigned char view_icon_daten[];
 extern const std::size_t view_icon_daten_laenge;
@@ -133,6 +135,18 @@ Buch Fehlerseite(const std::string& name, const Laden& laden, Sprache sprache) {
     return seite;
 }
 
+// The book's warnings on standard error: the first few, and how many more there are, so that a
+// book of thousands of broken links still gives a short report.
+void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& warnungen) {
+    constexpr std::size_t hoechstens = 5;
+    const std::string ort = Gekuerzt(pfad);
+    for (std::size_t i = 0; i < warnungen.size() && i < hoechstens; ++i)
+        std::fprintf(stderr, "view.exe: %s: %s\n", ort.c_str(), warnungen[i].c_str());
+    if (warnungen.size() > hoechstens)
+        std::fprintf(stderr, "view.exe: %s: and %zu more warnings\n", ort.c_str(),
+                     warnungen.size() - hoechstens);
+}
+
 // The viewer's own icon in its window, from the picture built into the program.
 void IconHinterlegen() {
     png_image bild;
@@ -164,7 +178,7 @@ int Fenster(const Buch& buch, bool gelungen, Sprache sprache) {
     return gelungen ? 0 : exitFehler;
 }
 
-int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei, Sprache sprache) {
+int Bildschirmfoto(const Buch& buch, const std::string& datei, Sprache sprache) {
     PlatformHostWaehlen(PlatformHost::Headless);
     const HWND rahmen = BetrachterOeffnen(buch, sprache);
     if (!rahmen) {
@@ -180,7 +194,7 @@ int Bildschirmfoto(const Buch& buch, bool gelungen, const std::string& datei, Sp
                      grund.c_str());
         return exitFehler;
     }
-    return gelungen ? 0 : exitFehler;
+    return 0;
 }
 
 } // namespace
@@ -212,13 +226,21 @@ int main(int argc, char** argv) {
         if (aufruf.art == Art::Drucken) return exitFehler;
         buch = Fehlerseite(aufruf.buch, laden, sprache);
     }
-    for (const std::string& warnung : buch.warnungen)
-        std::fprintf(stderr, "view.exe: %s: %s\n", laden.pfad.c_str(), warnung.c_str());
+    WarnungenAusgeben(laden.pfad, buch.warnungen);
     switch (aufruf.art) {
     case Art::Drucken:
         std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout);
         return AusgabeBeenden("view.exe");
-    case Art::Bildschirmfoto: return Bildschirmfoto(buch, laden.gelungen, aufruf.fotoDatei, sprache);
+    case Art::Bildschirmfoto: {
+        // A failed run leaves an existing file as it was; only a new one shows the error page.
+        struct stat info {};
+        if (!laden.gelungen && lstat(aufruf.fotoDatei.c_str(), &info) == 0) {
+            std::fprintf(stderr, "view.exe: %s is left as it was\n", Gekuerzt(aufruf.fotoDatei).c_str());
+            return exitFehler;
+        }
+        const int status = Bildschirmfoto(buch, aufruf.fotoDatei, sprache);
+        return laden.gelungen ? status : exitFehler;
+    }
     default: return Fenster(buch, laden.gelungen, sprache);
     }
 }

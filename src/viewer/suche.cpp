@@ -40,3 +40,14 @@ std::vector<Fundstelle> AllesFinden(const Satz& satz, std::string_view suche) {
     }
     return treffer;
 }
+
+std::pair<std::size_t, std::size_t> TrefferIn(const std::vector<Fundstelle>& treffer, std::size_t block,
+                                              std::size_t anfang, std::size_t ende) {
+    // Hits do not overlap, so within a block both their starts and their ends ascend.
+    const auto von = std::partition_point(treffer.begin(), treffer.end(), [&](const Fundstelle& f) {
+        return f.block < block || (f.block == block && f.ende <= anfang);
+    });
+    const auto bis = std::partition_point(
+        von, treffer.end(), [&](const Fundstelle& f) { return f.block == block && f.anfang < ende; });
+    return {static_cast<std::size_t>(von - treffer.begin()), static_cast<std::size_t>(bis - treffer.begin())};
+}

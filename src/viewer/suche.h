@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A hit: the characters [anfang, ende) of the text of a Satzblock.
@@ -21,3 +22,8 @@ unsigned char KleinCp437(unsigned char zeichen);
 // Every place of suche (code page 437) in the blocks' texts, from the first block to the last and
 // left to right in each; hits do not overlap. Nothing for an empty suche.
 std::vector<Fundstelle> AllesFinden(const Satz& satz, std::string_view suche);
+
+// The hits of treffer (in AllesFinden's order) that reach into the characters [anfang, ende) of
+// block, as a range of indices: found by halving, so drawing a line costs its own hits only.
+std::pair<std::size_t, std::size_t> TrefferIn(const std::vector<Fundstelle>& treffer, std::size_t block,
+                                              std::size_t anfang, std::size_t ende);

@@ -140,27 +140,20 @@ Tageserwartung TagErwarten(sys_days tag, const std::array<Feiertag, 13>& feierta
     return e;
 }
 
-// What the clock must show at one moment in Europe/Berlin. Keeps the year's holidays and the
-// day's expectation from one call to the next, so a walk through time stays cheap.
-class Berlin {
+// What the clock must show at one moment.
+struct Erwartung {
+    const Tageserwartung* tag;
+    int tarifzeit;
+    int stunde; // the local hour
+};
+
+// What the clock must show at a local wall-clock time (counted like UTC), in any zone. Keeps the
+// year's holidays and the day's expectation from one call to the next, so a walk stays cheap.
+class Wanduhr {
 public:
-    struct Erwartung {
-        const Tageserwartung* tag;
-        int tarifzeit;
-        int stunde; // the local hour
-    };
+    Wanduhr() : plan_(StundenplanBauen()) {}
 
-    Berlin() : plan_(StundenplanBauen()) {}
-
-    Erwartung Fuer(sys_seconds utc) {
-        // The change-over moments are UTC moments, so the UTC year picks the rule, also at the
-        // first call and in the first hours of a local year.
-        if (const int j = int{year_month_day{floor<days>(utc)}.year()}; j != sommerJahr_) {
-            sommerJahr_ = j;
-            sommerzeit_ = SommerzeitDesJahres(j);
-        }
-        const bool sommer = utc >= sommerzeit_.beginn && utc < sommerzeit_.ende;
-        const sys_seconds ortszeit = utc + hours{sommer ? 2 : 1}; // wall clock, counted like UTC
+    Erwartung Fuer(sys_seconds ortszeit) {
         const sys_days tag = floor<days>(ortszeit);
         const int h = static_cast<int>(floor<hours>(ortszeit - tag).count());
         if (tag != erwartungstag_) {
@@ -178,11 +171,33 @@ public:
 private:
     Stundenplan plan_;
     int jahr_ = 0;
-    int sommerJahr_ = 0;
     std::array<Feiertag, 13> feiertage_{};
-    Sommerzeit sommerzeit_{};
     sys_days erwartungstag_{};
     Tageserwartung tag_{};
+};
+
+// What the clock must show at one moment in Europe/Berlin.
+class Berlin {
+public:
+    using Erwartung = orakel::Erwartung;
+
+    Erwartung Fuer(sys_seconds utc) {
+        // The change-over moments are UTC moments, so the UTC year picks the rule, also at the
+        // first call and in the first hours of a local year.
+        if (const int j = int{year_month_day{floor<days>(utc)}.year()}; j != sommerJahr_) {
+            sommerJahr_ = j;
+            sommerzeit_ = SommerzeitDesJahres(j);
+        }
+        const bool sommer = utc >= sommerzeit_.beginn && utc < sommerzeit_.ende;
+        return wanduhr_.Fuer(utc + hours{sommer ? 2 : 1}); // wall clock, counted like UTC
+    }
+
+    const Stundenplan& Plan() const { return wanduhr_.Plan(); }
+
+private:
+    Wanduhr wanduhr_;
+    int sommerJahr_ = 0;
+    Sommerzeit sommerzeit_{};
 };
 
 } // namespace orakel

@@ -103,7 +103,7 @@ TEST(Wochenplan, TheDaylightSavingDaysReadInLocalTimeUpTo2400) {
         EXPECT_EQ(sonntag.ende - sonntag.beginn, monat == 3 ? 23 * 3600 : 25 * 3600);
         std::string zeiten;
         for (int k = 0; k < sonntag.streckenAnzahl; ++k) {
-            char von[6], bis[6];
+            char von[kUhrzeitTextGroesse], bis[kUhrzeitTextGroesse];
             UhrzeitText(sonntag.strecken[k].von, sonntag, von);
             UhrzeitText(sonntag.strecken[k].bis, sonntag, bis);
             zeiten += std::string(von) + "-" + bis + " ";
@@ -119,11 +119,68 @@ TEST(Wochenplan, AZoneThatSkipsMidnightBeginsItsDayAtTheFirstSecondThereIs) {
     const Wochenplan plan = WochenplanBerechnen(Lokal(2018, 11, 4, 12));
     const Plantag& sonntag = plan.tage[6];
     ASSERT_EQ(sonntag.status.tag, 4);
-    char von[6];
+    char von[kUhrzeitTextGroesse];
     UhrzeitText(sonntag.beginn, sonntag, von);
     EXPECT_STREQ(von, "01:00");
     EXPECT_EQ(plan.tage[5].ende, sonntag.beginn);
     EXPECT_EQ(sonntag.ende - sonntag.beginn, 23 * 3600);
+}
+
+TEST(Wochenplan, ADayThatBeginsOffTheMinuteShowsItsSecondCutNotRounded) {
+    // Berlin left its mean time at 00:06:32 CET on Saturday 1 April 1893.
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const Wochenplan plan = WochenplanBerechnen(Lokal(1893, 3, 31, 12));
+    const Plantag& samstag = plan.tage[5];
+    ASSERT_STREQ(samstag.status.datum, "01.04.1893");
+    EXPECT_EQ(samstag.beginn, Lokal(1893, 4, 1, 0, 6, 32));
+    EXPECT_EQ(plan.tage[4].ende, samstag.beginn);
+    char von[kUhrzeitTextGroesse];
+    UhrzeitText(samstag.strecken[0].von, samstag, von);
+    EXPECT_STREQ(von, "00:06:32");
+    UhrzeitText(samstag.beginn + 27, samstag, von);
+    EXPECT_STREQ(von, "00:06:59") << "cut, not rounded";
+    UhrzeitText(samstag.strecken[1].von, samstag, von);
+    EXPECT_STREQ(von, "05:00");
+}
+
+TEST(Wochenplan, ADateTheZoneSkipsKeepsItsColumnWithoutStretches) {
+    // Samoa went from Thursday 29 to Saturday 31 December 2011.
+    ZeitzoneWaechter tz("Pacific/Apia");
+    const Wochenplan plan = WochenplanBerechnen(Lokal(2011, 12, 29, 12));
+    const char* daten[] = {"26.12.2011", "27.12.2011", "28.12.2011", "29.12.2011",
+                           "30.12.2011", "31.12.2011", "01.01.2012"};
+    const char* namen[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    for (int i = 0; i < 7; ++i) {
+        const Plantag& tag = plan.tage[i];
+        EXPECT_STREQ(tag.status.datum, daten[i]);
+        EXPECT_STREQ(tag.status.wotag, namen[i]);
+        EXPECT_EQ(tag.streckenAnzahl == 0, i == 4) << daten[i];
+        EXPECT_EQ(tag.beginn == tag.ende, i == 4) << daten[i];
+    }
+    EXPECT_EQ(plan.tage[3].ende, plan.tage[5].beginn);
+    EXPECT_EQ(plan.tage[4].status.tagart, TAGART_ZWISCHEN_WERKTAG);
+}
+
+TEST(Wochenplan, SteppingStopsAtTheWeeksThatHoldTheCalendarsFirstAndLastDay) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    // 31.12.9999 is a Friday; 1.1.1583 a Saturday, in the week from Monday 27.12.1582.
+    const std::time_t ende = Lokal(9999, 12, 30, 12), anfang = Lokal(1583, 1, 3, 12);
+    EXPECT_EQ(WochenImBereich(ende, 0), 0);
+    EXPECT_EQ(WochenImBereich(ende, 1), 0);
+    EXPECT_EQ(WochenImBereich(ende, 500), 0);
+    EXPECT_EQ(WochenImBereich(ende, -1), -1);
+    EXPECT_EQ(WochenImBereich(anfang, -1), -1);
+    EXPECT_EQ(WochenImBereich(anfang, -2), -1);
+    EXPECT_EQ(WochenImBereich(anfang, -100000), -1);
+    EXPECT_EQ(WochenImBereich(anfang, 3), 3);
+    // The days of those weeks beyond the range keep their columns, with no stretches.
+    const Wochenplan letzte = WochenplanBerechnen(ende);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(letzte.tage[i].streckenAnzahl == 0, i >= 5) << i;
+    EXPECT_STREQ(letzte.tage[4].status.datum, "31.12.9999");
+    const Wochenplan erste = WochenplanBerechnen(anfang, -1);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(erste.tage[i].streckenAnzahl == 0, i < 5) << i;
+    EXPECT_STREQ(erste.tage[0].status.datum, "27.12.1582");
+    EXPECT_STREQ(erste.tage[5].status.datum, "01.01.1583");
 }
 
 TEST(Wochenplan, PriceLevelsRunFromTheCheapestMinute) {

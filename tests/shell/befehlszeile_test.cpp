@@ -7,6 +7,7 @@
 #include "common/zeitzone.h"
 #include "platform/meldung.h"
 #include "shell/befehlszeile.h"
+#include "shell/ortszeit.h"
 
 namespace {
 
@@ -65,6 +66,49 @@ TEST(ZeitLesen, GibtDenLokalenMomentInDerZeitzone) {
         ZeitzoneWaechter tz("Europe/Berlin");
         ASSERT_TRUE(ZeitLesen("1996-12-27 10:30", t, fehler));
         EXPECT_EQ(t, 851682600 - 3600);
+    }
+}
+
+// A local hour that occurs twice is read as mktime and date -d read it; an offset after the time
+// names the moment exactly. Each row: the zone, the text, the moment as the clock shows it.
+TEST(ZeitLesen, DoppelteStundeUndAusdruecklicherVersatz) {
+    struct Fall {
+        const char* zone;
+        const char* text;
+        const char* iso; // "" where the text is refused
+    };
+    const Fall faelle[] = {
+        {"Europe/Berlin", "1996-10-27 02:30", "1996-10-27T02:30:00+01:00"}, // the later one
+        {"Europe/Berlin", "1996-10-27 02:30+02:00", "1996-10-27T02:30:00+02:00"},
+        {"Europe/Berlin", "1996-10-27 02:30+01:00", "1996-10-27T02:30:00+01:00"},
+        {"Europe/Berlin", "1996-10-27T02:30:15+02:00", "1996-10-27T02:30:15+02:00"},
+        {"America/New_York", "1996-10-27 01:30", "1996-10-27T01:30:00-04:00"}, // the earlier one
+        {"America/New_York", "1996-10-27 01:30-05:00", "1996-10-27T01:30:00-05:00"},
+        {"Europe/Berlin", "1996-07-01 12:00Z", "1996-07-01T14:00:00+02:00"},
+        {"Europe/Berlin", "1996-07-01 12:00+05:30", "1996-07-01T08:30:00+02:00"},
+        {"Europe/Berlin", "1893-03-31 23:59:59+00:53:28", "1893-03-31T23:59:59+00:53:28"},
+        // an offset names a moment even in the hour a change skips
+        {"Europe/Berlin", "1996-03-31 02:30+01:00", "1996-03-31T03:30:00+02:00"},
+        {"Europe/Berlin", "1996-10-27 02:30+2:00", ""},
+        {"Europe/Berlin", "1996-10-27 02:30+0200", ""},
+        {"Europe/Berlin", "1996-10-27 02:30 +02:00", ""},
+        {"Europe/Berlin", "1996-10-27 02:30+25:00", ""},
+        {"Europe/Berlin", "1996-10-27 02:30+02:60", ""},
+        {"Europe/Berlin", "1996-10-27 02:30+02:00x", ""},
+        {"Europe/Berlin", "1996-10-27 02:30z", ""},
+        {"Europe/Berlin", "1583-01-01 00:30+05:00", ""}, // 31.12.1582 in Berlin
+        {"Europe/Berlin", "9999-12-31 23:30-05:00", ""}, // 1.1.10000 in Berlin
+    };
+    for (const Fall& f : faelle) {
+        ZeitzoneWaechter tz(f.zone);
+        std::time_t t = 0;
+        std::string fehler;
+        const bool gelesen = ZeitLesen(f.text, t, fehler);
+        EXPECT_EQ(gelesen, *f.iso != '\0') << f.zone << " " << f.text << ": " << fehler;
+        if (gelesen) {
+            EXPECT_EQ(IsoZeit(t), f.iso) << f.zone << " " << f.text;
+        }
+        EXPECT_EQ(fehler.find('\n'), std::string::npos);
     }
 }
 
@@ -161,6 +205,31 @@ TEST(Meldung, KuerztAufSechzigZeichenOhneEinZeichenZuZerschneiden) {
     EXPECT_EQ(Gekuerzt(umlaute + "x"), umlaute + "\xE2\x80\xA6");
     EXPECT_EQ(Gekuerzt("a" + umlaute), "a" + umlaute.substr(0, 118) + "\xE2\x80\xA6");
     EXPECT_EQ(Zitiert("wert"), "\"wert\"");
+}
+
+// A value cannot steer the terminal or break the line: control characters (C0, DEL, C1) and
+// bytes that are no UTF-8 come escaped, each counted as one character of the sixty.
+TEST(Meldung, ZeigtSteuerzeichenMaskiert) {
+    struct Fall {
+        std::string wert, gezeigt;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"a\nb", "a\\nb"},
+             {"\x1b[31mrot\x1b[0m", "\\x1B[31mrot\\x1B[0m"},
+             {"tab\there\r", "tab\\there\\r"},
+             {"del\x7f", "del\\x7F"},
+             {"csi\xc2\x9b"
+              "2J",
+              "csi\\u009B2J"},
+             {"kaputt\xff\xc3", "kaputt\\xFF\\xC3"},
+             {"\xc3\xbc\xe2\x82\xac", "\xc3\xbc\xe2\x82\xac"},
+             {std::string("nul\0x", 5), "nul\\x00x"},
+         })
+        EXPECT_EQ(Gekuerzt(f.wert), f.gezeigt) << f.gezeigt;
+    const std::string escapes(100, '\x1b');
+    std::string erwartet;
+    for (int i = 0; i < 60; ++i) erwartet += "\\x1B";
+    EXPECT_EQ(Gekuerzt(escapes), erwartet + "\xE2\x80\xA6");
 }
 
 } // namespace

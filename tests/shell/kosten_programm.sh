@@ -210,5 +210,29 @@ if command -v script >/dev/null; then
     done
 fi
 
+# A TZ the C library cannot read is UTC, as there, and one note line says so; TZ with escape
+# sequences is shown escaped. --tz refuses a file that is not a whole TZif file.
+TZ=Europe/Berln pruefe 0 text "TZ \"Europe/Berln\" is no time zone known here; the times are UTC" --print
+TZ=Europe/Berln pruefe 0 text "is no time zone known here" --json
+TZ=Europe/Berln pruefe 0 text "is no time zone known here" --cost 900 --zone fern
+for tz in UTC CET-1CEST,M3.5.0,M10.5.0/3 :Europe/Berlin /usr/share/zoneinfo/Asia/Tokyo "<+05>-5"; do
+    TZ=$tz pruefe 0 text - --print
+done
+TZ=$'\e[31mRot\e[0m\a' pruefe 0 text 'TZ "\x1B[31mRot\x1B[0m\x07"' --print
+TZ=$'\e[31mRot\e[0m\a' pruefe 0 text - --cost 900 --zone fern --tz UTC
+for modus in --print "--cost 900 --zone fern"; do
+    # shellcheck disable=SC2086
+    TZ=$'\e]0;Titel\a\e[2J' "$programm" $modus >"$tmp/out" 2>/dev/null
+    grep -q $'\e' "$tmp/out" && falsch "$modus: TZ's escape sequences reach the terminal"
+    grep -qF 'Zeitzone' "$tmp/out" || falsch "$modus: no time zone line"
+done
+mkdir -p "$tmp/tzdir"
+printf 'TZif' >"$tmp/tzdir/Vier"
+head -c 1000 /usr/share/zoneinfo/Europe/Berlin >"$tmp/tzdir/Halb"
+cp /usr/share/zoneinfo/Europe/Berlin "$tmp/tzdir/Ganz"
+TZDIR=$tmp/tzdir pruefe 2 leer '--tz: "Vier" is not a valid time-zone file' --print --tz Vier
+TZDIR=$tmp/tzdir pruefe 2 leer '--tz: "Halb" is not a valid time-zone file' --print --tz Halb
+TZDIR=$tmp/tzdir pruefe 0 text - --print --tz Ganz
+
 [ $fehler -eq 0 ] && echo "all cost, time-zone and follow cases pass"
 exit $fehler

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         Dauerfall{"90s", 90, ""}, Dauerfall{"15m", 900, ""}, Dauerfall{"1h30m", 5400, ""},
         Dauerfall{"2h", 7200, ""}, Dauerfall{"1h05m", 3900, ""}, Dauerfall{"1h30m15s", 5415, ""},
         Dauerfall{"1h15s", 3615, ""}, Dauerfall{"90m", 5400, ""}, Dauerfall{"168h", 604800, ""},
+        // zero-padded, as timers write a duration
+        Dauerfall{"05:00", 300, ""}, Dauerfall{"01:05:30", 3930, ""}, Dauerfall{"00:30", 30, ""},
+        Dauerfall{"00:00:45", 45, ""}, Dauerfall{"01h", 3600, ""}, Dauerfall{"090s", 90, ""},
+        Dauerfall{"0900", 900, ""}, Dauerfall{"05m", 300, ""}, Dauerfall{"000001", 1, ""},
+        Dauerfall{"00h05m", 300, ""}, Dauerfall{"0168:00:00", 604800, ""},
         // none at all
+        Dauerfall{"00", 0, "no time at all"}, Dauerfall{"00:00:00", 0, "no time at all"},
         Dauerfall{"0", 0, "no time at all"}, Dauerfall{"0:00", 0, "no time at all"},
         Dauerfall{"0s", 0, "no time at all"}, Dauerfall{"0h0m0s", 0, "no time at all"},
         Dauerfall{"0:00:00", 0, "no time at all"},
@@ -75,15 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         Dauerfall{"9999999999999:59:59", 0, zuLang},
         // malformed
         Dauerfall{"", 0, keineDauer}, Dauerfall{"+5", 0, keineDauer}, Dauerfall{" 5", 0, keineDauer},
-        Dauerfall{"5 ", 0, keineDauer}, Dauerfall{"0900", 0, keineDauer}, Dauerfall{"05m", 0, keineDauer},
-        Dauerfall{"1:5", 0, keineDauer}, Dauerfall{"1:60", 0, keineDauer},
-        Dauerfall{"1:05:60", 0, keineDauer}, Dauerfall{"1:02:03:04", 0, keineDauer},
-        Dauerfall{"1:02:", 0, keineDauer}, Dauerfall{":30", 0, keineDauer}, Dauerfall{"1.5h", 0, keineDauer},
-        Dauerfall{"1,5", 0, keineDauer}, Dauerfall{"1m1h", 0, keineDauer}, Dauerfall{"1h1h", 0, keineDauer},
-        Dauerfall{"1hm", 0, keineDauer}, Dauerfall{"h", 0, keineDauer}, Dauerfall{"8d", 0, keineDauer},
-        Dauerfall{"5x", 0, keineDauer}, Dauerfall{"1e3", 0, keineDauer}, Dauerfall{"15 m", 0, keineDauer},
-        Dauerfall{"1H", 0, keineDauer}, Dauerfall{"0x10", 0, keineDauer},
-        Dauerfall{"\xd9\xa1\xd9\xa2", 0, keineDauer}));
+        Dauerfall{"5 ", 0, keineDauer}, Dauerfall{"1:5", 0, keineDauer}, Dauerfall{"1:005", 0, keineDauer},
+        Dauerfall{"1:60", 0, keineDauer}, Dauerfall{"1:05:60", 0, keineDauer},
+        Dauerfall{"1:02:03:04", 0, keineDauer}, Dauerfall{"1:02:", 0, keineDauer},
+        Dauerfall{":30", 0, keineDauer}, Dauerfall{"1.5h", 0, keineDauer}, Dauerfall{"1,5", 0, keineDauer},
+        Dauerfall{"1m1h", 0, keineDauer}, Dauerfall{"1h1h", 0, keineDauer}, Dauerfall{"1hm", 0, keineDauer},
+        Dauerfall{"h", 0, keineDauer}, Dauerfall{"8d", 0, keineDauer}, Dauerfall{"5x", 0, keineDauer},
+        Dauerfall{"1e3", 0, keineDauer}, Dauerfall{"15 m", 0, keineDauer}, Dauerfall{"1H", 0, keineDauer},
+        Dauerfall{"0x10", 0, keineDauer}, Dauerfall{"\xd9\xa1\xd9\xa2", 0, keineDauer}));
 
 TEST(DauerLesen, ZitiertHoechstensSechzigZeichen) {
     const std::string lang(100000, '7');
@@ -317,3 +322,38 @@ TEST(Textmodus, ErsteZeileNenntDieZeitzone) {
 }
 
 } // namespace
+
+// A zone's own offset changes fall on any minute and second: Berlin left its mean time at
+// 00:06:32 CET on Saturday 1 April 1893, Singapore jumped from 00:00 to 01:30 on 16 February 1942.
+// The next change, the cost's unit lengths and the offset follow them.
+TEST(Textmodus, WechselAbseitsDerVollenStunde) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    auto json = [](std::time_t moment) {
+        return nlohmann::json::parse(Ausgabe([=](std::FILE* aus) { JsonAusgeben(moment, aus); }));
+    };
+    const auto karfreitag = json(Lokal(1893, 3, 31, 23, 59, 59));
+    EXPECT_EQ(karfreitag["naechsterWechsel"], "1893-04-01T00:06:32");
+    EXPECT_EQ(karfreitag["sekundenBisWechsel"], 1);
+    EXPECT_EQ(karfreitag["naechsteTarifzeit"], 7);
+    EXPECT_EQ(karfreitag["utcOffset"], "+00:53:28");
+    // 50 units of 36 s up to 00:06:32, then the weekend period's 30 s units.
+    const Anruf anruf = AnrufBerechnen(Lokal(1893, 3, 31, 23, 30), 3600, Zone::Fern);
+    EXPECT_EQ(anruf.einheiten, 111);
+    EXPECT_EQ(anruf.pfennig, 1332);
+
+    ZeitzoneWaechter::Setzen("Asia/Singapore");
+    const auto singapur = json(Lokal(1942, 2, 15, 23, 59, 59));
+    EXPECT_EQ(singapur["naechsterWechsel"], "1942-02-16T01:30:00");
+    EXPECT_EQ(singapur["naechsteTarifzeit"], 4);
+}
+
+// Offsets of a day and more are printed whole, as date prints them.
+TEST(Textmodus, VersatzVonEinemTagUndMehr) {
+    for (auto [tz, versatz] :
+         {std::pair{"XXX-24:59:59", "+24:59:59"}, {"XXX+24", "-24:00"}, {"XXX-23:59:59", "+23:59:59"}}) {
+        ZeitzoneWaechter waechter(tz);
+        const auto j =
+            nlohmann::json::parse(Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(1996, 7, 1, 12), aus); }));
+        EXPECT_EQ(j["utcOffset"], versatz) << tz;
+    }
+}

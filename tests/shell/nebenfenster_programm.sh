@@ -18,6 +18,24 @@ json=$("$programm" --week --json --zone fern --at '1996-10-27 10:30') || melde "
 [ "$(jq -c '[.tage[6].abschnitte[] | .von]' <<<"$json")" = '["00:00","05:00","21:00"]' ] ||
     melde "the end of summer time: $(jq -c '[.tage[6].abschnitte[] | .von]' <<<"$json")"
 
+# Samoa skipped Friday 30.12.2011: its column stays, with its date and weekday and no stretches.
+json=$("$programm" --week --json --zone fern --at '2011-12-29 12:00' --tz Pacific/Apia) || melde "--week --json in Apia failed"
+[ "$(jq -c '[.tage[] | .datum]' <<<"$json")" = '["26.12.2011","27.12.2011","28.12.2011","29.12.2011","30.12.2011","31.12.2011","01.01.2012"]' ] ||
+    melde "Apia's dates: $(jq -c '[.tage[] | .datum]' <<<"$json")"
+[ "$(jq -c '.tage[4] | [.wotag, (.abschnitte | length)]' <<<"$json")" = '["Freitag",0]' ] ||
+    melde "Apia's skipped Friday: $(jq -c '.tage[4]' <<<"$json")"
+# A day that begins off the minute (Berlin left its mean time at 00:06:32) says so to the second.
+json=$("$programm" --week --json --zone fern --at '1893-03-31 12:00' --tz Europe/Berlin) || melde "--week --json 1893 failed"
+[ "$(jq -r '.tage[5].abschnitte[0].von' <<<"$json")" = 00:06:32 ] || melde "1893: $(jq -c '.tage[5].abschnitte' <<<"$json")"
+
+# The meter refuses a call that would end past the calendar, as --cost does.
+"$programm" --meter --elapsed 604800 --at '9999-12-31 23:59:59' --screenshot "$verzeichnis/e.png" \
+    >"$verzeichnis/out" 2>"$verzeichnis/err"
+status=$?
+[ "$status" = 2 ] && grep -q "^zonaklok: --meter: the call would end after 31.12.9999" "$verzeichnis/err" ||
+    melde "--meter past the calendar: exit $status, $(cat "$verzeichnis/err")"
+[ -e "$verzeichnis/e.png" ] && melde "--meter past the calendar wrote a picture"
+
 "$programm" --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot "$verzeichnis/z.png" ||
     melde "--meter --screenshot failed"
 [ "$(identify -format '%w %h' "$verzeichnis/z.png" 2>/dev/null)" = "400 246" ] || melde "meter picture size"

@@ -200,6 +200,38 @@ TEST(Buch, WarnungenHaltenDasBuchNichtAuf) {
     EXPECT_EQ(buch.bloecke[2], (Block{Blockart::Absatz, "Nach B und A", {{11, 12, 0}}}));
 }
 
+// Characters code page 437 lacks are written as it can; the rest are counted once per book.
+// Links keep their places in the text as shown.
+TEST(Buch, ZeichenAusserhalbVonCodepage437) {
+    const Buch buch = Gelesen("@titel Preise \xE2\x80\x93 \xE2\x80\x9Eneu\xE2\x80\x9C\n"
+                              "Kosten: 5 \xE2\x82\xAC\xE2\x80\xA6 [mehr](#z) \xE2\x80\x9Aja\xE2\x80\x98\n"
+                              "= Ziel {#z}\n"
+                              "Polnisch: \xC5\x82\xC3\xB3"
+                              "d\xC5\xBA \xF0\x9F\x98\x80, \xC3\xA4 \xCE\xB1\n"
+                              "Noch ein \xC5\x82\n");
+    EXPECT_EQ(buch.titel, "Preise - \"neu\"");
+    ASSERT_EQ(buch.bloecke.size(), 3u);
+    EXPECT_EQ(buch.bloecke[0], (Block{Blockart::Absatz, "Kosten: 5 EUR... mehr 'ja'", {{17, 21, 1}}}));
+    // ó, ä and α are in the code page; ł (twice), ź and the emoji are not.
+    EXPECT_EQ(buch.bloecke[2].text, "Polnisch: \xC5\x82\xC3\xB3"
+                                    "d\xC5\xBA \xF0\x9F\x98\x80, \xC3\xA4 \xCE\xB1 Noch ein \xC5\x82");
+    EXPECT_EQ(buch.warnungen, (std::vector<std::string>{
+                                  "4 characters outside code page 437 cannot be shown and appear as '?'"}));
+    EXPECT_TRUE(Gelesen("@titel Nur \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F\n").warnungen.empty());
+}
+
+// A paragraph of many lines, each with a link: the places still count from the paragraph's start.
+TEST(Buch, LangerAbsatzZaehltDieStellenWeiter) {
+    std::string text = "@titel T\n= Z {#z}\n";
+    for (int i = 0; i < 2000; ++i) text += "\xC3\xA4 [x](#z)\n";
+    const Buch buch = Gelesen(text);
+    ASSERT_EQ(buch.bloecke.size(), 2u);
+    const Block& absatz = buch.bloecke[1];
+    ASSERT_EQ(absatz.verweise.size(), 2000u);
+    for (std::size_t i = 0; i < 2000; ++i)
+        EXPECT_EQ(absatz.verweise[i], (Verweis{4 * i + 2, 4 * i + 3, 0})) << i;
+}
+
 TEST(Buch, ByteOrderMarkUndWagenruecklaeufe) {
     const Buch buch = Gelesen("\xEF\xBB\xBF@titel T\r\r\nEins\r\n\r\nZwei\r");
     EXPECT_EQ(buch.titel, "T");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,6 +40,22 @@ TEST(BuchKandidaten, EinPfadIstNurErSelbst) {
 TEST(BuchKandidaten, OhneProgrammverzeichnisUndRegal) {
     EXPECT_EQ(BuchKandidaten("B", Suchorte{"", "../d", "/abs", ""}), (Pfade{"/abs/B"}));
     EXPECT_EQ(BuchKandidaten("B", Suchorte{"/", "", "", ":;"}), (Pfade{"/B"}));
+}
+
+// Only a viewer where an installation puts it uses the data directory; one in a build tree not.
+TEST(Installiert, NurAmOrtDerInstallation) {
+    for (const auto& [verzeichnis, ort, ja] : std::vector<std::tuple<const char*, const char*, bool>>{
+             {"/usr/libexec/zonaklok", "libexec/zonaklok", true},
+             {"/opt/zk/libexec/zonaklok/", "libexec/zonaklok", true},
+             {"/tmp/ziel/usr/local/libexec/zonaklok", "libexec/zonaklok", true},
+             {"/usr/lib/x86_64-linux-gnu/zonaklok", "/usr/lib/x86_64-linux-gnu/zonaklok", true},
+             {"/tmp/x/build", "libexec/zonaklok", false},
+             {"/work/zonaklok", "libexec/zonaklok", false},
+             {"/usr/mylibexec/zonaklok", "libexec/zonaklok", false},
+             {"", "libexec/zonaklok", false},
+             {"/usr/libexec/zonaklok", "", false},
+         })
+        EXPECT_EQ(Installiert(verzeichnis, ort), ja) << verzeichnis << " " << ort;
 }
 
 TEST(NameBereinigen, BlanksUndTabsRingsum) {

@@ -54,4 +54,22 @@ TEST(AllesFinden, JedeStelleOhneUeberschneidung) {
     EXPECT_TRUE(AllesFinden(satz, "tarif aaaa").empty());
 }
 
+// The hits a line draws, found by halving, against a look at every hit.
+TEST(TrefferIn, GenauDieTrefferDieInDieZeileReichen) {
+    const std::vector<Fundstelle> treffer = {{0, 0, 4}, {0, 5, 9}, {0, 12, 20},
+                                             {2, 0, 5}, {2, 5, 6}, {4, 3, 7}};
+    for (std::size_t block = 0; block < 6; ++block)
+        for (std::size_t anfang = 0; anfang < 24; ++anfang)
+            for (std::size_t ende = anfang + 1; ende < 26; ++ende) {
+                std::vector<std::size_t> erwartet, gefunden;
+                for (std::size_t i = 0; i < treffer.size(); ++i)
+                    if (treffer[i].block == block && treffer[i].anfang < ende && anfang < treffer[i].ende)
+                        erwartet.push_back(i);
+                const auto [von, bis] = TrefferIn(treffer, block, anfang, ende);
+                for (std::size_t i = von; i < bis; ++i) gefunden.push_back(i);
+                EXPECT_EQ(gefunden, erwartet) << block << " [" << anfang << ", " << ende << ")";
+            }
+    EXPECT_EQ(TrefferIn({}, 0, 0, 10), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
 } // namespace

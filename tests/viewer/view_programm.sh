@@ -50,6 +50,14 @@ rm "$tmp/libexec/zonaklok/Probe.INF"
 pruefe 0 "^Daten$"   leer "$kopie" --print Probe.INF
 rm "$tmp/share/zonaklok/Probe.INF"
 pruefe 0 "^Regal$"   leer "$kopie" --print Probe.INF
+# A viewer outside an installation (a build tree two levels down) has no data directory: a book
+# planted where an installed one would look is not shown before the BOOKSHELF's.
+mkdir -p "$tmp/bau/unten"
+cp "$programm" "$tmp/bau/unten/view.exe"
+printf '@titel Untergeschoben\nText\n' >"$tmp/share/zonaklok/Probe.INF"
+pruefe 0 "^Regal$"   leer "$tmp/bau/unten/view.exe" --print Probe.INF
+pruefe 0 "^Untergeschoben$" leer "$kopie" --print Probe.INF
+rm "$tmp/share/zonaklok/Probe.INF"
 BOOKSHELF="$tmp/nirgends;$tmp/regal" pruefe 0 "^Regal$" leer "$kopie" --print Probe.INF
 cd "$tmp/regal"
 pruefe 0 "^Regal$"   leer "$kopie" --print ./Probe.INF
@@ -124,6 +132,24 @@ rc=$?
     fehlschlag "screenshot on a full disk: exit $rc, stderr '$(cat "$tmp/err")'"
 cmp -s "$tmp/alt.png" "$tmp/alt.vorher" || fehlschlag "a failed screenshot changed the old file"
 [ "$(find "$tmp" -maxdepth 1 -name '.alt.png*' | wc -l)" -eq 0 ] || fehlschlag "a temporary file was left"
+
+# A failed run leaves an existing screenshot as it was: a missing book, a file that is no book.
+for buch in Fehlt.INF "$tmp/alt.vorher"; do
+    cp "$tmp/alt.vorher" "$tmp/bleibt.png"
+    pruefe 1 leer "is left as it was" "$programm" --screenshot "$tmp/bleibt.png" "$buch"
+    cmp -s "$tmp/bleibt.png" "$tmp/alt.vorher" || fehlschlag "a failed run replaced the screenshot ($buch)"
+done
+
+# Thousands of broken links, one with a name of a megabyte, a control character in a heading's
+# name: a few short warnings and a count.
+{
+    echo "@titel Viele"
+    printf '[x](#%s)\n' "$(head -c 1000000 /dev/zero | tr '\0' 'n')"
+    for i in $(seq 1 3000); do echo "[x](#fehlt$i)"; done
+} >"$tmp/Viele.INF"
+pruefe 0 "^Viele$" "and 2996 more warnings" "$programm" --print "$tmp/Viele.INF"
+[ "$(wc -l <"$tmp/err")" -le 6 ] && [ "$(wc -c <"$tmp/err")" -lt 2000 ] ||
+    fehlschlag "the warnings of a book of broken links: $(wc -l <"$tmp/err") lines, $(wc -c <"$tmp/err") bytes"
 
 # A long BOOKSHELF and a long name: the line names a few places and counts the rest.
 regal=$(for i in $(seq 1 1250); do printf '%s/regal-%04d-mit-einem-recht-langen-namen:' "$tmp" "$i"; done)
