@@ -95,6 +95,7 @@ void Entfernen(Fenstersystem& system, HWND hwnd) {
     for (Zeitgeber& z : system.zeitgeber)
         if (z.hwnd == hwnd) z.aktiv = false;
     if (system.fokus == hwnd) system.fokus = 0;
+    if (system.aktiv == hwnd) system.aktiv = 0; // the desktop hands the keyboard on
     if (system.erfasst == hwnd) system.erfasst = 0;
     auto it = std::find_if(system.fenster.begin(), system.fenster.end(),
                            [hwnd](const auto& f) { return f->hwnd == hwnd; });
@@ -170,6 +171,45 @@ bool InFenster(Fenstersystem& system, HWND hwnd, HWND vorfahr) {
     for (Fenster* f = FensterSuchen(system, hwnd); f; f = FensterSuchen(system, f->eltern))
         if (f->hwnd == vorfahr) return true;
     return false;
+}
+
+// Tells a window that it lost or got the focus, unless it is on its way out.
+void FokusMelden(Fenstersystem& system, HWND hwnd, HWND anderes, bool erhalten) {
+    Fenster* f = FensterSuchen(system, hwnd);
+    if (f && f->prozedur && !f->zerstoert) f->prozedur(hwnd, WM_SETFOCUS, anderes, erhalten ? TRUE : FALSE);
+}
+
+// Moves the program's focus; the frame holding the new focus window remembers it. Buttons show
+// the focus mark; other windows draw nothing for it.
+void FokusSetzen(Fenstersystem& system, HWND neu) {
+    if (Fenster* rahmen = RahmenVon(system, neu)) rahmen->letzterFokus = neu;
+    const HWND alt = system.fokus;
+    if (alt == neu) return;
+    system.fokus = neu;
+    for (HWND h : {alt, neu})
+        if (Fenster* f = FensterSuchen(system, h); f && f->klasse == WC_BUTTON) Ungueltig(system, h);
+    FokusMelden(system, alt, neu, false);
+    if (system.fokus == neu) FokusMelden(system, neu, alt, true);
+}
+
+// The window that gets the focus when the frame gets the keyboard: the one that had it last, else
+// the client.
+HWND FokusZiel(Fenstersystem& system, const Fenster& rahmen) {
+    const Fenster* f = FensterSuchen(system, rahmen.letzterFokus);
+    if (f && !f->zerstoert && InFenster(system, f->hwnd, rahmen.hwnd)) return f->hwnd;
+    const Fenster* anwendung = AnwendungVon(system, rahmen.hwnd);
+    return anwendung ? anwendung->hwnd : rahmen.hwnd;
+}
+
+// The active frame loses the keyboard; its focus window stays remembered in it.
+void TastaturNehmen(Fenstersystem& system) {
+    system.aktiv = 0;
+    FokusSetzen(system, 0);
+}
+
+void AktivierungErbitten(Fenstersystem& system, const Fenster& rahmen) {
+    if (rahmen.bild && rahmen.bild->sichtbar && system.aktiv != rahmen.hwnd)
+        system.host->AktivierungErbitten(system, *rahmen.bild, system.eingabeStempel);
 }
 
 // The topmost visible window under the point, in the coordinates of hwnd.
@@ -277,6 +317,11 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
          std::vector<std::uint8_t>(rgba, rgba + static_cast<std::ptrdiff_t>(breite) * hoehe * 4)});
 }
 
+std::string PlatformAktivierungWeitergeben() {
+    Fenstersystem* system = SystemFallsGestartet();
+    return system ? system->host->AktivierungWeitergeben(*system, system->eingabeStempel) : std::string{};
+}
+
 const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }
 
 bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz) {
@@ -304,13 +349,6 @@ void PlatformAnwendungsname(const char* name) {
 }
 
 const char* PlatformAnwendungsnameLesen() { return AktuellePlattform().zustand().anwendungsname.c_str(); }
-
-void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen) {
-    if (Fenstersystem* system = SystemFallsGestartet()) {
-        EingabeTaste(*system, vk, zeichen, false, umschalter);
-        EingabeTaste(*system, vk, zeichen, true, umschalter);
-    }
-}
 
 void HeadlessBildschirm(LONG cx, LONG cy, int skala) {
     Vorgaben& vorgaben = VorgabenHolen();
@@ -441,16 +479,39 @@ void Schmutz::Hinzu(Flaeche f) {
 
 // ---- Input ------------------------------------------------------------------------------------
 
-void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter) {
-    USHORT flags =
+void EingabeFokus(Fenstersystem& system, HWND rahmen, bool erhalten) {
+    system.tastaturGemeldet = true;
+    if (!erhalten) {
+        if (rahmen == system.aktiv && rahmen) TastaturNehmen(system);
+        return;
+    }
+    const Fenster* f = FensterSuchen(system, rahmen);
+    if (!f || !f->bild || f->zerstoert || rahmen == system.aktiv) return;
+    if (system.aktiv) TastaturNehmen(system);
+    f = FensterSuchen(system, rahmen); // a menu that closed there may have changed the windows
+    if (!f) return;
+    system.aktiv = rahmen;
+    FokusSetzen(system, FokusZiel(system, *f));
+}
+
+void EingabeTaste(Fenstersystem& system, HWND rahmen, USHORT vk, USHORT zeichen, bool losgelassen,
+                  USHORT umschalter) {
+    if (rahmen != system.aktiv) EingabeFokus(system, rahmen, true);
+    const Fenster* f = FensterSuchen(system, rahmen);
+    if (!f || rahmen != system.aktiv) return;
+    const HWND ziel = InFenster(system, system.fokus, rahmen) ? system.fokus : FokusZiel(system, *f);
+    const USHORT flags =
         static_cast<USHORT>((vk ? KC_VIRTUALKEY : 0) | (zeichen ? KC_CHAR : 0) |
                             (losgelassen ? KC_KEYUP : 0) | (umschalter & (KC_SHIFT | KC_CTRL | KC_ALT)));
-    HWND ziel = system.fokus;
-    if (!ziel)
-        for (auto& f : system.fenster)
-            if (f->bild && !ziel)
-                if (Fenster* anwendung = AnwendungVon(system, f->hwnd)) ziel = anwendung->hwnd;
-    if (ziel) NachrichtEinreihen(system, ziel, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(zeichen, vk));
+    NachrichtEinreihen(system, ziel, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(zeichen, vk));
+}
+
+void EingabeMausEntzogen(Fenstersystem& system, HWND rahmen) {
+    const Fenster* halter = RahmenVon(system, system.erfasst);
+    constexpr USHORT kAussen = static_cast<USHORT>(-0x7FFF);
+    if (halter && halter->hwnd == rahmen)
+        NachrichtEinreihen(system, system.erfasst, WM_BUTTON1UP, MPFROM2SHORT(kAussen, kAussen), 0);
+    MenuesSchliessen(system, rahmen);
 }
 
 void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y) {
@@ -640,9 +701,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     if (fl & SWP_HIDE) f->stil &= ~WS_VISIBLE;
     if (f->bild) {
         RahmenAnpassen(*system, *f);
-        Fenster* anwendung = AnwendungVon(*system, hwnd);
-        if ((fl & SWP_ACTIVATE) && anwendung && !InFenster(*system, system->fokus, hwnd))
-            WinSetFocus(HWND_DESKTOP, anwendung->hwnd);
+        if (fl & SWP_ACTIVATE) AktivierungErbitten(*system, *f);
     } else {
         Ungueltig(*system, f->eltern); // the old and the new place
     }
@@ -666,14 +725,25 @@ BOOL WinSetFocus(HWND, HWND hwndNewFocus) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system) return FALSE;
     if (hwndNewFocus && !FensterSuchen(*system, hwndNewFocus)) return FALSE;
-    HWND alt = system->fokus;
-    system->fokus = hwndNewFocus;
-    // Buttons show the focus mark; other windows draw nothing for it.
-    for (HWND h : {alt, hwndNewFocus}) {
-        Fenster* f = FensterSuchen(*system, h);
-        if (alt != hwndNewFocus && f && f->klasse == WC_BUTTON) Ungueltig(*system, h);
-    }
+    Fenster* rahmen = RahmenVon(*system, hwndNewFocus);
+    if (rahmen && system->tastaturGemeldet && rahmen->hwnd != system->aktiv)
+        rahmen->letzterFokus = hwndNewFocus; // for when the desktop gives that frame the keyboard
+    else
+        FokusSetzen(*system, hwndNewFocus);
     return TRUE;
+}
+
+BOOL WinSetActiveWindow(HWND, HWND hwnd) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!f || !f->bild) return FALSE;
+    AktivierungErbitten(*system, *f);
+    return TRUE;
+}
+
+HWND WinQueryActiveWindow(HWND) {
+    Fenstersystem* system = SystemFallsGestartet();
+    return system ? system->aktiv : 0;
 }
 
 BOOL WinSetCapture(HWND, HWND hwnd) {

@@ -39,6 +39,28 @@ void HeadlessTaste(USHORT vk, USHORT zeichen = 0, bool losgelassen = false);
 void HeadlessTasteTippen(USHORT vk, USHORT zeichen = 0);
 // Press and release with KC_SHIFT, KC_CTRL or KC_ALT held (Ctrl+F: KC_CTRL, 0, 'f').
 void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen = 0);
+// A key the desktop sends to the frame rahmen (0: to the frame that has the keyboard, as above).
+void HeadlessTasteAn(HWND rahmen, USHORT vk, USHORT zeichen = 0, bool losgelassen = false,
+                     USHORT umschalter = 0);
+
+// The headless desktop's keyboard, as a window manager gives it: a frame that asks for it
+// (WinSetActiveWindow, SWP_ACTIVATE) gets it at once, unless refused from now on; when the frame
+// that has it closes, the topmost frame left gets it. Keys go to the frame that has it; before any
+// has it, to the frame of the program's focus.
+void HeadlessAktivierungVerweigern(bool verweigern);
+// The desktop gives the keyboard to the frame, or with 0 takes it from the program (another
+// program's window got it).
+void HeadlessTastaturGeben(HWND rahmen);
+// The last request for the keyboard: the frame, the stamp of the last user input (here a count of
+// key and button presses, 0 before the first), and how many requests there were.
+struct HeadlessAktivierung {
+    HWND rahmen = 0;
+    std::uint32_t stempel = 0;
+    int anzahl = 0;
+};
+HeadlessAktivierung HeadlessLetzteAktivierung();
+// Another program grabbed the pointer away from the frame.
+void HeadlessZeigerGreifen(HWND rahmen);
 
 // The mouse over the client area of the first frame: position in client coordinates.
 enum class HeadlessMaus { Bewegen, Druecken, Loslassen };

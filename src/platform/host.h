@@ -60,6 +60,13 @@ bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz);
 // The smallest client area a frame created with FCF_SIZEBORDER can be resized to.
 void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy);
 
+// For a program started at the user's doing from a window of this one (the help viewer): the
+// environment entry ("NAME=value", "" for none) by which the desktop gives that program's first
+// window the keyboard (Host::AktivierungWeitergeben in kern.h). Call it on the window thread while
+// handling the input that starts the program; put the entry into the program's environment in
+// place of one of the same name.
+std::string PlatformAktivierungWeitergeben();
+
 // The directories where DosExecPgm looks for a program given without a directory, in order.
 std::vector<std::string> PlatformProgrammOrte();
 

@@ -30,7 +30,20 @@ public:
     std::string RahmenAktualisieren(Fenstersystem&, Rahmenbild&) override { return {}; }
     void RahmenEntfernen(Rahmenbild&) override {}
     void Darstellen(Rahmenbild&) override {}
-    void Abholen(Fenstersystem&) override {}
+
+    // As a window manager would: when the frame that had the keyboard is gone, the topmost frame
+    // left gets it.
+    void Abholen(Fenstersystem& system) override {
+        if (!system.tastaturGemeldet || system.aktiv != 0 || anderswo) return;
+        for (auto it = system.fenster.rbegin(); it != system.fenster.rend(); ++it)
+            if ((*it)->bild && Sichtbar(system, **it)) return EingabeFokus(system, (*it)->hwnd, true);
+    }
+
+    void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) override {
+        HeadlessAktivierung& bitte = Zustand().headlessAktivierung;
+        bitte = {bild.rahmen, stempel, bitte.anzahl + 1};
+        if (!Zustand().headlessAktivierungVerweigern) EingabeFokus(system, bild.rahmen, true);
+    }
 
     void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
         if (Zustand().headlessArbeitsplatzGesetzt) platz = Zustand().headlessArbeitsplatz;
@@ -47,6 +60,7 @@ public:
     static std::int64_t Zeit() { return Zustand().headlessMs; }
 
     std::int64_t& jetztMs; // the platform's, which outlasts the host
+    bool anderswo = false; // the keyboard is with another program (HeadlessTastaturGeben(0))
 
 private:
     LONG cx_, cy_;
@@ -64,6 +78,17 @@ HWND ErsterRahmen(Fenstersystem& system) {
         if (f->bild) return f->hwnd;
     return 0;
 }
+
+// The frame the headless desktop sends keys to: the one that has the keyboard; before the
+// desktop has given it to any, the frame of the program's focus, else the first frame.
+HWND TastaturRahmen(Fenstersystem& system) {
+    if (system.tastaturGemeldet) return system.aktiv;
+    if (const Fenster* rahmen = RahmenVon(system, system.fokus)) return rahmen->hwnd;
+    return ErsterRahmen(system);
+}
+
+// A press is user input: the stamp a request for the keyboard carries (a count here).
+void Gedrueckt(Fenstersystem& system) { ++system.eingabeStempel; }
 
 // What a window shows: for a frame, its client.
 Zeichenziel Sicht(Fenstersystem& system, HWND hwnd) {
@@ -115,7 +140,19 @@ void HeadlessZeitVergeht(std::int64_t ms) {
 }
 
 void HeadlessTaste(USHORT vk, USHORT zeichen, bool losgelassen) {
-    if (Fenstersystem* system = SystemFallsGestartet()) EingabeTaste(*system, vk, zeichen, losgelassen);
+    HeadlessTasteAn(0, vk, zeichen, losgelassen);
+}
+
+void HeadlessTasteAn(HWND rahmen, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return;
+    if (!losgelassen) Gedrueckt(*system);
+    EingabeTaste(*system, rahmen ? rahmen : TastaturRahmen(*system), vk, zeichen, losgelassen, umschalter);
+}
+
+void HeadlessTasteMit(USHORT umschalter, USHORT vk, USHORT zeichen) {
+    HeadlessTasteAn(0, vk, zeichen, false, umschalter);
+    HeadlessTasteAn(0, vk, zeichen, true, umschalter);
 }
 
 void HeadlessTasteTippen(USHORT vk, USHORT zeichen) {
@@ -129,6 +166,7 @@ void HeadlessMausEreignis(HeadlessMaus art, LONG x, LONG y) {
     Mausart m = art == HeadlessMaus::Bewegen    ? Mausart::Bewegen
                 : art == HeadlessMaus::Druecken ? Mausart::Druecken
                                                 : Mausart::Loslassen;
+    if (m == Mausart::Druecken) Gedrueckt(*system);
     EingabeMaus(*system, ErsterRahmen(*system), m, x, y);
 }
 
@@ -139,6 +177,7 @@ void HeadlessKlicken(HWND hwnd) {
     Fenster* rahmen = RahmenVon(*system, hwnd);
     if (!rahmen || !ziel.puffer) return;
     const LONG x = ziel.x + ziel.cx / 2, y = ziel.y + ziel.cy / 2;
+    Gedrueckt(*system);
     EingabeMaus(*system, rahmen->hwnd, Mausart::Druecken, x, y);
     EingabeMaus(*system, rahmen->hwnd, Mausart::Loslassen, x, y);
 }
@@ -188,6 +227,25 @@ std::vector<HWND> HeadlessKinder(HWND hwnd) {
 }
 
 HWND HeadlessFokus() { return WinQueryFocus(HWND_DESKTOP); }
+
+void HeadlessAktivierungVerweigern(bool verweigern) { Zustand().headlessAktivierungVerweigern = verweigern; }
+
+HeadlessAktivierung HeadlessLetzteAktivierung() { return Zustand().headlessAktivierung; }
+
+void HeadlessTastaturGeben(HWND rahmen) {
+    Fenstersystem* system = SystemFallsGestartet();
+    HeadlessHost* host = Laufend();
+    if (!system || !host) return;
+    host->anderswo = rahmen == 0;
+    if (rahmen)
+        EingabeFokus(*system, rahmen, true);
+    else
+        EingabeFokus(*system, system->aktiv, false);
+}
+
+void HeadlessZeigerGreifen(HWND rahmen) {
+    if (Fenstersystem* system = SystemFallsGestartet()) EingabeMausEntzogen(*system, rahmen);
+}
 
 std::uint32_t HeadlessPixel(HWND hwnd, LONG x, LONG y) {
     Fenstersystem* system = SystemFallsGestartet();

@@ -100,9 +100,12 @@ bool Platz(const Fenstersystem& system) {
 
 void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
     switch (e.art) {
-    case WaylandEingabe::Art::Taste:
-        EingabeTaste(system, e.vk, e.zeichen, e.losgelassen, e.umschalter);
+    case WaylandEingabe::Art::Taste: {
+        // The frame of the program's focus, until the host follows wl_keyboard.enter and leave.
+        const Fenster* rahmen = RahmenVon(system, system.fokus);
+        EingabeTaste(system, rahmen ? rahmen->hwnd : 0, e.vk, e.zeichen, e.losgelassen, e.umschalter);
         break;
+    }
     case WaylandEingabe::Art::Maus: EingabeMaus(system, e.rahmen, e.maus, e.x, e.y); break;
     case WaylandEingabe::Art::Rad: EingabeRad(system, e.rahmen, e.schritte); break;
     case WaylandEingabe::Art::Schliessen: EingabeSchliessen(system, e.rahmen); break;

@@ -742,8 +742,11 @@ private:
         xkbBelegung_ = nullptr;
     }
 
+    // A key goes to the frame of the window the event names: the one the server sends keys to.
     void Taste(Fenstersystem& system, const xcb_key_press_event_t& e, bool losgelassen) {
-        if (!TastaturBereit()) return;
+        const Nativ* n = SuchenNachFenster(e.event);
+        if (!n || !TastaturBereit()) return;
+        if (!losgelassen) system.eingabeStempel = e.time;
         // The event's own modifiers and group: the state at the moment of this key.
         xkb_state_update_mask(xkbZustand_, e.state & 0xFF, 0, 0, 0, 0, (e.state >> 13) & 3);
         const xkb_keysym_t sym = xkb_state_key_get_one_sym(xkbZustand_, e.detail);
@@ -752,7 +755,7 @@ private:
                                                       ((e.state & XCB_MOD_MASK_1) ? KC_ALT : 0));
         // The character of the key itself also with Ctrl held (Ctrl+F gives 'f').
         const XkbTaste t = XkbTasteUebersetzen(sym, xkb_keysym_to_utf32(sym));
-        if (t.vk || t.zeichen) EingabeTaste(system, t.vk, t.zeichen, losgelassen, umschalter);
+        if (t.vk || t.zeichen) EingabeTaste(system, n->rahmen, t.vk, t.zeichen, losgelassen, umschalter);
     }
 
     void Maus(Fenstersystem& system, xcb_window_t fenster, Mausart art, int x, int y) {
@@ -782,14 +785,11 @@ private:
         }
     }
 
-    // The keyboard focus follows the window the desktop gave it to.
-    void Fokus(Fenstersystem& system, xcb_window_t fenster) {
-        Nativ* n = SuchenNachFenster(fenster);
-        Fenster* anwendung = n ? AnwendungVon(system, n->rahmen) : nullptr;
-        if (!anwendung) return;
-        for (Fenster* f = FensterSuchen(system, system.fokus); f; f = FensterSuchen(system, f->eltern))
-            if (f->hwnd == n->rahmen) return;
-        WinSetFocus(HWND_DESKTOP, anwendung->hwnd);
+    // The program's focus follows the window the server gives the keyboard to. Focus that only
+    // follows the pointer (no one set it) is left to the keys themselves, which name their window.
+    void Fokus(Fenstersystem& system, const xcb_focus_in_event_t& f, bool erhalten) {
+        if (f.detail == XCB_NOTIFY_DETAIL_POINTER) return;
+        if (const Nativ* n = SuchenNachFenster(f.event)) EingabeFokus(system, n->rahmen, erhalten);
     }
 
     void Aufdecken(Fenstersystem& system, const xcb_expose_event_t& e) {
@@ -822,11 +822,10 @@ private:
             Maus(system, m.event, Mausart::Bewegen, m.event_x, m.event_y);
             break;
         }
-        case XCB_FOCUS_IN: {
-            const auto& f = reinterpret_cast<const xcb_focus_in_event_t&>(e);
-            if (f.detail != XCB_NOTIFY_DETAIL_POINTER) Fokus(system, f.event);
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT:
+            Fokus(system, reinterpret_cast<const xcb_focus_in_event_t&>(e), art == XCB_FOCUS_IN);
             break;
-        }
         case XCB_CLIENT_MESSAGE: {
             const auto& c = reinterpret_cast<const xcb_client_message_event_t&>(e);
             if (c.format == 32 && c.type == ewmh_.WM_PROTOCOLS && c.data.data32[0] == wmDeleteWindow_)

@@ -1,6 +1,7 @@
 // The inside of the window system: its state, and the small interface behind which a host sits.
 #pragma once
 
+#include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/maler.h"
 #include "platform/plattform.h"
@@ -60,6 +61,7 @@ struct Fenster {
     bool gedrueckt = false;             // a button drawn pressed
     std::unique_ptr<Rahmenbild> bild;   // frames only
     std::unique_ptr<Steuerdaten> daten; // controls that keep more than the above
+    HWND letzterFokus = 0;              // frames: the window inside that had the focus last
 };
 
 struct Klasse {
@@ -122,6 +124,22 @@ public:
     // frame (logical pixels, see PlatformArbeitsplatz); the rest keeps the screen and the
     // frame's own border.
     virtual void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz&) {}
+    // The program asks that a shown frame get the keyboard (WinSetActiveWindow, SWP_ACTIVATE),
+    // as the user's doing: stempel is the host's own stamp of the last user input it handed
+    // over (Fenstersystem::eingabeStempel: X11 the server time of the key or click, Wayland the
+    // serial of the input event), 0 when there was none yet. The host asks its desktop in the
+    // desktop's way (X11 _NET_WM_USER_TIME and _NET_ACTIVE_WINDOW, Wayland xdg_activation_v1)
+    // and returns; the answer, if any, comes later as EingabeFokus. Until then keys stay where the
+    // desktop sends them, and a refusal breaks nothing. The default, for a host whose desktop never
+    // reports the keyboard, grants the request at once (defined below EingabeFokus).
+    virtual void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel);
+    // For a program the user starts from this one (the help viewer, by F1 or About): the entry
+    // for its environment ("NAME=value") by which the desktop gives that program's first window
+    // the keyboard, made from stempel as above (X11: DESKTOP_STARTUP_ID ending in _TIME and the
+    // server time; Wayland: XDG_ACTIVATION_TOKEN from xdg_activation_v1). "" for none, the
+    // default. The started program's host reads the entry at its start and removes it from its
+    // environment, so that programs it starts in turn do not inherit it.
+    virtual std::string AktivierungWeitergeben(Fenstersystem&, std::uint32_t) { return {}; }
 };
 
 // A picture handed over by PlatformIconHinterlegen.
@@ -172,9 +190,12 @@ struct Fenstersystem {
     std::vector<Klasse> klassen;
     std::vector<std::unique_ptr<Fenster>> fenster; // siblings from bottom to top
     HWND naechsterHandle = 0x10000;
-    HWND fokus = 0;
-    HWND erfasst = 0;   // the window that holds the mouse
-    int ungueltige = 0; // windows with a WM_PAINT due
+    HWND fokus = 0;                   // the program's focus window: inside the active frame (EingabeFokus)
+    HWND aktiv = 0;                   // the frame the desktop gave the keyboard to, 0 for none of ours
+    bool tastaturGemeldet = false;    // the desktop has said where the keyboard is (EingabeFokus)
+    std::uint32_t eingabeStempel = 0; // the host's stamp of the last key or button press, 0: none
+    HWND erfasst = 0;                 // the window that holds the mouse
+    int ungueltige = 0;               // windows with a WM_PAINT due
     std::array<QMSG, kSchlangeKapazitaet> schlange{};
     int schlangeAnfang = 0, schlangeAnzahl = 0;
     std::array<Zeitgeber, kZeitgeberKapazitaet> zeitgeber{};
@@ -207,6 +228,8 @@ struct Plattform::Zustand {
     std::int64_t headlessMs = 0;
     bool headlessArbeitsplatzGesetzt = false; // HeadlessArbeitsplatz, set before or while it runs
     PlatformArbeitsplatz headlessArbeitsplatz{};
+    bool headlessAktivierungVerweigern = false; // HeadlessAktivierungVerweigern
+    HeadlessAktivierung headlessAktivierung{};  // the last request for the keyboard
     Programmuhr uhr;
     std::unique_ptr<Fenstersystem> system;
 };
@@ -235,9 +258,32 @@ void AllesDarstellen(Fenstersystem& system);
 // Puts a message at the end of the queue (what WinPostMsg does); false when the queue is full.
 bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Input from a host. umschalter: KC_SHIFT, KC_CTRL and KC_ALT for the keys held; zeichen is in
-// code page 437, and with Ctrl held the key's letter (Ctrl+F gives 'f').
-void EingabeTaste(Fenstersystem& system, USHORT vk, USHORT zeichen, bool losgelassen, USHORT umschalter = 0);
+// ---- Input from a host ------------------------------------------------------------------------
+// The keyboard: the program's focus follows the desktop, never the other way round.
+//  - A host reports where its desktop sends the keyboard: EingabeFokus(rahmen, true) when a frame
+//    gets it (X11 FocusIn, Wayland wl_keyboard.enter), EingabeFokus(rahmen, false) when it loses
+//    it (FocusOut, wl_keyboard.leave). A frame getting it while another has it takes it from that
+//    one first. Gaining, the focus goes to the window inside that had it last (or the frame's
+//    client); losing, the frame remembers its focus window, the program's focus is 0 and a popup
+//    menu in that frame closes (WM_SETFOCUS).
+//  - Every key names the frame the desktop sends it to (X11: the event's window; Wayland: the
+//    surface of the last wl_keyboard.enter). It goes to the focus window inside that frame, never
+//    to a window of another frame; a key for a frame that has not got the keyboard yet (X11 focus
+//    following the pointer without FocusIn) first gives it the keyboard, as EingabeFokus would.
+//    rahmen 0 (no frame of the program has the keyboard): the key is dropped.
+//  - The program moves its focus only inside the frame that has the keyboard (WinSetFocus); a
+//    WinSetFocus into another frame is remembered for when that frame gets it. Until the desktop
+//    first reports the keyboard, the program's own choice stands. A new frame asks for the
+//    keyboard with WinSetActiveWindow or SWP_ACTIVATE: Host::AktivierungErbitten.
+// The keys' umschalter: KC_SHIFT, KC_CTRL and KC_ALT for the keys held; zeichen is in code page
+// 437, and with Ctrl held the key's letter (Ctrl+F gives 'f').
+void EingabeFokus(Fenstersystem& system, HWND rahmen, bool erhalten);
+void EingabeTaste(Fenstersystem& system, HWND rahmen, USHORT vk, USHORT zeichen, bool losgelassen,
+                  USHORT umschalter = 0);
+// The desktop took the pointer from the frame (X11: a grab by another client): the window there
+// that holds the mouse lets go (it gets the release of the left button outside itself) and a
+// popup menu there closes.
+void EingabeMausEntzogen(Fenstersystem& system, HWND rahmen);
 // Logical client coordinates of the frame.
 void EingabeMaus(Fenstersystem& system, HWND rahmen, Mausart art, LONG x, LONG y);
 void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
@@ -253,12 +299,18 @@ inline constexpr int kEingabeHoechstens = 8;
 // input from its display until there is room: input waits there and is never dropped.
 bool EingabePlatz(const Fenstersystem& system);
 
+inline void Host::AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t) {
+    EingabeFokus(system, bild.rahmen, true);
+}
+
 // The push and radio buttons: drawn pressed or not (repainted only on a change). The mouse on one
 // (WM_BUTTON1DOWN, WM_MOUSEMOVE, WM_BUTTON1UP): a press takes the mouse and the focus and shows
 // it pressed, a move while held follows the pointer in and out, the release lets go; true when
 // the release falls on the button, a click.
 void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt);
 bool KnopfMaus(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1);
+// Closes the popup menus open in the frame, choosing nothing (menue.cpp).
+void MenuesSchliessen(Fenstersystem& system, HWND rahmen);
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The same for the buttons of style BS_AUTORADIOBUTTON; KnopfProzedur hands them over.

@@ -119,12 +119,14 @@ void Schliessen(const Fenster& fenster, const Menue& m, int wahl, bool maus) {
     WinDestroyWindow(fenster.hwnd); // fenster and m are gone from here on
 }
 
-// However the menu goes, it lets go of the mouse, gives the focus back and has its parent paint
-// the place it covered.
+// However the menu goes, it lets go of the mouse, gives the focus back (or, when its frame lost
+// the keyboard, leaves the window before it as the frame's focus) and has its parent paint the
+// place it covered.
 void Aufraeumen(Fenstersystem& system, const Fenster& fenster, const Menue& m) {
     if (system.erfasst == fenster.hwnd) WinSetCapture(HWND_DESKTOP, 0);
     WinInvalidateRect(fenster.eltern, nullptr, TRUE);
-    if (system.fokus != fenster.hwnd) return;
+    const Fenster* rahmen = RahmenVon(system, fenster.hwnd);
+    if (system.fokus != fenster.hwnd && !(rahmen && rahmen->letzterFokus == fenster.hwnd)) return;
     const Fenster* vorher = FensterSuchen(system, m.vorherFokus);
     WinSetFocus(HWND_DESKTOP, vorher && !vorher->zerstoert ? vorher->hwnd : fenster.eltern);
 }
@@ -189,6 +191,10 @@ MRESULT MenueProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return TRUE;
     }
     case WM_CHAR: return Taste(*system, *fenster, *m, mp1, mp2);
+    case WM_SETFOCUS:
+        // The keyboard went elsewhere: the menu it drove closes, as a click elsewhere closes it.
+        if (!mp2) Schliessen(*fenster, *m, -1, false);
+        return 0;
     case WM_DESTROY: Aufraeumen(*system, *fenster, *m); return 0;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -201,6 +207,17 @@ void KlasseSicherstellen(Fenstersystem& system) {
 }
 
 } // namespace
+
+void MenuesSchliessen(Fenstersystem& system, HWND rahmen) {
+    std::vector<HWND> menues;
+    for (const auto& f : system.fenster)
+        if (f->klasse == WC_MENU && !f->zerstoert &&
+            RahmenVon(system, f->hwnd) == FensterSuchen(system, rahmen))
+            menues.push_back(f->hwnd);
+    for (HWND hwnd : menues)
+        if (Fenster* f = FensterSuchen(system, hwnd); f && DatenVon(*f))
+            Schliessen(*f, *DatenVon(*f), -1, false);
+}
 
 HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count) {
     Fenstersystem* system = SystemFallsGestartet();
@@ -225,7 +242,10 @@ HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITE
                                       0, nullptr, nullptr);
     Fenster* fenster = FensterSuchen(*system, hwnd);
     if (!fenster) return 0;
-    m->vorherFokus = system->fokus;
+    // The focus to give back: the frame's own, also while another frame has the keyboard.
+    const Fenster* rahmen = RahmenVon(*system, hwndParent);
+    m->vorherFokus =
+        !rahmen || RahmenVon(*system, system->fokus) == rahmen ? system->fokus : rahmen->letzterFokus;
     m->geoeffnetBei = {x - mx, y - my};
     fenster->daten = std::move(m);
     fenster->stil |= WS_VISIBLE;

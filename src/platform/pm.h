@@ -121,6 +121,9 @@ inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
 // The client's size changed: mp1 = the old width and height, mp2 = the new (low word, high word).
 inline constexpr ULONG WM_SIZE = 0x0007;
+// The keyboard focus moved: sent first to the window losing it (mp2 FALSE), then to the window
+// getting it (mp2 TRUE); mp1 is the other window, 0 for none.
+inline constexpr ULONG WM_SETFOCUS = 0x000F;
 inline constexpr ULONG WM_COMMAND = 0x0020;
 inline constexpr ULONG WM_CONTROL = 0x0030;
 inline constexpr ULONG WM_HELP = 0x0022;
@@ -258,8 +261,16 @@ BOOL WinDestroyWindow(HWND hwnd);
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
+// The keyboard goes where the desktop sends it: to one frame (the active window) at a time, and
+// inside it to its focus window. WinSetFocus moves the focus inside the active frame at once; a
+// window of another frame becomes that frame's focus window for when the desktop gives it the
+// keyboard. WinSetActiveWindow (or SWP_ACTIVATE) asks the desktop to give a shown frame the
+// keyboard, as the user's doing; the desktop may refuse, and keys stay where they are until it
+// grants it.
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryActiveWindow(HWND hwndDesktop); // the frame that has the keyboard, 0 for none
 // From now on every mouse message goes to hwnd, in its coordinates even outside it (a drag);
 // hwnd 0 ends that.
 BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);

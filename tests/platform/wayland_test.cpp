@@ -261,7 +261,15 @@ TEST(WaylandGeaendertTest, MatchesTheBoundsOfEveryChangedPixel) {
 // A window system without a host, whose queue the test fills and drains by hand.
 struct Schlange {
     Fenstersystem system;
-    Schlange() { system.fokus = 0x10000; } // keys go to the focus window
+    // Keys go to the focus window's frame: here a frame without a client.
+    Schlange() {
+        auto rahmen = std::make_unique<Fenster>();
+        rahmen->hwnd = 0x10000;
+        rahmen->eltern = HWND_DESKTOP;
+        rahmen->bild = std::make_unique<Rahmenbild>();
+        system.fenster.push_back(std::move(rahmen));
+        system.fokus = 0x10000;
+    }
 
     void Fuellen(int anzahl) {
         while (system.schlangeAnzahl < anzahl)

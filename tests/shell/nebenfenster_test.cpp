@@ -178,11 +178,11 @@ TEST(Funktionstasten, F1HelpsAsTheAboutButtonF2OpensTheMeterF3TheWeek) {
     EXPECT_TRUE(HeadlessInfo(zaehler).sichtbar);
     EXPECT_EQ(HeadlessInfo(zaehler).iconId, 1000u);
 
-    WinSetFocus(HWND_DESKTOP, hwndAnwendung); // back in the clock
+    HeadlessTastaturGeben(hwndRahmen); // the desktop gives the clock the keyboard back
     HeadlessTasteTippen(VK_F3);
     ASSERT_TRUE(HeadlessPumpen());
     EXPECT_EQ(AnzahlMitTitel(kWocheTitel), 1);
-    WinSetFocus(HWND_DESKTOP, hwndAnwendung);
+    HeadlessTastaturGeben(hwndRahmen);
     HeadlessTasteTippen(VK_F2);
     ASSERT_TRUE(HeadlessPumpen());
     EXPECT_EQ(AnzahlMitTitel(kZaehlerTitel), 2) << "several meters may be open";
