@@ -16,7 +16,9 @@ for w in weston Xvfb xdotool; do
 done
 . tests/desktop/weston.sh
 xvfb_pid=""
-trap 'weston_aufraeumen; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null' EXIT
+pid_wayland=""
+pid_x11=""
+trap 'kill $pid_wayland $pid_x11 $xvfb_pid 2>/dev/null; weston_aufraeumen' EXIT
 ergebnisse=$(mktemp)
 
 wechsel() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'; }
@@ -35,10 +37,8 @@ for runde in $(seq "$runden"); do
     weston_starten 1024 768
     "$programm" >/dev/null 2>&1 &
     pid_wayland=$!
-    weston_pids+=("$pid_wayland")
     env -u WAYLAND_DISPLAY DISPLAY="$x11_anzeige" ZONAKLOK_HOST=x11 "$programm" >/dev/null 2>&1 &
     pid_x11=$!
-    weston_pids+=("$pid_x11")
     fenster_warten zonaklok >/dev/null || { echo "wayland_x11: no Wayland window" >&2; exit 1; }
     until DISPLAY=$x11_anzeige xdotool search --pid "$pid_x11" >/dev/null 2>&1; do sleep 0.1; done
     sleep 3 # past the start-up
@@ -54,10 +54,12 @@ for runde in $(seq "$runden"); do
     # Libraries the Wayland clock maps beyond the X11 clock's, less the Wayland client libraries
     # (with libwayland-client's own libffi and libpthread) and the host module itself.
     mehr=$(comm -23 <(xargs -n1 basename <"$ergebnisse.w" | sort) <(xargs -n1 basename <"$ergebnisse.x" | sort) |
-        grep -vE '^(libwayland-client|libwayland-cursor|libffi|libpthread|zk_host_wayland)' | tr '\n' ' ')
+        { grep -vE '^(libwayland-client|libwayland-cursor|libffi|libpthread|zk_host_wayland)' || true; } | tr '\n' ' ')
     echo "$runde $hwm_w $hwm_x $(wc -l <"$ergebnisse.w") $(wc -l <"$ergebnisse.x") $w $x ${mehr:--}" | tee -a "$ergebnisse"
     kill "$pid_wayland" "$pid_x11"
     wait "$pid_wayland" "$pid_x11" 2>/dev/null || true
+    pid_wayland=""
+    pid_x11=""
     weston_aufraeumen
 done
 

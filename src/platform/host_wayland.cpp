@@ -100,13 +100,16 @@ bool Platz(const Fenstersystem& system) {
 
 void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
     switch (e.art) {
-    case WaylandEingabe::Art::Taste: {
-        // The frame of the program's focus, until the host follows wl_keyboard.enter and leave.
-        const Fenster* rahmen = RahmenVon(system, system.fokus);
-        EingabeTaste(system, rahmen ? rahmen->hwnd : 0, e.vk, e.zeichen, e.losgelassen, e.umschalter);
+    case WaylandEingabe::Art::Taste:
+        if (!e.losgelassen && e.stempel) system.eingabeStempel = e.stempel;
+        EingabeTaste(system, e.rahmen, e.vk, e.zeichen, e.losgelassen, e.umschalter);
         break;
-    }
-    case WaylandEingabe::Art::Maus: EingabeMaus(system, e.rahmen, e.maus, e.x, e.y); break;
+    case WaylandEingabe::Art::Fokus: EingabeFokus(system, e.rahmen, e.erhalten); break;
+    case WaylandEingabe::Art::Maus:
+        if ((e.maus == Mausart::Druecken || e.maus == Mausart::RechtsDruecken) && e.stempel)
+            system.eingabeStempel = e.stempel;
+        EingabeMaus(system, e.rahmen, e.maus, e.x, e.y);
+        break;
     case WaylandEingabe::Art::Rad: EingabeRad(system, e.rahmen, e.schritte); break;
     case WaylandEingabe::Art::Schliessen: EingabeSchliessen(system, e.rahmen); break;
     }
@@ -377,7 +380,7 @@ public:
 
     // Asks the compositor to give the new frame the keyboard, with a token for the user's input
     // that opened it; the compositor may refuse, and keys then stay where it sends them.
-    void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) {
+    void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) override {
         system_ = &system;
         if (!aktivierung_ || !Suchen(bild.rahmen)) return;
         auto a = std::make_unique<Anfrage>();
@@ -392,7 +395,7 @@ public:
     // A token for a program started now for the user's input (XDG_ACTIVATION_TOKEN), "" where
     // the compositor offers none. Waits for it on a queue of its own: no other event is handled
     // meanwhile.
-    std::string StartToken(Fenstersystem& system, std::uint32_t stempel) {
+    std::string AktivierungWeitergeben(Fenstersystem& system, std::uint32_t stempel) override {
         system_ = &system;
         if (!aktivierung_) return {};
         wl_event_queue* schlange = wl_display_create_queue(anzeige_);
@@ -407,7 +410,7 @@ public:
         xdg_activation_token_v1_destroy(token);
         wl_proxy_wrapper_destroy(aktivierung);
         wl_event_queue_destroy(schlange);
-        return antwort.text;
+        return antwort.text.empty() ? std::string() : "XDG_ACTIVATION_TOKEN=" + antwort.text;
     }
 
 private:
@@ -977,14 +980,29 @@ private:
         h.xkbZustand_ = zustand;
     }
 
-    static void TastaturBetreten(void* daten, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {
-        static_cast<WaylandHost*>(daten)->wiederholung_.aktiv = false;
+    // The keyboard comes to a frame's surface and stays there until it leaves: keys go to that
+    // frame, and the core's focus follows.
+    static void TastaturBetreten(void* daten, wl_keyboard*, std::uint32_t, wl_surface* flaeche, wl_array*) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.wiederholung_.aktiv = false;
+        h.tastaturBei_ = h.SuchenFlaeche(flaeche);
+        if (h.tastaturBei_) h.FokusMelden(*h.tastaturBei_, true);
     }
-    static void TastaturVerlassen(void* daten, wl_keyboard*, std::uint32_t, wl_surface*) {
-        static_cast<WaylandHost*>(daten)->wiederholung_.aktiv = false;
+    static void TastaturVerlassen(void* daten, wl_keyboard*, std::uint32_t, wl_surface* flaeche) {
+        auto& h = *static_cast<WaylandHost*>(daten);
+        h.wiederholung_.aktiv = false;
+        if (Nativ* n = h.SuchenFlaeche(flaeche)) h.FokusMelden(*n, false);
+        h.tastaturBei_ = nullptr;
+    }
+    void FokusMelden(const Nativ& n, bool erhalten) {
+        WaylandEingabe e;
+        e.art = WaylandEingabe::Art::Fokus;
+        e.rahmen = n.rahmen;
+        e.erhalten = erhalten;
+        Liefern(e);
     }
 
-    static void Taste(void* daten, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t taste,
+    static void Taste(void* daten, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t taste,
                       std::uint32_t zustand) {
         auto& h = *static_cast<WaylandHost*>(daten);
         if (!h.xkbZustand_) return;
@@ -996,10 +1014,12 @@ private:
         const XkbTaste t = XkbTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
         if (t.vk == 0 && t.zeichen == 0) return;
         WaylandEingabe e;
+        e.rahmen = h.tastaturBei_ ? h.tastaturBei_->rahmen : 0;
         e.vk = t.vk;
         e.zeichen = t.zeichen;
         e.losgelassen = !gedrueckt;
         e.umschalter = h.Umschalter();
+        e.stempel = serial;
         h.Liefern(e);
         if (gedrueckt && h.wiederholRate_ > 0 && xkb_keymap_key_repeats(h.xkbBelegung_, code))
             h.wiederholung_ = {true, taste, t, UhrMonotonMs() + h.wiederholVerzug_};
@@ -1031,6 +1051,7 @@ private:
         const std::int64_t jetzt = UhrMonotonMs();
         if (jetzt < wiederholung_.faellig) return;
         WaylandEingabe e;
+        e.rahmen = tastaturBei_ ? tastaturBei_->rahmen : 0;
         e.vk = wiederholung_.was.vk;
         e.zeichen = wiederholung_.was.zeichen;
         e.umschalter = Umschalter();
@@ -1079,9 +1100,9 @@ private:
         if (!h.zeigerUeber_) return;
         h.ZeigerRahmen(); // a motion first, in order
         if (knopf == BTN_LEFT)
-            h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen);
+            h.Maus(gedrueckt ? Mausart::Druecken : Mausart::Loslassen, serial);
         else
-            h.Maus(gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen);
+            h.Maus(gedrueckt ? Mausart::RechtsDruecken : Mausart::RechtsLoslassen, serial);
     }
 
     static void Achse(void* daten, wl_pointer*, std::uint32_t, std::uint32_t achse, wl_fixed_t wert) {
@@ -1160,7 +1181,8 @@ private:
         }
     }
 
-    void Maus(Mausart art) {
+    // stempel: the serial of a button press, for the keyboard requests it may lead to.
+    void Maus(Mausart art, std::uint32_t stempel = 0) {
         if (!zeigerUeber_ || !zeigerUeber_->bild || !system_) return;
         const POINTL p = WaylandMausPunkt(zeigerX_, zeigerY_, zeigerUeber_->pufferSkala, system_->skala,
                                           zeigerUeber_->bild->cy);
@@ -1170,6 +1192,7 @@ private:
         e.maus = art;
         e.x = p.x;
         e.y = p.y;
+        e.stempel = stempel;
         Liefern(e);
     }
 

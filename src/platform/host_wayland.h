@@ -38,10 +38,13 @@ Flaeche WaylandGeaendert(const Bildpuffer& bild, const std::uint32_t* alt, Flaec
 
 // One piece of input for the core.
 struct WaylandEingabe {
-    enum class Art { Taste, Maus, Rad, Schliessen } art = Art::Taste;
+    // Fokus: the desktop gave the frame the keyboard (erhalten) or took it.
+    enum class Art { Taste, Maus, Rad, Schliessen, Fokus } art = Art::Taste;
     HWND rahmen = 0;
     USHORT vk = 0, zeichen = 0, umschalter = 0;
     bool losgelassen = false;
+    bool erhalten = false;
+    std::uint32_t stempel = 0; // a key or button press: its serial
     Mausart maus = Mausart::Bewegen;
     LONG x = 0, y = 0;
     int schritte = 0;

@@ -178,8 +178,8 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (SHORT1FROMMP(mp2) != CMDSRC_MENU || !NebenfensterBefehl(SHORT1FROMMP(mp1))) Schliessen(hwnd);
         return 0;
     case WM_HELP: {
-        void* platz = UhrPlatzPacken(hwndRahmen);
-        if (_beginthread(Start, nullptr, HILFE_STAPEL, platz) < 0) UhrPlatzFreigeben(platz);
+        void* start = HilfestartPacken(hwndRahmen);
+        if (_beginthread(Start, nullptr, HILFE_STAPEL, start) < 0) HilfestartFreigeben(start);
         Knoepfe(hwnd);
         return 0;
     }
@@ -216,14 +216,15 @@ void StartFehlerMelden(APIRET fehler, const char* name) {
 
 } // namespace
 
-void Start(void* platz) {
+void Start(void* start) {
     {
         char fehlerName[128];
         RESULTCODES ergebnis;
         // The program name, then the argument string, then the empty string that ends the block.
         static constexpr char argumente[26] = "view.exe \0 Zonaklok.INF \0";
-        // The program's environment, and where the clock is, so the viewer opens beside it.
-        const std::string umgebung = UmgebungMitUhrPlatz(platz);
+        // The program's environment, where the clock is, so the viewer opens beside it, and the
+        // desktop's leave for the viewer to take the keyboard.
+        const std::string umgebung = HilfeUmgebung(start);
         const APIRET fehler = DosExecPgm(fehlerName, sizeof fehlerName, EXEC_SYNC, argumente, umgebung.data(),
                                          &ergebnis, "view.exe");
         if (fehler != NO_ERROR) StartFehlerMelden(fehler, fehlerName);

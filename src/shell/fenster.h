@@ -30,6 +30,6 @@ const Anzeigestand& LetzteAnzeige();
 // same process).
 void AnzeigeZuruecksetzen();
 
-// The help thread: runs the book viewer on the help book and waits for it to end. platz is the
-// clock's place from UhrPlatzPacken (hilfeort.h), handed to the viewer in its environment.
-void Start(void* platz);
+// The help thread: runs the book viewer on the help book and waits for it to end. start is what
+// HilfestartPacken (hilfeort.h) took for it, handed to the viewer in its environment.
+void Start(void* start);

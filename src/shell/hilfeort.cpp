@@ -53,3 +53,40 @@ std::string UmgebungMitUhrPlatz(void* gepackt) {
     block += '\0';
     return block;
 }
+
+namespace {
+
+struct Hilfestart {
+    void* platz = nullptr;
+    std::string aktivierung; // "NAME=value" or ""
+};
+
+} // namespace
+
+void* HilfestartPacken(HWND rahmen) {
+    auto start =
+        std::make_unique<Hilfestart>(Hilfestart{UhrPlatzPacken(rahmen), PlatformAktivierungWeitergeben()});
+    if (!start->platz && start->aktivierung.empty()) return nullptr;
+    return start.release();
+}
+
+void HilfestartFreigeben(void* gepackt) {
+    const std::unique_ptr<Hilfestart> start(static_cast<Hilfestart*>(gepackt));
+    if (start) UhrPlatzFreigeben(start->platz);
+}
+
+std::string HilfeUmgebung(void* gepackt) {
+    const std::unique_ptr<Hilfestart> start(static_cast<Hilfestart*>(gepackt));
+    std::string block = UmgebungMitUhrPlatz(start ? start->platz : nullptr);
+    if (!start || start->aktivierung.empty()) return block;
+    // The entries end at the empty string: the one of the same name goes, the new one comes last.
+    const std::string name = start->aktivierung.substr(0, start->aktivierung.find('=') + 1);
+    std::string neu;
+    for (std::size_t i = 0; i < block.size() && block[i]; i = block.find('\0', i) + 1) {
+        const std::string eintrag(block.c_str() + i);
+        if (!eintrag.starts_with(name)) neu += eintrag + '\0';
+    }
+    neu += start->aktivierung + '\0';
+    neu += '\0';
+    return neu;
+}

@@ -28,3 +28,14 @@ void UhrPlatzFreigeben(void* gepackt);
 // program's own, with the place from UhrPlatzPacken set (and any inherited value dropped when
 // there is none). Frees the place.
 std::string UmgebungMitUhrPlatz(void* gepackt);
+
+// What the help thread takes over from the window thread: the clock's place (UhrPlatzPacken) and
+// the desktop's entry by which the viewer's first window gets the keyboard
+// (PlatformAktivierungWeitergeben). Taken on the window thread while it handles the user's F1 or
+// About; nullptr when there is neither.
+void* HilfestartPacken(HWND rahmen);
+// Frees what no thread took over.
+void HilfestartFreigeben(void* gepackt);
+// The viewer's environment block as UmgebungMitUhrPlatz makes it, with the activation entry in
+// place of one of the same name. Frees what was packed.
+std::string HilfeUmgebung(void* gepackt);

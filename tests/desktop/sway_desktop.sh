@@ -17,7 +17,10 @@ titel_zaehler="Zonaklok - Geb"
 titel_woche="Zonaklok - Wochen"
 
 sway_starten 1920 1080 || { melde "sway"; exit 1; }
-als_benutzer "$uhr" --at "1996-12-27 10:30:00" >"$artefakte/uhr.stdout" 2>"$artefakte/uhr.stderr" &
+# Started as a launcher would, with its activation token: the clock takes it for its window and
+# does not hand it on.
+XDG_ACTIVATION_TOKEN=zk-starter als_benutzer "$uhr" --at "1996-12-27 10:30:00" >"$artefakte/uhr.stdout" \
+    2>"$artefakte/uhr.stderr" &
 pid=$!
 sway_pids+=("$pid")
 
@@ -37,6 +40,11 @@ fenster_warten zonaklok "$titel_woche" >/dev/null || melde "F3 in the re-focused
 fokus_geben "$uhr_id" || melde "the clock does not get the keyboard back after F3"
 tasten F1
 fenster_warten zonaklok-view "" >/dev/null || melde "F1 in the re-focused clock opened no viewer"
+# The viewer gets a token of its own for the F1 that started it, not the clock's from its start.
+# ($pid is the shell that runs the clock as the user; the viewer is the clock's child.)
+betrachter=$(for kind in $(pgrep -P "$pid"); do pgrep -P "$kind" -x view.exe; done | head -n 1)
+token=$(tr '\0' '\n' <"/proc/${betrachter:-0}/environ" 2>/dev/null | sed -n 's/^XDG_ACTIVATION_TOKEN=//p')
+[ -n "$token" ] && [ "$token" != zk-starter ] || melde "the viewer's activation token: '$token'"
 fokus_geben "$uhr_id" || melde "the clock does not get the keyboard back after F1"
 bildschirm_foto "$artefakte/sway.png" || melde "no screenshot of sway"
 fenster_liste zonaklok >"$artefakte/fenster.txt"

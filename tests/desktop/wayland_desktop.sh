@@ -172,6 +172,10 @@ XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=$lang ZONAKLOK_HOST=wayland "$uhr" --a
     >/dev/null 2>"$artefakte/lang.stderr"
 [ "$(wc -l <"$artefakte/lang.stderr")" -eq 1 ] && [ "$(wc -c <"$artefakte/lang.stderr")" -lt 300 ] ||
     melde "a long WAYLAND_DISPLAY gives $(wc -c <"$artefakte/lang.stderr") bytes on stderr"
+# Control characters in it come out escaped, never raw to the terminal.
+XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=$'zk-\e[31mrot' ZONAKLOK_HOST=wayland "$uhr" --at "$moment" \
+    >/dev/null 2>"$artefakte/steuer.stderr"
+! grep -q $'\e' "$artefakte/steuer.stderr" || melde "an escape sequence in WAYLAND_DISPLAY reached stderr raw"
 rmdir "$laufzeit"
 
 echo "== the clock on a doubled output (1024x768 logical at scale 2)"
