@@ -287,10 +287,33 @@ struct Schlange {
     }
 };
 
+// A key for the frame that has the keyboard.
 WaylandEingabe Zeichen(USHORT z) {
     WaylandEingabe e;
+    e.rahmen = 0x10000;
     e.zeichen = z;
     return e;
+}
+
+// wl_keyboard.enter and leave reach the core in their place among the keys: the frame gets the
+// keyboard and loses it, and keys for no frame (after a leave) are dropped.
+TEST(WaylandRueckstauTest, TheKeyboardComesAndGoesInOrderWithTheKeys) {
+    Schlange s;
+    WaylandRueckstau rueckstau;
+    WaylandEingabe fokus;
+    fokus.art = WaylandEingabe::Art::Fokus;
+    fokus.rahmen = 0x10000;
+    fokus.erhalten = true;
+    rueckstau.Liefern(s.system, fokus);
+    EXPECT_EQ(s.system.aktiv, 0x10000u);
+    rueckstau.Liefern(s.system, Zeichen('a'));
+    fokus.erhalten = false;
+    rueckstau.Liefern(s.system, fokus);
+    EXPECT_EQ(s.system.aktiv, 0u);
+    WaylandEingabe niemand = Zeichen('b');
+    niemand.rahmen = 0;
+    rueckstau.Liefern(s.system, niemand);
+    EXPECT_EQ(s.Leeren(), std::vector<USHORT>{'a'});
 }
 
 TEST(WaylandRueckstauTest, InputWaitsWhileTheQueueIsFullAndArrivesInOrder) {
