@@ -120,6 +120,66 @@ TEST(PlatzWaehlen, UeberAllePlaetze) {
     EXPECT_GT(faelle, 1000);
 }
 
+// With the clock's top part named: where no side of the clock has room for the window at its
+// minimum but the space below the top part has, the window covers nothing of the top part; it
+// covers the clock only where no side has room; and always lies in the work area.
+TEST(PlatzWaehlen, DerObereTeilDerUhrBleibtFrei) {
+    const Kasten flaechen[] = {{0, 0, 640, 480}, {0, 0, 1024, 768}, {0, 0, 960, 540}, {0, 0, 800, 600}};
+    const int wuensche[][4] = {{400, 246, 400, 246}, {792, 657, 610, 210}, {640, 720, 406, 166}};
+    int frei = 0;
+    for (const Kasten& a : flaechen)
+        for (const auto& g : wuensche)
+            for (int x = a.links - 50; x <= a.rechts - 200; x += 29)
+                for (int y = a.unten - 50; y <= a.oben - 200; y += 23) {
+                    const Kasten uhr{x, y, x + 434, y + 389};
+                    Platzwunsch w{a, true, uhr, kOpenbox, g[0], g[1], g[2], g[3], 160};
+                    const Raender& r = w.rahmen;
+                    const Kasten k = PlatzWaehlen(w);
+                    const Kasten aussen{k.links - r.links, k.unten - r.unten, k.rechts + r.rechts,
+                                        k.oben + r.oben};
+                    const Kasten oben{uhr.links, uhr.oben - 160, uhr.rechts, uhr.oben};
+                    SCOPED_TRACE(testing::Message() << "Flaeche " << a.rechts << "x" << a.oben << " Uhr " << x
+                                                    << "," << y << " Fenster " << g[0] << "x" << g[1]);
+                    ASSERT_GE(aussen.links, a.links);
+                    ASSERT_GE(aussen.unten, a.unten);
+                    ASSERT_LE(aussen.rechts, a.rechts);
+                    ASSERT_LE(aussen.oben, a.oben);
+                    const int randB = r.links + r.rechts, randH = r.oben + r.unten;
+                    const int minB = g[2] + randB, minH = g[3] + randH;
+                    const bool seite = a.rechts - std::max(uhr.rechts, a.links) >= minB ||
+                                       std::min(uhr.links, a.rechts) - a.links >= minB ||
+                                       std::min(uhr.unten, a.oben) - a.unten >= minH ||
+                                       a.oben - std::max(uhr.oben, a.unten) >= minH;
+                    const bool unterDemOberen = std::min(oben.unten, a.oben) - a.unten >= minH;
+                    const auto ueber = [&](const Kasten& b) {
+                        return std::max(0,
+                                        std::min(aussen.rechts, b.rechts) - std::max(aussen.links, b.links)) *
+                               std::max(0, std::min(aussen.oben, b.oben) - std::max(aussen.unten, b.unten));
+                    };
+                    if (seite) {
+                        ASSERT_EQ(ueber(uhr), 0);
+                    } else if (unterDemOberen) {
+                        ASSERT_EQ(ueber(oben), 0);
+                        ++frei;
+                    }
+                }
+    EXPECT_GT(frei, 100) << "the sweep reaches the case it is for";
+}
+
+// Further windows of a kind cascade, where that stays in the work area and covers no more of the
+// clock.
+TEST(PlatzWaehlen, WeitereFensterVersetzt) {
+    Platzwunsch w = Wunsch({0, 0, 1920, 1080}, {339, 320, 941, 723});
+    w.versatz = 24;
+    EXPECT_EQ(PlatzWaehlen(w), (Kasten{942, 5, 1582, 725})) << "at the screen's bottom: not moved";
+    w.uhr = {339, 500, 941, 900};
+    w.versatz = 0;
+    const Kasten erstes = PlatzWaehlen(w);
+    w.versatz = 24;
+    EXPECT_EQ(PlatzWaehlen(w),
+              (Kasten{erstes.links + 24, erstes.unten - 24, erstes.rechts + 24, erstes.oben - 24}));
+}
+
 TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
     struct Text {
         const char* text;
