@@ -241,7 +241,7 @@ void AchseMalen(HPS hps, const Woche& w) {
     const LONG schritt = 3 * w.form.stunde >= kZeile ? 3 : 6;
     for (LONG h = 0; h <= 24; h += schritt) {
         const LONG y = GitterOben(w) - h * w.form.stunde;
-        char text[4];
+        char text[12];
         std::snprintf(text, sizeof text, "%02ld", static_cast<long>(h));
         Schreiben(hps, kRand + 2, y - 4, text, CLR_BLACK);
         FarbLinie(hps, CLR_BLACK, {kGitterX - 7, y}, {kGitterX - 4, y});

@@ -104,3 +104,26 @@ warten_auf_ausschnitt() {
     rm -f "$teil"
     return 1
 }
+
+# The four numbers of a property of the root or a window ("" when it is not set).
+zahlen() { xprop "$@" 2>/dev/null | sed -n 's/^[^=]*= *//p' | tr -d ',' | head -n 1 | cut -d' ' -f1-4; }
+
+# "LEFT TOP RIGHT BOTTOM" of a window on the screen with the window manager's frame (x right, y
+# down; right and bottom excluded).
+aussen() {
+    local x y b h l r o u
+    read -r x y b h < <(fenster_geometrie "$1")
+    read -r l r o u < <(zahlen -id "$1" _NET_FRAME_EXTENTS)
+    echo $((x - ${l:-0})) $((y - ${o:-0})) $((x + b + ${r:-0})) $((y + h + ${u:-0}))
+}
+
+# Waits until a window manager says it manages the screen and has set the work area.
+warten_auf_wm() {
+    local ende=$((SECONDS + frist))
+    while [ $SECONDS -lt $ende ]; do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+            [ -n "$(zahlen -root _NET_WORKAREA)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
