@@ -13,14 +13,15 @@ namespace {
 
 constexpr std::size_t kGroesse = kBuchHoechstgroesse - 4096;
 
-// One paragraph of short lines (each line continues it), or many paragraphs with headings and
-// links: the shape that once cost quadratic time, and an ordinary book. groesse bytes or a line more.
+// One paragraph of short lines (each line continues it: the hostile case), or many paragraphs with headings
+// and links: the shape that once cost quadratic time, and an ordinary book. groesse bytes or a line more.
 std::string Buchtext(bool einAbsatz, std::size_t groesse = kGroesse) {
     std::string text = "@titel Gross\n@inhalt Inhalt\n= Anfang {#anfang}\n";
     for (int i = 0; text.size() < groesse; ++i) {
         if (!einAbsatz && i % 8 == 0) text += i % 64 == 0 ? "\n= Kapitel " + std::to_string(i) + "\n" : "\n";
-        text += einAbsatz ? "Ein Satz, der den Absatz fortsetzt, mit Umlauten: \xc3\xa4\xc3\xb6\xc3\xbc.\n"
-                          : "Ein Satz mit einem [Verweis](#anfang) und etwas Text, der weitergeht.\n";
+        text += einAbsatz ? "Wort \xc3\xa4\n"
+                          : "Ein Satz mit einem [Verweis](#anfang) \xe2\x80\x93 und Text mit \xc3\xa4, der "
+                            "weitergeht.\n";
     }
     return text;
 }
@@ -54,7 +55,7 @@ void Setzen(benchmark::State& state, bool einAbsatz) {
 BENCHMARK_CAPTURE(Setzen, ein_Absatz, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Setzen, Kapitel_und_Verweise, false)->Unit(benchmark::kMillisecond);
 
-// One keystroke: every hit of "e" in the book, then for 40 lines in the middle of the big
+// One keystroke: every hit of "wort" in the book, then for 40 lines in the middle of the big
 // paragraph the hits each line draws, looked at once per piece of the line as drawing does:
 // only the line's own hits, or (as drawing once did) all the hits of its block.
 void Suchen(benchmark::State& state, bool nurZeile) {
@@ -64,7 +65,7 @@ void Suchen(benchmark::State& state, bool nurZeile) {
     const Satz satz = BuchSetzen(buch, 600, 16, Breiten());
     const std::size_t mitte = satz.zeilen.size() / 2;
     for (auto _ : state) {
-        const std::vector<Fundstelle> treffer = AllesFinden(satz, "e");
+        const std::vector<Fundstelle> treffer = AllesFinden(satz, "wort");
         std::size_t gesehen = 0;
         for (std::size_t i = mitte; i < mitte + 40 && i < satz.zeilen.size(); ++i) {
             const Satzzeile& zeile = satz.zeilen[i];

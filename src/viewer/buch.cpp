@@ -93,7 +93,8 @@ public:
         }
         for (char& c : zeile)
             if (c == '\t') c = ' ';
-        zeile = Cp437Tauglich(zeile, fehlend_);
+        if (std::any_of(zeile.begin(), zeile.end(), [](char c) { return (c & 0x80) != 0; }))
+            zeile = Cp437Tauglich(zeile, fehlend_);
         if (Beginnt(zeile, "#")) return true;
         if (Beginnt(zeile, "@")) return Anweisung(nummer, zeile, fehler);
         if (Beginnt(zeile, "=")) return Ueberschrift(nummer, zeile, fehler);
