@@ -72,6 +72,7 @@ void TagBerechnen(sys_days datum, Plantag& tag) {
     Anzeigetexte texte{};
     TexteWaehlen(tag.status, tag.status, texte);
     std::copy(std::begin(texte.tagArtText), std::end(texte.tagArtText), tag.tagArtText);
+    if (datum < ersterTag || datum > letzterTag) tag.tagArtText[0] = '\0'; // no tariff out there
     for (std::time_t von = tag.beginn; von < tag.ende && tag.streckenAnzahl < kStreckenMax;) {
         ZeitStatus s{};
         const std::uint8_t tarifzeit = Klassifizieren(von, s).tarifzeit;

@@ -177,6 +177,7 @@ TEST(Wochenplan, SteppingStopsAtTheWeeksThatHoldTheCalendarsFirstAndLastDay) {
     const Wochenplan letzte = WochenplanBerechnen(ende);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(letzte.tage[i].streckenAnzahl == 0, i >= 5) << i;
     EXPECT_STREQ(letzte.tage[4].status.datum, "31.12.9999");
+    EXPECT_STREQ(letzte.tage[5].tagArtText, "") << "1.1.10000 has no tariff";
     const Wochenplan erste = WochenplanBerechnen(anfang, -1);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(erste.tage[i].streckenAnzahl == 0, i < 5) << i;
     EXPECT_STREQ(erste.tage[0].status.datum, "27.12.1582");
