@@ -35,7 +35,7 @@ std::time_t Tagesbeginn(sys_days datum) {
     t.tm_hour = 12;
     t.tm_isdst = -1;
     const std::time_t mittag = mktime(&t);
-    constexpr std::time_t zweiTage = 2 * 86400;
+    constexpr std::time_t zweiTage = std::time_t{2} * 86400;
     std::time_t davor = mittag - zweiTage, ab = mittag + zweiTage; // a date before, one at or after
     while (ab - davor > 1) {
         const std::time_t mitte = davor + (ab - davor) / 2;
