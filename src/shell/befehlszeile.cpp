@@ -1,4 +1,4 @@
-// The command line of zonaklok: getopt_long for the options, careful checks for the values.
+// The command line of zonaklok: getopt_long_only for the options, careful checks for the values.
 #include "shell/befehlszeile.h"
 
 #include <getopt.h>
@@ -211,6 +211,27 @@ bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     return true;
 }
 
+// --geometry places the clock's window: a size there chooses the scale, so not both.
+bool GeometriePruefen(const Optionen& o, std::string& fehler) {
+    const Geometrie& g = o.geometrie;
+    if (!g.groesseGegeben && !g.ortGegeben) return true;
+    if (o.modus != Modus::Fenster || o.fenster != Fensterart::Uhr || o.kosten) {
+        fehler = "--geometry goes with the clock's window";
+        return false;
+    }
+    if (g.groesseGegeben && o.skala != 0) {
+        fehler = "--geometry's size sets the scale: give it or --scale, not both";
+        return false;
+    }
+    return true;
+}
+
+// --display names the X display for this run and the windows it starts (the help viewer).
+void AnzeigeSetzen(const std::string& name) {
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("ZONAKLOK_HOST", "x11", 0); // an X display: X11, unless the user chose otherwise
+}
+
 } // namespace
 
 bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
@@ -312,7 +333,9 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         WEEK,
         ELAPSED,
         FORMAT,
-        WAYBAR
+        WAYBAR,
+        GEOMETRY,
+        DISPLAY
     };
     static const option optionen[] = {
         {"at", required_argument, nullptr, AT},
@@ -332,6 +355,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         {"elapsed", required_argument, nullptr, ELAPSED},
         {"format", required_argument, nullptr, FORMAT},
         {"waybar", no_argument, nullptr, WAYBAR},
+        {"geometry", required_argument, nullptr, GEOMETRY},
+        {"display", required_argument, nullptr, DISPLAY},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0; // our own messages, one line each
@@ -341,7 +366,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
     const char* vorlageText = nullptr; // read after the loop, when --cost or not is known
     bool waybar = false;
     int c;
-    while ((c = getopt_long(argc, argv, "+:h", optionen, nullptr)) != -1) {
+    // Long options also with one dash (-display :1, -geometry +0+0), as X clients take them.
+    while ((c = getopt_long_only(argc, argv, "+:h", optionen, nullptr)) != -1) {
         switch (c) {
         case AT: zeitText = optarg; break;
         case COST:
@@ -412,6 +438,19 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case JSON:
             if (!ModusSetzen(o, Modus::Json, "--json", fehler)) return false;
             break;
+        case GEOMETRY:
+            if (!GeometrieLesen(optarg, o.geometrie, fehler)) {
+                fehler.insert(0, "--geometry: ");
+                return false;
+            }
+            break;
+        case DISPLAY:
+            if (*optarg == '\0') {
+                fehler = "--display: the display name is empty";
+                return false;
+            }
+            o.anzeige = optarg;
+            break;
         case HELP:
         case 'h': hilfe = true; break;
         case VERSION: version = true; break;
@@ -431,6 +470,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "unexpected argument " + Zitiert(argv[optind]);
         return false;
     }
+    if (!o.anzeige.empty()) AnzeigeSetzen(o.anzeige);
     if (!o.zeitzone.empty()) {
         setenv("TZ", o.zeitzone.c_str(), 1);
         tzset();
@@ -456,6 +496,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "--waybar does not go with --cost";
         return false;
     }
+    if (!GeometriePruefen(o, fehler)) return false;
     if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
         fehler = o.folgen ? "--follow does not go with --cost" : "choose only one of --cost and --screenshot";
         return false;
@@ -519,6 +560,13 @@ const char* Hilfetext() {
            "  --scale N            draw everything N times as large, 1 to 4\n"
            "                       (default: the desktop's scale setting, else\n"
            "                       screen height / 1024, at least 1)\n"
+           "  --geometry [WxH][+X+Y]\n"
+           "                       on X11, put the clock's frame X pixels from the left and\n"
+           "                       Y from the top of the screen (-X, -Y: from the right and\n"
+           "                       the bottom); WxH, the size of the window's inside in pixels,\n"
+           "                       picks the scale that gives it (a size there is not is\n"
+           "                       an error that names those there are)\n"
+           "  --display NAME       open the windows on the X display NAME (such as :1)\n"
            "  -h, --help           show this help and exit\n"
            "      --version        show the version and exit\n"
            "\n"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/gebuehren.h"
+#include "shell/geometrie.h"
 #include "shell/vorlage.h"
 
 // Zeile: a --format line; Waybar: --waybar's objects.
@@ -29,6 +30,8 @@ struct Optionen {
     Fensterart fenster = Fensterart::Uhr; // --meter or --week in place of the clock
     std::int64_t vergangen = -1;          // with --meter: --elapsed, seconds the call has run
     Vorlage vorlage;                      // --format TEMPLATE, read; for --waybar its default
+    Geometrie geometrie;                  // with --geometry: the clock window's size and place
+    std::string anzeige;                  // with --display: the X display, put into DISPLAY
 };
 
 // Reads argv into optionen. On a usage error returns false and puts one line (without the

@@ -22,6 +22,7 @@
 #include "shell/ortszeit.h"
 #include "shell/programm.h"
 #include "shell/textmodus.h"
+#include "shell/uhrort.h"
 #include "shell/vorlage.h"
 
 namespace {
@@ -103,6 +104,12 @@ int Fenster(const Optionen& o) {
     PlatformHelferVerzeichnis(ZONAKLOK_HELFER); // the help viewer of an installed clock
     PlatformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);
+    UhrGeometrieFestlegen(o.geometrie);
+    if (std::string fehler; !UhrSkalaNachGeometrie(fehler)) {
+        std::fprintf(stderr, "zonaklok: --geometry: %s\nTry 'zonaklok --help' for more information.\n",
+                     fehler.c_str());
+        return exitAufruf;
+    }
     if (!FensterOeffnen()) {
         // Without a display the clock still tells the tariff, as text.
         std::fprintf(stderr, "zonaklok: no window (%s); printing the text view instead\n", PlatformFehler());
@@ -111,6 +118,9 @@ int Fenster(const Optionen& o) {
         return AusgabeBeenden("zonaklok");
     }
     SkalaHinweisen(o.skala);
+    if (UhrOrtVomDesktopBestimmt())
+        std::fputs("zonaklok: on Wayland the compositor places the window; --geometry's place is not used\n",
+                   stderr);
     Nachrichtenschleife();
     FensterSchliessen();
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "shell/fenster.h"
 #include "shell/layout.h"
+#include "shell/uhrort.h"
 
 extern const unsigned char icon_daten[];
 extern const std::size_t icon_daten_laenge;
@@ -52,6 +53,7 @@ bool FensterOeffnen() {
         LayoutWaehlen();
         return LayoutPasst();
     });
+    UhrOrtNachGeometrie();
     hab = WinInitialize(0);
     if (hab == 0) return false;
     hmq = WinCreateMsgQueue(hab, 0);

@@ -1,0 +1,63 @@
+// Reading --geometry and turning its place into the window system's coordinates.
+#include "shell/geometrie.h"
+
+#include "platform/meldung.h"
+
+namespace {
+
+constexpr int kGroessteZahl = 32767; // X's coordinates are 16 bits wide
+
+bool ZahlLesen(const char*& p, int& wert) {
+    const char* anfang = p;
+    long n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + (*p - '0');
+        if (n > kGroessteZahl) return false;
+    }
+    wert = static_cast<int>(n);
+    return p > anfang;
+}
+
+// "+X" or "-X" from p on.
+bool VersatzLesen(const char*& p, int& wert, bool& negativ) {
+    if (*p != '+' && *p != '-') return false;
+    negativ = *p++ == '-';
+    return ZahlLesen(p, wert);
+}
+
+bool FormLesen(const char* p, Geometrie& g) {
+    if (*p == '=') ++p;
+    if (*p >= '0' && *p <= '9') {
+        if (!ZahlLesen(p, g.breite) || (*p != 'x' && *p != 'X')) return false;
+        ++p;
+        if (!ZahlLesen(p, g.hoehe) || g.breite == 0 || g.hoehe == 0) return false;
+        g.groesseGegeben = true;
+    }
+    if (*p == '+' || *p == '-') {
+        if (!VersatzLesen(p, g.x, g.vonRechts) || !VersatzLesen(p, g.y, g.vonUnten)) return false;
+        g.ortGegeben = true;
+    }
+    return *p == '\0' && (g.groesseGegeben || g.ortGegeben);
+}
+
+} // namespace
+
+bool GeometrieLesen(const char* text, Geometrie& geometrie, std::string& fehler) {
+    Geometrie g;
+    if (!FormLesen(text, g)) {
+        fehler = Zitiert(text) + " is not of the form [WxH][+X+Y] (such as 510x338, +0+0 or -10+40), "
+                                 "numbers up to 32767";
+        return false;
+    }
+    geometrie = g;
+    return true;
+}
+
+Rahmenort OrtNachGeometrie(const Geometrie& g, int skala, int bildschirmCx, int bildschirmCy,
+                           Rahmenort rahmen) {
+    if (!g.ortGegeben) return rahmen;
+    const int x = g.x / skala, y = g.y / skala;
+    rahmen.x = g.vonRechts ? bildschirmCx - rahmen.cx - x : x;
+    rahmen.y = g.vonUnten ? y : bildschirmCy - rahmen.cy - y;
+    return rahmen;
+}

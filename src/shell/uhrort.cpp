@@ -1,0 +1,49 @@
+// The clock window's size and place as --geometry asks for them: the size picks the scale, the
+// place replaces the layout's.
+#include "shell/uhrort.h"
+
+#include "platform/host.h"
+#include "shell/layout.h"
+
+namespace {
+
+Geometrie geometrie; // program-wide, as the layout it changes
+
+} // namespace
+
+void UhrGeometrieFestlegen(const Geometrie& g) { geometrie = g; }
+
+bool UhrSkalaNachGeometrie(std::string& fehler) {
+    if (!geometrie.groesseGegeben || WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) == 0) return true;
+    const int vorher = PlatformSkala();
+    std::string groessen;
+    for (int skala = 1; skala <= 4; ++skala) {
+        if (!PlatformSkalaAendern(skala)) continue;
+        LayoutWaehlen();
+        if (!LayoutPasst()) continue;
+        // The size X clients mean: the window's inside, without the title bar and border.
+        const LONG breite = AnwendungBreite(Layout.fensterCX) * skala,
+                   hoehe = AnwendungHoehe(Layout.fensterCY) * skala;
+        if (breite == geometrie.breite && hoehe == geometrie.hoehe) return true;
+        groessen += (groessen.empty() ? "" : ", ") + std::to_string(breite) + "x" + std::to_string(hoehe) +
+                    " (scale " + std::to_string(skala) + ")";
+    }
+    PlatformSkalaAendern(vorher);
+    fehler = std::to_string(geometrie.breite) + "x" + std::to_string(geometrie.hoehe) +
+             " is not a size of the clock on this screen; " +
+             (groessen.empty() ? "it fits at none" : "it has " + groessen);
+    return false;
+}
+
+void UhrOrtNachGeometrie() {
+    const Rahmenort ort =
+        OrtNachGeometrie(geometrie, PlatformSkala(), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cyScreen,
+                         {Layout.fensterX, Layout.fensterY, Layout.fensterCX, Layout.fensterCY});
+    Layout.fensterX = ort.x;
+    Layout.fensterY = ort.y;
+}
+
+bool UhrOrtVomDesktopBestimmt() {
+    PlatformArbeitsplatz platz;
+    return geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) && platz.selbstPlatziert;
+}
