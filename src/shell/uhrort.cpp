@@ -2,12 +2,30 @@
 // place replaces the layout's.
 #include "shell/uhrort.h"
 
+#include <link.h>
+
+#include <cstring>
+
 #include "platform/host.h"
 #include "shell/layout.h"
 
 namespace {
 
 Geometrie geometrie; // program-wide, as the layout it changes
+
+// Whether the Wayland host's module (kern.h names it zk_host_wayland.so) is loaded: the Wayland
+// host does not say selbstPlatziert in its work area.
+bool WaylandGeladen() {
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, std::size_t, void*) {
+                   constexpr const char* kModul = "/zk_host_wayland.so";
+                   const std::size_t laenge = info->dlpi_name ? std::strlen(info->dlpi_name) : 0;
+                   return static_cast<int>(
+                       laenge >= std::strlen(kModul) &&
+                       std::strcmp(info->dlpi_name + laenge - std::strlen(kModul), kModul) == 0);
+               },
+               nullptr) != 0;
+}
 
 } // namespace
 
@@ -45,5 +63,6 @@ void UhrOrtNachGeometrie() {
 
 bool UhrOrtVomDesktopBestimmt() {
     PlatformArbeitsplatz platz;
-    return geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) && platz.selbstPlatziert;
+    return geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&
+           (platz.selbstPlatziert || WaylandGeladen());
 }

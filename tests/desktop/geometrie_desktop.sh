@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --geometry and --display under Xvfb without a window manager: the frame at the place asked for
 # (from each corner of the screen), the size that picks the scale, the display given by name while
-# DISPLAY is unset, and a bad geometry as a usage error.
+# DISPLAY is unset, and a bad geometry as a usage error; on Wayland (headless Weston) the note
+# that the place is not used.
 # Usage: geometrie_desktop.sh ZONAKLOK ARTEFACTS
 set -u
 programm=$(realpath "$1")
@@ -61,6 +62,23 @@ pruefe_fehler "100x100 is not a size of the clock on this screen; it has 510x338
 pruefe_fehler "is not of the form \[WxH\]\[+X+Y\]" --geometry 100x
 pruefe_fehler "is not of the form" -geometry +1+
 [ -z "$(DISPLAY=$anzeige xdotool search --name Tarifstruktur 2>/dev/null)" ] || melde "a usage error opened a window"
+
+# On Wayland (a headless Weston, if there is one) the compositor places the window: one note line.
+if command -v weston >/dev/null && command -v weston-debug >/dev/null; then
+    (
+        . "$(dirname "$0")/weston.sh"
+        weston_starten 1024 768 || { melde "Weston"; exit 1; }
+        "$programm" --geometry 510x338+10+10 2>"$artefakte/wayland.err" &
+        pid=$!
+        ende=$((SECONDS + frist))
+        until grep -q . "$artefakte/wayland.err" || [ $SECONDS -ge $ende ]; do sleep 0.1; done
+        [ "$(cat "$artefakte/wayland.err")" = "zonaklok: on Wayland the compositor places the window; --geometry's place is not used" ] ||
+            melde "on Wayland: $(cat "$artefakte/wayland.err")"
+        [ "$(fenster_anzahl zonaklok)" -ge 1 ] || melde "on Wayland: no window"
+        kill "$pid"
+        exit $fehler
+    ) || fehler=1
+fi
 
 [ $fehler -eq 0 ] && echo "geometrie_desktop: all checks pass"
 exit $fehler
