@@ -66,6 +66,8 @@ metainfo=$wurzel/share/metainfo/de.zonaklok.zonaklok.metainfo.xml
 appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$artefakte/appstreamcli.txt" 2>&1 ||
     melde "appstreamcli validate: $(cat "$artefakte/appstreamcli.txt")"
 grep -q "<release version=\"$version\"" "$metainfo" || melde "the metainfo's releases lack $version"
+zcat "$wurzel/share/man/man1/zonaklok.1.gz" | head -n 1 | grep -q "\"zonaklok $version\"" ||
+    melde "the manual page's header does not name $version"
 # The metadata, its desktop entry and icon as a software centre sees them together.
 appstreamcli validate-tree --pedantic --no-net --no-color "$auspack" >"$artefakte/validate-tree.txt" 2>&1 ||
     melde "appstreamcli validate-tree: $(cat "$artefakte/validate-tree.txt")"
