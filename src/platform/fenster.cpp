@@ -3,6 +3,7 @@
 #include "platform/uhr.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,8 +311,12 @@ bool PlatformSkalaAendern(int skala) {
 
 void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe) {
     auto& icons = VorgabenHolen().icons;
-    std::erase_if(icons, [id](const Icon& i) { return i.id == id; });
-    if (!rgba || breite <= 0 || hoehe <= 0 || breite > 256 || hoehe > 256) return;
+    if (!rgba) {
+        std::erase_if(icons, [id](const Icon& i) { return i.id == id; });
+        return;
+    }
+    if (breite <= 0 || hoehe <= 0 || breite > 256 || hoehe > 256) return;
+    std::erase_if(icons, [&](const Icon& i) { return i.id == id && i.breite == breite && i.hoehe == hoehe; });
     icons.push_back(
         {id, breite, hoehe,
          std::vector<std::uint8_t>(rgba, rgba + static_cast<std::ptrdiff_t>(breite) * hoehe * 4)});
@@ -357,10 +362,12 @@ void HeadlessBildschirm(LONG cx, LONG cy, int skala) {
     vorgaben.headlessSkala = std::clamp(skala, 1, 4);
 }
 
-const Icon* IconSuchen(ULONG id) {
+std::vector<const Icon*> IconsSuchen(ULONG id) {
+    std::vector<const Icon*> icons;
     for (const Icon& icon : VorgabenHolen().icons)
-        if (icon.id == id) return &icon;
-    return nullptr;
+        if (icon.id == id) icons.push_back(&icon);
+    std::sort(icons.begin(), icons.end(), [](const Icon* a, const Icon* b) { return a->breite < b->breite; });
+    return icons;
 }
 
 // ---- Inner services ---------------------------------------------------------------------------
@@ -451,8 +458,33 @@ void AllesDarstellen(Fenstersystem& system) {
     }
 }
 
+void VorratErschoepft(Fenstersystem& system, Vorrat vorrat) {
+    bool& gemeldet = system.erschoepft[static_cast<std::size_t>(vorrat)];
+    if (gemeldet) return;
+    gemeldet = true;
+    switch (vorrat) {
+    case Vorrat::Praesentationen:
+        std::fprintf(stderr,
+                     "%s: all %d presentation spaces are in use: nothing more is drawn (a window that "
+                     "does not release its presentation space?)\n",
+                     program_invocation_short_name, kPsKapazitaet);
+        break;
+    case Vorrat::Zeitgeber:
+        std::fprintf(stderr, "%s: all %d timers are in use: a timer could not be started\n",
+                     program_invocation_short_name, kZeitgeberKapazitaet);
+        break;
+    case Vorrat::Schlange:
+        std::fprintf(stderr, "%s: the message queue is full (%d messages): a message was lost\n",
+                     program_invocation_short_name, kSchlangeKapazitaet);
+        break;
+    }
+}
+
 bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (system.schlangeAnzahl == kSchlangeKapazitaet) return false;
+    if (system.schlangeAnzahl == kSchlangeKapazitaet) {
+        VorratErschoepft(system, Vorrat::Schlange);
+        return false;
+    }
     int ende = (system.schlangeAnfang + system.schlangeAnzahl) % kSchlangeKapazitaet;
     system.schlange[static_cast<std::size_t>(ende)] = {
         hwnd, msg, mp1, mp2, static_cast<ULONG>(UhrMonotonMs()), {0, 0}};
@@ -569,7 +601,14 @@ void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG 
     if (!f || !f->bild) return;
     Rahmenbild& bild = *f->bild;
     const LONG altCx = bild.cx, altCy = bild.cy;
-    if (!bild.veraenderbar) cx = altCx, cy = altCy;
+    // A fixed size stays; a resizable frame grows no larger than the screen, whatever a client
+    // asks (its buffer would follow).
+    if (!bild.veraenderbar) {
+        cx = altCx, cy = altCy;
+    } else {
+        cx = std::min(cx, system.bildschirmCx);
+        cy = std::min(cy, system.bildschirmCy);
+    }
     cx = std::max(cx, bild.minCx);
     cy = std::max(cy, bild.minCy);
     f->x = x - RAHMEN_RAND;
@@ -819,7 +858,10 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
     Zeitgeber* z = ZeitgeberSuchen(*system, hwnd, idTimer);
     for (std::size_t i = 0; !z && i < system->zeitgeber.size(); ++i)
         if (!system->zeitgeber[i].aktiv) z = &system->zeitgeber[i];
-    if (!z) return 0;
+    if (!z) {
+        VorratErschoepft(*system, Vorrat::Zeitgeber);
+        return 0;
+    }
     const std::int64_t periode = std::max<ULONG>(1, dtTimeout);
     if (periode >= kSekundeVon && periode <= kSekundeBis)
         *z = {true, hwnd, idTimer, periode, NaechsteSekunde(UhrJetztMs()), true};

@@ -30,6 +30,7 @@ HPS PsLeihen(HWND hwnd) {
         system->ps[i].hwnd = hwnd;
         return kPsBasis + static_cast<HPS>(i);
     }
+    VorratErschoepft(*system, Vorrat::Praesentationen);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/pm.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,10 +31,15 @@ int PlatformSkala();
 // screen at the scale it started with. False if a window exists or the font fails to load.
 bool PlatformSkalaAendern(int skala);
 
-// Hands over the picture of icon resource id: breite x hoehe pixels (at most 256 x 256), four
-// bytes R, G, B, A per pixel, rows from the top. The bytes are copied. A frame created with
-// FCF_ICON and idResources = id shows it; call it before WinCreateStdWindow.
+// Hands over a picture of icon resource id: breite x hoehe pixels (at most 256 x 256), four
+// bytes R, G, B, A per pixel, rows from the top. The bytes are copied. An id may have pictures
+// of several sizes, one call each (a picture of a size it has replaces that one; rgba nullptr
+// drops them all); the desktop shows the size that suits it. A frame created with FCF_ICON and
+// idResources = id shows it; call it before WinCreateStdWindow.
 void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe);
+// The same from the bytes of a PNG file; false (nothing handed over) for anything but a PNG of at
+// most 256 x 256 pixels.
+bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge);
 
 // Why the connection could not be opened, or the last frame window could not be shown ("" if
 // all went well): one line for the user.

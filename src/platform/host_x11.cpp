@@ -83,7 +83,9 @@ struct Nativ {
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
     bool eingebettet = false;                // a window manager put it into a frame of its own
-    std::uint16_t gestellt = 0; // the request that last set its place and size: older news is stale
+    bool angezeigt = false;                  // mapped by the server (MapNotify): it can take the focus
+    std::uint32_t fokusStempel = 0; // without a window manager: the input focus is set once it is shown
+    std::uint16_t gestellt = 0;     // the request that last set its place and size: older news is stale
     bool veraenderbar = false;
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
     int schritt = 1;                 // sizes in steps of the scale
@@ -93,7 +95,7 @@ struct Nativ {
     std::vector<std::uint32_t> schattenSpeicher;
     xcb_shm_seg_t segment = 0;
     void* shmAdresse = nullptr;
-    int shmId = -1; // until the server's answer to the attachment is read
+    int shmId = -1; // until the server's answer to the attachment is read (marked for removal)
     xcb_void_cookie_t shmPruefung{};
 };
 
@@ -133,6 +135,8 @@ public:
         for (int i = 0; i < bildschirmNummer && it.rem; ++i) xcb_screen_next(&it);
         if (!it.rem) return "the display has no screen " + std::to_string(bildschirmNummer);
         bildschirm_ = it.data;
+        bildschirmNummer_ = bildschirmNummer;
+        stempelVomStart_ = StartStempel();
 
         // Every question goes out before the first answer is awaited: one round trip in all.
         xcb_intern_atom_cookie_t* ewmhFragen = xcb_ewmh_init_atoms(verbindung_, &ewmh_);
@@ -187,11 +191,7 @@ public:
             n->x = x, n->y = y;
             n->lx = bild.x, n->ly = bild.y, n->lcx = bild.cx, n->lcy = bild.cy;
             HinweiseUebernehmen(*n, bild, s);
-            if (b != n->breite || h != n->hoehe) {
-                SchattenFreigeben(*n);
-                n->breite = b, n->hoehe = h;
-                SchattenAnlegen(*n);
-            }
+            SchattenAnpassen(*n, b, h);
             Groessenhinweise(*n);
             const std::uint32_t werte[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
                                            static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(h)};
@@ -202,12 +202,22 @@ public:
                                      werte)
                     .sequence);
             n->ganz = true;
-        } else if (hinweiseAlt) {
-            HinweiseUebernehmen(*n, bild, s);
-            Groessenhinweise(*n);
+        } else {
+            // The size the desktop gave, as the core took it: the shadow follows only now, so a
+            // size forced on a window of fixed size is never allocated.
+            SchattenAnpassen(*n, b, h);
+            if (hinweiseAlt) {
+                HinweiseUebernehmen(*n, bild, s);
+                Groessenhinweise(*n);
+            }
         }
         if (bild.titel != n->titel) Betiteln(*n, bild.titel);
         if (!n->abgebildet) {
+            // EWMH: the time of the user's input that made the window appear, before it is mapped,
+            // so the window manager can tell whether it may take the keyboard.
+            if (!system.eingabeStempel) system.eingabeStempel = stempelVomStart_;
+            if (ewmhBereit_ && system.eingabeStempel)
+                xcb_ewmh_set_wm_user_time(&ewmh_, n->fenster, system.eingabeStempel);
             xcb_map_window(verbindung_, n->fenster);
             n->abgebildet = true;
             n->ganz = true;
@@ -291,7 +301,58 @@ public:
         return true;
     }
 
+    // EWMH: a window manager decides, asked with _NET_ACTIVE_WINDOW from an application (source
+    // 1) with the user's time and the window of ours that has the keyboard now. Without one, the
+    // program sets the input focus itself once the window is shown, as the user opened it; the
+    // server ignores that if the focus moved after the user's input (the time is compared).
+    void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) override {
+        Nativ* n = Suchen(bild.rahmen);
+        if (!n || !stempel) return; // not the user's doing: the window manager's own rule applies
+        if (ewmhBereit_ && FensterverwalterDa()) {
+            const Nativ* jetzt = Suchen(system.aktiv);
+            xcb_ewmh_request_change_active_window(&ewmh_, bildschirmNummer_, n->fenster,
+                                                  XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, stempel,
+                                                  jetzt ? jetzt->fenster : XCB_NONE);
+            return;
+        }
+        n->fokusStempel = stempel;
+        if (n->angezeigt) FokusSetzen(*n);
+    }
+
+    // The startup-notification convention: DESKTOP_STARTUP_ID ending in _TIME and the user's time.
+    std::string AktivierungWeitergeben(Fenstersystem&, std::uint32_t stempel) override {
+        if (!stempel) return {};
+        return "DESKTOP_STARTUP_ID=" + std::string(PlatformAnwendungsnameLesen()) + '-' +
+               std::to_string(getpid()) + '-' + std::to_string(++weitergegeben_) + "_TIME" +
+               std::to_string(stempel);
+    }
+
 private:
+    // The user's time a program that started this one handed over (AktivierungWeitergeben), 0
+    // for none; taken out of the environment so programs started from here do not inherit it.
+    static std::uint32_t StartStempel() {
+        const char* kennung = std::getenv("DESKTOP_STARTUP_ID");
+        std::uint32_t stempel = 0;
+        if (const char* zeit = kennung ? std::strstr(kennung, "_TIME") : nullptr) {
+            for (const char* p = zeit + 5; *p >= '0' && *p <= '9' && p - zeit < 15; ++p)
+                stempel = stempel * 10 + static_cast<std::uint32_t>(*p - '0');
+        }
+        if (kennung) unsetenv("DESKTOP_STARTUP_ID");
+        return stempel;
+    }
+
+    bool FensterverwalterDa() {
+        xcb_window_t wm = 0;
+        return xcb_ewmh_get_supporting_wm_check_reply(
+                   &ewmh_, xcb_ewmh_get_supporting_wm_check(&ewmh_, bildschirm_->root), &wm, nullptr) &&
+               wm != 0;
+    }
+
+    void FokusSetzen(Nativ& n) {
+        xcb_set_input_focus(verbindung_, XCB_INPUT_FOCUS_POINTER_ROOT, n.fenster, n.fokusStempel);
+        n.fokusStempel = 0;
+    }
+
     // The scale the desktop asks for: GDK_SCALE, else the Xft.dpi resource (96 dpi a scale of 1);
     // 0 when it says nothing.
     int DesktopSkala() {
@@ -367,20 +428,16 @@ private:
         if (static_cast<std::int16_t>(c.sequence - n->gestellt) < 0) return;
         const int x = synthetisch || !n->eingebettet ? c.x : n->x;
         const int y = synthetisch || !n->eingebettet ? c.y : n->y;
-        if (x == n->x && y == n->y && c.width == n->breite && c.height == n->hoehe) return;
-        if (c.width != n->breite || c.height != n->hoehe) {
-            SchattenFreigeben(*n);
-            n->breite = c.width, n->hoehe = c.height;
-            SchattenAnlegen(*n);
-            n->ganz = true;
-        }
-        n->x = x, n->y = y;
         const int s = system.skala;
         const auto abwaerts = [s](int v) { return static_cast<LONG>(v >= 0 ? v / s : -((-v + s - 1) / s)); };
-        n->lx = abwaerts(x);
-        n->ly = abwaerts(bildschirm_->height_in_pixels - (y + n->hoehe));
-        n->lcx = n->breite / s, n->lcy = n->hoehe / s;
-        EingabeUmgestellt(system, n->rahmen, n->lx, n->ly, n->lcx, n->lcy);
+        const LONG lx = abwaerts(x), ly = abwaerts(bildschirm_->height_in_pixels - (y + c.height));
+        const LONG lcx = c.width / s, lcy = c.height / s;
+        if (lx == n->lx && ly == n->ly && lcx == n->lcx && lcy == n->lcy) return;
+        // What the desktop did: the core decides what it keeps, and RahmenAktualisieren puts the
+        // window back where it keeps less.
+        n->x = x, n->y = y;
+        n->lx = lx, n->ly = ly, n->lcx = lcx, n->lcy = lcy;
+        EingabeUmgestellt(system, n->rahmen, lx, ly, lcx, lcy);
     }
 
     // The desktop's work area (of the current desktop) and the decoration the window manager
@@ -468,7 +525,7 @@ private:
                                            XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
                                            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                            XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                                           XCB_EVENT_MASK_PROPERTY_CHANGE};
+                                           XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_LEAVE_WINDOW};
         n.gestellt = static_cast<std::uint16_t>(
             xcb_create_window(verbindung_, XCB_COPY_FROM_PARENT, n.fenster, bildschirm_->root,
                               static_cast<std::int16_t>(n.x), static_cast<std::int16_t>(n.y),
@@ -535,16 +592,22 @@ private:
         xcb_ewmh_set_wm_name(&ewmh_, n.fenster, static_cast<std::uint32_t>(utf8.size()), utf8.data());
     }
 
+    // _NET_WM_ICON: every size, each as width, height, then one ARGB word per pixel; as many as
+    // fit one request.
     void IconSetzen(const Nativ& n, ULONG iconId) {
-        const Icon* icon = iconId ? IconSuchen(iconId) : nullptr;
-        if (!icon) return;
-        // _NET_WM_ICON: width, height, then one ARGB word per pixel.
-        std::vector<std::uint32_t> daten{static_cast<std::uint32_t>(icon->breite),
-                                         static_cast<std::uint32_t>(icon->hoehe)};
-        for (std::size_t i = 0; i + 3 < icon->rgba.size(); i += 4)
-            daten.push_back(static_cast<std::uint32_t>(icon->rgba[i + 3]) << 24 |
-                            static_cast<std::uint32_t>(icon->rgba[i]) << 16 |
-                            static_cast<std::uint32_t>(icon->rgba[i + 1]) << 8 | icon->rgba[i + 2]);
+        if (!iconId) return;
+        std::vector<std::uint32_t> daten;
+        for (const Icon* icon : IconsSuchen(iconId)) {
+            const std::size_t worte = 2 + icon->rgba.size() / 4;
+            if ((daten.size() + worte) * 4 + 64 > hoechsteAnfrage_) break;
+            daten.push_back(static_cast<std::uint32_t>(icon->breite));
+            daten.push_back(static_cast<std::uint32_t>(icon->hoehe));
+            for (std::size_t i = 0; i + 3 < icon->rgba.size(); i += 4)
+                daten.push_back(static_cast<std::uint32_t>(icon->rgba[i + 3]) << 24 |
+                                static_cast<std::uint32_t>(icon->rgba[i]) << 16 |
+                                static_cast<std::uint32_t>(icon->rgba[i + 1]) << 8 | icon->rgba[i + 2]);
+        }
+        if (daten.empty()) return;
         xcb_ewmh_set_wm_icon(&ewmh_, XCB_PROP_MODE_REPLACE, n.fenster,
                              static_cast<std::uint32_t>(daten.size()), daten.data());
     }
@@ -557,6 +620,10 @@ private:
             void* const gescheitert = reinterpret_cast<void*>(-1);
             void* adresse = id >= 0 ? shmat(id, nullptr, 0) : gescheitert;
             if (adresse != gescheitert) {
+                // Marked for removal at once: it then goes when the last of this process and the
+                // server lets go, however this process ends, even before the server attached it.
+                // Linux lets the server attach a marked segment while this process holds it.
+                shmctl(id, IPC_RMID, nullptr);
                 // All pages at once: faulting them in one by one as the first picture is copied
                 // costs several times more, on virtual machines most.
                 madvise(adresse, bytes, MADV_POPULATE_WRITE);
@@ -581,7 +648,6 @@ private:
     void ShmBestaetigen(Nativ& n) {
         if (n.shmId < 0) return;
         xcb_generic_error_t* fehler = xcb_request_check(verbindung_, n.shmPruefung);
-        shmctl(n.shmId, IPC_RMID, nullptr); // gone once both sides let go
         n.shmId = -1;
         if (!fehler) return;
         std::free(fehler);
@@ -591,6 +657,14 @@ private:
         shmdt(n.shmAdresse);
         n.shmAdresse = nullptr;
         n.segment = 0;
+    }
+
+    void SchattenAnpassen(Nativ& n, int breite, int hoehe) {
+        if (breite == n.breite && hoehe == n.hoehe) return;
+        SchattenFreigeben(n);
+        n.breite = breite, n.hoehe = hoehe;
+        SchattenAnlegen(n);
+        n.ganz = true;
     }
 
     void SchattenFreigeben(Nativ& n) {
@@ -767,6 +841,7 @@ private:
     }
 
     void Knopf(Fenstersystem& system, const xcb_button_press_event_t& e, bool gedrueckt) {
+        if (gedrueckt) system.eingabeStempel = e.time;
         switch (e.detail) {
         case 1:
             Maus(system, e.event, gedrueckt ? Mausart::Druecken : Mausart::Loslassen, e.event_x, e.event_y);
@@ -836,6 +911,25 @@ private:
             Umgestellt(system, reinterpret_cast<const xcb_configure_notify_event_t&>(e),
                        (e.response_type & 0x80) != 0);
             break;
+        case XCB_MAP_NOTIFY:
+            if (Nativ* n = SuchenNachFenster(reinterpret_cast<const xcb_map_notify_event_t&>(e).window)) {
+                n->angezeigt = true;
+                if (n->fokusStempel) FokusSetzen(*n);
+            }
+            break;
+        case XCB_UNMAP_NOTIFY:
+            if (Nativ* n = SuchenNachFenster(reinterpret_cast<const xcb_unmap_notify_event_t&>(e).window))
+                n->angezeigt = false;
+            break;
+        case XCB_LEAVE_NOTIFY: {
+            // Another client grabbed the pointer (not the window manager on its frame around ours,
+            // which grabs and replays every click).
+            const auto& l = reinterpret_cast<const xcb_leave_notify_event_t&>(e);
+            if (l.mode == XCB_NOTIFY_MODE_GRAB &&
+                (l.detail == XCB_NOTIFY_DETAIL_NONLINEAR || l.detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL))
+                if (const Nativ* n = SuchenNachFenster(l.event)) EingabeMausEntzogen(system, n->rahmen);
+            break;
+        }
         case XCB_REPARENT_NOTIFY: {
             const auto& r = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
             if (Nativ* n = SuchenNachFenster(r.window)) n->eingebettet = r.parent != bildschirm_->root;
@@ -858,6 +952,9 @@ private:
 
     xcb_connection_t* verbindung_ = nullptr;
     xcb_screen_t* bildschirm_ = nullptr;
+    int bildschirmNummer_ = 0;
+    std::uint32_t stempelVomStart_ = 0; // DESKTOP_STARTUP_ID's time
+    unsigned weitergegeben_ = 0;        // startup ids handed on so far
     xcb_ewmh_connection_t ewmh_{};
     bool ewmhBereit_ = false;
     xcb_atom_t wmDeleteWindow_ = 0;

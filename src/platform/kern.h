@@ -142,13 +142,13 @@ public:
     virtual std::string AktivierungWeitergeben(Fenstersystem&, std::uint32_t) { return {}; }
 };
 
-// A picture handed over by PlatformIconHinterlegen.
+// A picture handed over by PlatformIconHinterlegen; one id may have several sizes.
 struct Icon {
     ULONG id = 0;
     int breite = 0, hoehe = 0;
     std::vector<std::uint8_t> rgba;
 };
-const Icon* IconSuchen(ULONG id);
+std::vector<const Icon*> IconsSuchen(ULONG id); // every size of the icon, smallest first
 
 // ---- Host modules ---------------------------------------------------------------------------
 // The desktop hosts live in shared modules, so that a program which opens no window loads no
@@ -158,7 +158,7 @@ const Icon* IconSuchen(ULONG id);
 //
 //     extern "C" Host* ZkHostErzeugen();   // a new, not yet started host; the caller owns it
 //
-// Everything else it calls (the Eingabe functions, FensterSuchen, IconSuchen, UhrMonotonMs,
+// Everything else it calls (the Eingabe functions, FensterSuchen, IconsSuchen, UhrMonotonMs,
 // Cp437ZuUtf8, the painter ...) it finds in the running program, which exports the platform's
 // symbols. The module is looked for beside the running program, then in its helper directory
 // (PlatformHelferVerzeichnis), never in the current directory, and stays loaded to the end.
@@ -200,6 +200,7 @@ struct Fenstersystem {
     int schlangeAnfang = 0, schlangeAnzahl = 0;
     std::array<Zeitgeber, kZeitgeberKapazitaet> zeitgeber{};
     std::array<Praesentation, kPsKapazitaet> ps{};
+    std::array<bool, 3> erschoepft{}; // each Vorrat said to have run out
 };
 
 // The program clock of one platform (uhr.h): the system clock, or a set moment running on at the
@@ -255,6 +256,9 @@ bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
 std::int64_t NaechsterTermin(Fenstersystem& system);
 // Shows what painting changed in every frame.
 void AllesDarstellen(Fenstersystem& system);
+// The fixed pools: the first time one runs out, one line on standard error names it.
+enum class Vorrat { Praesentationen, Zeitgeber, Schlange };
+void VorratErschoepft(Fenstersystem& system, Vorrat vorrat);
 // Puts a message at the end of the queue (what WinPostMsg does); false when the queue is full.
 bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -1,6 +1,7 @@
 // Writing PNG files: encoded in memory through libpng's simplified interface, then written with
-// checked system calls, so a failure has its reason and destroys nothing.
+// checked system calls, so a failure has its reason and destroys nothing. And icons read from PNG.
 #include "platform/pngdatei.h"
+#include "platform/host.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -134,4 +135,19 @@ bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int 
         ok = ErsetzendSchreiben(ziel, vorhanden ? &info : nullptr, png);
     if (!ok) grund = std::strerror(errno);
     return ok;
+}
+
+bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge) {
+    png_image bild{};
+    bild.version = PNG_IMAGE_VERSION;
+    if (!png || !png_image_begin_read_from_memory(&bild, png, laenge)) return false;
+    bild.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixel;
+    if (bild.width <= 256 && bild.height <= 256) pixel.resize(PNG_IMAGE_SIZE(bild));
+    if (pixel.empty() || !png_image_finish_read(&bild, nullptr, pixel.data(), 0, nullptr)) {
+        png_image_free(&bild);
+        return false;
+    }
+    PlatformIconHinterlegen(id, pixel.data(), static_cast<int>(bild.width), static_cast<int>(bild.height));
+    return true;
 }

@@ -1,8 +1,6 @@
 // The clock's start-up and shutdown: the classic sequence of anchor block, queue, class, frame.
 #include "shell/programm.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -11,27 +9,26 @@
 #include "shell/layout.h"
 #include "shell/uhrort.h"
 
-extern const unsigned char icon_daten[];
-extern const std::size_t icon_daten_laenge;
+// The clock's icon in the sizes desktops show: its own 32 x 32 picture and the drawing's others.
+extern const unsigned char icon_16_daten[], icon_daten[], icon_48_daten[], icon_64_daten[], icon_128_daten[];
+extern const std::size_t icon_16_daten_laenge, icon_daten_laenge, icon_48_daten_laenge, icon_64_daten_laenge,
+    icon_128_daten_laenge;
 
 namespace {
 
 constexpr ULONG ID_ICON = 1000;
 constexpr const char* klasse = "EinfachFenster";
 
-// Hands the window system the icon from the embedded PNG.
 void IconHinterlegen() {
-    png_image bild;
-    std::memset(&bild, 0, sizeof bild);
-    bild.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&bild, icon_daten, icon_daten_laenge)) return;
-    bild.format = PNG_FORMAT_RGBA;
-    static std::uint8_t pixel[32 * 32 * 4];
-    if (bild.width != 32 || bild.height != 32 || !png_image_finish_read(&bild, nullptr, pixel, 0, nullptr)) {
-        png_image_free(&bild);
-        return;
-    }
-    PlatformIconHinterlegen(ID_ICON, pixel, 32, 32);
+    const struct {
+        const unsigned char* daten;
+        std::size_t laenge;
+    } icons[] = {{icon_16_daten, icon_16_daten_laenge},
+                 {icon_daten, icon_daten_laenge},
+                 {icon_48_daten, icon_48_daten_laenge},
+                 {icon_64_daten, icon_64_daten_laenge},
+                 {icon_128_daten, icon_128_daten_laenge}};
+    for (const auto& icon : icons) PlatformIconAusPng(ID_ICON, icon.daten, icon.laenge);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "viewer/klartext.h"
 #include "viewer/sprache.h"
 
-#include <png.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,8 +16,10 @@
 #include <string>
 #include <vector>
 
-extern const unsigned char view_icon_daten[];
-extern const std::size_t view_icon_daten_laenge;
+extern const unsigned char view_icon_16_daten[], view_icon_32_daten[], view_icon_48_daten[],
+    view_icon_64_daten[], view_icon_128_daten[];
+extern const std::size_t view_icon_16_daten_laenge, view_icon_32_daten_laenge, view_icon_48_daten_laenge,
+    view_icon_64_daten_laenge, view_icon_128_daten_laenge;
 
 namespace {
 
@@ -147,21 +148,17 @@ void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& 
                      warnungen.size() - hoechstens);
 }
 
-// The viewer's own icon in its window, from the picture built into the program.
+// The viewer's own icon in its window, in every size built into the program.
 void IconHinterlegen() {
-    png_image bild;
-    std::memset(&bild, 0, sizeof bild);
-    bild.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&bild, view_icon_daten, view_icon_daten_laenge)) return;
-    bild.format = PNG_FORMAT_RGBA;
-    std::string pixel(PNG_IMAGE_SIZE(bild), '\0');
-    if (bild.width > 256 || bild.height > 256 ||
-        !png_image_finish_read(&bild, nullptr, pixel.data(), 0, nullptr)) {
-        png_image_free(&bild);
-        return;
-    }
-    PlatformIconHinterlegen(ID_BETRACHTER_ICON, reinterpret_cast<const std::uint8_t*>(pixel.data()),
-                            static_cast<int>(bild.width), static_cast<int>(bild.height));
+    const struct {
+        const unsigned char* daten;
+        std::size_t laenge;
+    } icons[] = {{view_icon_16_daten, view_icon_16_daten_laenge},
+                 {view_icon_32_daten, view_icon_32_daten_laenge},
+                 {view_icon_48_daten, view_icon_48_daten_laenge},
+                 {view_icon_64_daten, view_icon_64_daten_laenge},
+                 {view_icon_128_daten, view_icon_128_daten_laenge}};
+    for (const auto& icon : icons) PlatformIconAusPng(ID_BETRACHTER_ICON, icon.daten, icon.laenge);
 }
 
 int Fenster(const Buch& buch, bool gelungen, Sprache sprache) {

@@ -9,8 +9,11 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fehler=0
+# The clock's 32 x 32 icon is its own pixel picture, res/zonaklok.png, not drawn from the SVG.
 for name in zonaklok zonaklok-view; do
-    for groesse in 48 64 128; do
+    groessen="16 32 48 64 128"
+    [ "$name" = zonaklok ] && groessen="16 48 64 128"
+    for groesse in $groessen; do
         png="$icons/$name-$groesse.png"
         [ "$(identify -format '%wx%h' "$png")" = "${groesse}x$groesse" ] || { echo "FAIL: $png is not ${groesse}x$groesse"; fehler=1; continue; }
         rsvg-convert -w "$groesse" -h "$groesse" "$icons/$name.svg" -o "$tmp/neu.png"
