@@ -127,30 +127,69 @@ bool ZoneLesen(const char* text, Zone& zone) {
 const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).zahlen; }
 const Zonentexte& ZonenTexte(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).texte; }
 
+void Tarifverlauf::Erfassen(std::time_t von, std::time_t bis) {
+    assert(bis >= von && bis - von <= kVerlaufHoechstdauer && "a span longer than the search needs");
+    anzahl_ = 1;
+    beginn_[0] = von;
+    tarifzeit_[0] = TarifzeitVon(von);
+    for (;;) {
+        const Wechsel wechsel = NaechsterWechsel(beginn_[anzahl_ - 1]);
+        if (wechsel.keiner || wechsel.wann <= beginn_[anzahl_ - 1]) {
+            beginn_[anzahl_] = kOhneEnde; // the calendar ends first
+            break;
+        }
+        beginn_[anzahl_] = wechsel.wann;
+        if (wechsel.wann > bis) break;
+        assert(anzahl_ < kStreckenMax && "more period changes than two weeks can have");
+        tarifzeit_[anzahl_++] = wechsel.tarifzeit;
+    }
+    bis_ = bis;
+}
+
+Tarifverlauf::Strecke Tarifverlauf::StreckeVon(std::time_t moment) const {
+    assert(Umfasst(moment, moment) && "a moment outside the periods found");
+    const auto* ende = std::upper_bound(beginn_.begin() + 1, beginn_.begin() + anzahl_, moment);
+    const auto i = ende - beginn_.begin() - 1;
+    return {tarifzeit_[static_cast<std::size_t>(i)], *ende};
+}
+
 // Units begin at 0, L1, L1 + L2, ... half-seconds; a unit's length is that of the period in
 // force in the second it begins. Within one period the starts are evenly spaced, so each stretch
 // up to the next change of period is counted with one division.
-Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone) {
+Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t dauer, Zone zone,
+                   std::int64_t* spielraum) {
+    assert(verlauf.Umfasst(beginn, beginn + static_cast<std::time_t>(dauer)) &&
+           "a call beyond the periods found");
     Anruf a;
     a.zone = zone;
     a.beginn = beginn;
     a.dauer = dauer;
     const std::int64_t ende = 2 * dauer; // the last half-second at which a unit may begin
     std::int64_t naechste = 0;           // the start of the next unit
+    std::int64_t raum = Tarifverlauf::kOhneEnde;
     while (naechste <= ende) {
         const std::time_t sekunde = beginn + static_cast<std::time_t>(naechste / 2);
-        const std::uint8_t tarifzeit = TarifzeitVon(sekunde);
-        const Wechsel wechsel = NaechsterWechsel(sekunde);
-        // The last half-second that still belongs to this period (none found: to the end).
+        const Tarifverlauf::Strecke strecke = verlauf.StreckeVon(sekunde);
+        // The last half-second that still belongs to this period.
         std::int64_t letzte = ende;
-        if (wechsel.wann > sekunde)
-            letzte = std::min(ende, 2 * static_cast<std::int64_t>(wechsel.wann - beginn) - 1);
-        const std::int32_t laenge = Zeile(tarifzeit, zone).zahlen.halbeSekundenProTE;
+        if (strecke.ende != Tarifverlauf::kOhneEnde)
+            letzte = std::min(ende, 2 * static_cast<std::int64_t>(strecke.ende - beginn) - 1);
+        const std::int32_t laenge = Zeile(strecke.tarifzeit, zone).zahlen.halbeSekundenProTE;
         const std::int64_t einheiten = (letzte - naechste) / laenge + 1;
-        Hinzufuegen(a, tarifzeit, naechste, laenge, einheiten);
+        Hinzufuegen(a, strecke.tarifzeit, naechste, laenge, einheiten);
         a.einheiten += einheiten;
         naechste += einheiten * laenge;
+        // Begun later, the last unit here would next fall into another period at the stretch's end.
+        if (strecke.ende != Tarifverlauf::kOhneEnde)
+            raum = std::min<std::int64_t>(raum, strecke.ende - (beginn + (naechste - laenge) / 2));
     }
     a.pfennig = a.einheiten * kPfennigProTE;
+    if (spielraum) *spielraum = raum;
     return a;
+}
+
+Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone) {
+    Tarifverlauf verlauf;
+    verlauf.Erfassen(beginn, beginn + static_cast<std::time_t>(dauer));
+    return AnrufZaehlen(verlauf, beginn, dauer, zone);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 
 enum class Zone : std::uint8_t { City = 0, Region50 = 1, Region200 = 2, Fern = 3 };
 inline constexpr int kZonenAnzahl = 4;
@@ -62,7 +63,47 @@ struct Anruf {
     int abschnittAnzahl = 0;
 };
 
-// The call of dauer seconds (0 to kAnrufHoechstdauer) in zone that begins at beginn, classified
-// in the local time of TZ exactly as the window classifies a moment. A call of 0 seconds has
-// its first unit. Allocates nothing.
+// The call of dauer seconds (0 to kAnrufHoechstdauer + 1) in zone that begins at beginn,
+// classified in the local time of TZ exactly as the window classifies a moment. A call of 0
+// seconds has its first unit. Allocates nothing.
 Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone);
+
+// The tariff periods in force over a span of time, as NaechsterWechsel finds their changes:
+// found once, then asked for many calls (the search for the cheapest start, a bill).
+class Tarifverlauf {
+public:
+    // Two weeks and a day of changes, with room to spare: a day has at most seven.
+    static constexpr int kStreckenMax = 256;
+
+    // Finds the periods of every second from von to bis (at most kVerlaufHoechstdauer later).
+    void Erfassen(std::time_t von, std::time_t bis);
+    // Whether every second from von to bis is known.
+    bool Umfasst(std::time_t von, std::time_t bis) const {
+        return anzahl_ > 0 && von >= beginn_[0] && bis <= bis_;
+    }
+
+    // The stretch that holds moment (which Umfasst): its period and the first second after it,
+    // or kOhneEnde where the calendar ends before the period does.
+    struct Strecke {
+        std::uint8_t tarifzeit;
+        std::time_t ende;
+    };
+    Strecke StreckeVon(std::time_t moment) const;
+
+    static constexpr std::time_t kOhneEnde = std::numeric_limits<std::time_t>::max();
+
+private:
+    std::array<std::time_t, kStreckenMax + 1> beginn_{}; // stretch i is [beginn_[i], beginn_[i + 1])
+    std::array<std::uint8_t, kStreckenMax> tarifzeit_{};
+    int anzahl_ = 0;
+    std::time_t bis_ = 0;
+};
+inline constexpr std::int64_t kVerlaufHoechstdauer = 2 * kAnrufHoechstdauer + 1;
+
+// The one counting rule of every call, on periods already found: the call of dauer seconds in
+// zone from beginn (verlauf umfasst beginn to beginn + dauer). With spielraum, also how many
+// seconds later the call could begin with each unit still in the period it is in now, and so at
+// the same cost: the least, over the stretches the call touches, of the time from its last unit
+// there to the stretch's end.
+Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t dauer, Zone zone,
+                   std::int64_t* spielraum = nullptr);
