@@ -202,6 +202,42 @@ bool ZeilenmodusWaehlen(Optionen& o, const char* vorlageText, bool waybar, std::
     return true;
 }
 
+// --cheapest and --bill stand alone beside --cost; --within, --csv and --zone go with them.
+bool AnrufenPruefen(const Optionen& o, bool zoneGegeben, bool spanneGegeben, std::string& fehler) {
+    if (o.kosten + o.guenstigst + o.rechnung > 1) {
+        fehler = "choose only one of --cost, --cheapest and --bill";
+        return false;
+    }
+    if (spanneGegeben && !o.guenstigst) {
+        fehler = "--within goes with --cheapest";
+        return false;
+    }
+    if (o.csv && !o.rechnung) {
+        fehler = "--csv goes with --bill";
+        return false;
+    }
+    if (!o.guenstigst && !o.rechnung) return true;
+    const char* name = o.guenstigst ? "--cheapest" : "--bill";
+    if (o.fenster != Fensterart::Uhr || o.folgen || o.modus == Modus::Bildschirmfoto ||
+        o.modus == Modus::Zeile || o.modus == Modus::Waybar) {
+        fehler = std::string(name) + " does not go with --meter, --week, --follow, --screenshot, --format or --waybar";
+        return false;
+    }
+    if (o.guenstigst && !zoneGegeben) {
+        fehler = "--cheapest needs --zone: city, region50, region200 or fern";
+        return false;
+    }
+    if (o.rechnung && (zoneGegeben || o.zeitGegeben)) {
+        fehler = "--bill takes each call's start and zone from its file, not from --at or --zone";
+        return false;
+    }
+    if (o.csv && o.modus != Modus::Fenster) {
+        fehler = "choose only one of --print, --json and --csv";
+        return false;
+    }
+    return true;
+}
+
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     if (o.modus != Modus::Fenster && o.modus != m) {
         fehler = std::string("choose only one of --print, --json and --screenshot (") + name + ")";
@@ -335,7 +371,11 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         FORMAT,
         WAYBAR,
         GEOMETRY,
-        DISPLAY
+        DISPLAY,
+        CHEAPEST,
+        WITHIN,
+        BILL,
+        CSV
     };
     static const option optionen[] = {
         {"at", required_argument, nullptr, AT},
@@ -357,11 +397,15 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         {"waybar", no_argument, nullptr, WAYBAR},
         {"geometry", required_argument, nullptr, GEOMETRY},
         {"display", required_argument, nullptr, DISPLAY},
+        {"cheapest", required_argument, nullptr, CHEAPEST},
+        {"within", required_argument, nullptr, WITHIN},
+        {"bill", required_argument, nullptr, BILL},
+        {"csv", no_argument, nullptr, CSV},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0; // our own messages, one line each
     optind = 0; // 0, not 1: makes glibc start afresh, also after an earlier parse stopped early
-    bool hilfe = false, version = false, zoneGegeben = false;
+    bool hilfe = false, version = false, zoneGegeben = false, spanneGegeben = false;
     const char* zeitText = nullptr;    // read after the loop, in the zone of --tz
     const char* vorlageText = nullptr; // read after the loop, when --cost or not is known
     bool waybar = false;
@@ -411,6 +455,29 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
                 return false;
             }
             break;
+        case CHEAPEST:
+            if (!DauerLesen(optarg, o.dauer, fehler)) {
+                fehler.insert(0, "--cheapest: ");
+                return false;
+            }
+            o.guenstigst = true;
+            break;
+        case WITHIN:
+            if (!DauerLesen(optarg, o.spanne, fehler)) {
+                fehler.insert(0, "--within: ");
+                return false;
+            }
+            spanneGegeben = true;
+            break;
+        case BILL:
+            if (*optarg == '\0') {
+                fehler = "--bill: the file name is empty (- reads standard input)";
+                return false;
+            }
+            o.rechnung = true;
+            o.rechnungDatei = optarg;
+            break;
+        case CSV: o.csv = true; break;
         case LAYOUT:
             if (!GanzzahlLesen(optarg, o.layout) ||
                 (o.layout != 480 && o.layout != 600 && o.layout != 768 && o.layout != 1024)) {
@@ -486,11 +553,12 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         fehler = "--cost needs --zone: city, region50, region200 or fern";
         return false;
     }
-    if (zoneGegeben && !o.kosten && o.fenster == Fensterart::Uhr) {
-        fehler = "--zone goes with --cost DURATION, --meter or --week";
+    if (zoneGegeben && !o.kosten && !o.guenstigst && !o.rechnung && o.fenster == Fensterart::Uhr) {
+        fehler = "--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week";
         return false;
     }
     if (!ZeilenmodusWaehlen(o, vorlageText, waybar, fehler)) return false;
+    if (!AnrufenPruefen(o, zoneGegeben, spanneGegeben, fehler)) return false;
     if (!NebenfensterPruefen(o, fehler)) return false;
     if (o.kosten && o.modus == Modus::Waybar) {
         fehler = "--waybar does not go with --cost";

@@ -20,13 +20,6 @@ std::string Tarifname(std::uint8_t tarifzeit) {
     return Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * tarifzeit));
 }
 
-std::string Dm(std::int64_t pfennig, char komma) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld%c%02lld", static_cast<long long>(pfennig / 100), komma,
-                  static_cast<long long>(pfennig % 100));
-    return text;
-}
-
 // "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
 // shows them.
 std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
@@ -60,7 +53,26 @@ std::string Rechtsbuendig(const std::string& text, std::size_t breite) {
     return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
 }
 
+// "1 TE = 0,12 DM" with the units right-aligned to breite.
+std::string TeUndDm(std::int64_t einheiten, std::size_t breite) {
+    return Rechtsbuendig(std::to_string(einheiten), breite) +
+           " TE = " + DmText(einheiten * kPfennigProTE, ',') + " DM";
+}
+
+// {"beginn", "einheiten", "dm"} of a call.
+std::string BeginnUndKostenJson(const Anruf& a) {
+    return "{\"beginn\":\"" + IsoZeit(a.beginn) + "\",\"einheiten\":" + std::to_string(a.einheiten) +
+           ",\"dm\":" + DmText(a.pfennig, '.') + "}";
+}
+
 } // namespace
+
+std::string DmText(std::int64_t pfennig, char komma) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld%c%02lld", static_cast<long long>(pfennig / 100), komma,
+                  static_cast<long long>(pfennig % 100));
+    return text;
+}
 
 std::string KostenText(const Anruf& a) {
     const std::time_t ende = a.beginn + static_cast<std::time_t>(a.dauer);
@@ -91,7 +103,7 @@ std::string KostenText(const Anruf& a) {
     for (const Zeile& z : zeilen)
         text += Aufgefuellt(z.ab, breite[0]) + "  " + Aufgefuellt(z.name, breite[1]) + "  " +
                 Rechtsbuendig(z.sek, breite[2]) + " sek/TE  " + Rechtsbuendig(z.te, breite[3]) + " TE\n";
-    text += "\nSumme  : " + std::to_string(a.einheiten) + " TE = " + Dm(a.pfennig, ',') + " DM\n";
+    text += "\nSumme  : " + std::to_string(a.einheiten) + " TE = " + DmText(a.pfennig, ',') + " DM\n";
     return text;
 }
 
@@ -103,7 +115,7 @@ std::string KostenJson(const Anruf& a) {
     text += ",\"ende\":\"" + IsoZeit(a.beginn + static_cast<std::time_t>(a.dauer)) + "\"";
     text += ",\"dauer\":" + std::to_string(a.dauer);
     text += ",\"einheiten\":" + std::to_string(a.einheiten);
-    text += ",\"dm\":" + Dm(a.pfennig, '.');
+    text += ",\"dm\":" + DmText(a.pfennig, '.');
     text += ",\"abschnitte\":[";
     for (int i = 0; i < a.abschnittAnzahl; ++i) {
         const Abschnitt& x = a.abschnitte[i];
@@ -117,5 +129,40 @@ std::string KostenJson(const Anruf& a) {
         text += ",\"einheiten\":" + std::to_string(x.einheiten) + "}";
     }
     text += "]}\n";
+    return text;
+}
+
+std::string GuenstigstText(const Guenstigst& g, std::int64_t spanne) {
+    const std::time_t letzter = g.sofort.beginn + static_cast<std::time_t>(spanne - 1);
+    std::string sofort = Zeitpunkt(g.sofort.beginn, false) + " (UTC" + UtcVersatz(g.sofort.beginn) + ")";
+    std::string guenstigst =
+        Zeitpunkt(g.guenstigst.beginn, false) + " (UTC" + UtcVersatz(g.guenstigst.beginn) + ")";
+    const std::size_t breite = std::max(Zeichen(sofort), Zeichen(guenstigst));
+    const std::size_t teBreite = std::to_string(g.sofort.einheiten).size();
+    std::string text = "G\xc3\xbcnstigster Beginn eines Gespr\xc3\xa4"
+                       "chs in der Zone " +
+                       std::string(ZonenName(g.sofort.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
+    text += "Dauer     : " + DauerText(g.sofort.dauer) + "\n";
+    text += "Gesucht   : Beginn von " + Zeitpunkt(g.sofort.beginn, false) + " bis " +
+            Zeitpunkt(letzter, false) + "\n\n";
+    text +=
+        "Sofort    : " + Aufgefuellt(sofort, breite) + "  " + TeUndDm(g.sofort.einheiten, teBreite) + "\n";
+    text += "G\xc3\xbcnstigst : " + Aufgefuellt(guenstigst, breite) + "  " +
+            TeUndDm(g.guenstigst.einheiten, teBreite) + "\n";
+    text += "Ersparnis : " + TeUndDm(g.sofort.einheiten - g.guenstigst.einheiten, 0) + "\n";
+    return text;
+}
+
+std::string GuenstigstJson(const Guenstigst& g, std::int64_t spanne) {
+    using nlohmann::json;
+    const std::int64_t ersparnis = g.sofort.einheiten - g.guenstigst.einheiten;
+    std::string text = "{\"zone\":" + json(ZonenName(g.sofort.zone)).dump();
+    text += ",\"dauer\":" + std::to_string(g.sofort.dauer);
+    text += ",\"von\":\"" + IsoZeit(g.sofort.beginn) + "\"";
+    text += ",\"bis\":\"" + IsoZeit(g.sofort.beginn + static_cast<std::time_t>(spanne - 1)) + "\"";
+    text += ",\"jetzt\":" + BeginnUndKostenJson(g.sofort);
+    text += ",\"guenstigst\":" + BeginnUndKostenJson(g.guenstigst);
+    text += ",\"ersparnis\":{\"einheiten\":" + std::to_string(ersparnis) +
+            ",\"dm\":" + DmText(ersparnis * kPfennigProTE, '.') + "}}\n";
     return text;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/gebuehren.h"
+#include "display/guenstigst.h"
 
 // Start and end, the duration, one line per stretch of a tariff period (its name, seconds per
 // TE, units and when its first unit begins) and the sum in TE and DM.
@@ -12,3 +13,15 @@ std::string KostenText(const Anruf& anruf);
 // {"zone", "beginn", "ende", "dauer", "einheiten", "dm", "abschnitte": [{"tarifzeit",
 // "tarifName", "beginn", "sekProTE", "einheiten"}]} on one line, with its line end.
 std::string KostenJson(const Anruf& anruf);
+
+// An amount of pfennigs in DM with two decimals after komma: "2,16" for text, "2.16" for JSON.
+std::string DmText(std::int64_t pfennig, char komma);
+
+// --cheapest: the call begun at once and at the cheapest start among those from von to von +
+// spanne - 1, and what waiting saves, as German text.
+std::string GuenstigstText(const Guenstigst& g, std::int64_t spanne);
+
+// The same as {"zone", "dauer", "von", "bis" (the first and the last start looked at), "jetzt":
+// {"beginn", "einheiten", "dm"}, "guenstigst": {the same}, "ersparnis": {"einheiten", "dm"}} on
+// one line, with its line end.
+std::string GuenstigstJson(const Guenstigst& g, std::int64_t spanne);

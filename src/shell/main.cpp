@@ -14,6 +14,7 @@
 #include "platform/meldung.h"
 #include "platform/plattform.h"
 #include "platform/uhr.h"
+#include "shell/anrufen.h"
 #include "shell/befehlszeile.h"
 #include "shell/folgen.h"
 #include "shell/kosten.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
         return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
     if (optionen.modus != Modus::Fenster) AusgabeBeginnen(); // the window's helpers keep SIGPIPE
     if (optionen.kosten && !hilfeOderVersion) return Kosten(optionen);
+    if (optionen.guenstigst && !hilfeOderVersion) return GuenstigstLauf(optionen);
+    if (optionen.rechnung && !hilfeOderVersion) return RechnungLauf(optionen);
     switch (optionen.modus) {
     case Modus::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
     case Modus::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");

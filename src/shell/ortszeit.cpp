@@ -169,25 +169,57 @@ std::string ZeitzoneName() {
     return "UTC";
 }
 
+namespace {
+
+// wert with stellen digits, zeros in front; written by hand: a bill writes a million times.
+char* Ziffern(char* p, int wert, int stellen) {
+    for (int i = stellen - 1; i >= 0; --i, wert /= 10) p[i] = static_cast<char>('0' + wert % 10);
+    return p + stellen;
+}
+
+} // namespace
+
+std::size_t VersatzSchreiben(long versatz, char* ziel) {
+    const long betrag = versatz < 0 ? -versatz : versatz; // also a day or more: +24:59:59
+    char* p = ziel;
+    *p++ = versatz < 0 ? '-' : '+';
+    const int stunden = static_cast<int>(std::min(betrag / 3600, 9999L));
+    p = Ziffern(p, stunden, stunden < 100 ? 2 : stunden < 1000 ? 3 : 4);
+    *p++ = ':';
+    p = Ziffern(p, static_cast<int>(betrag / 60 % 60), 2);
+    if (betrag % 60 != 0) {
+        *p++ = ':';
+        p = Ziffern(p, static_cast<int>(betrag % 60), 2);
+    }
+    *p = '\0';
+    return static_cast<std::size_t>(p - ziel);
+}
+
+std::size_t IsoZeitSchreiben(const std::tm& zeit, bool halbeSekunde, char* ziel) {
+    char* p = Ziffern(ziel, zeit.tm_year + 1900, 4); // the calendar's years have four digits
+    const int felder[] = {zeit.tm_mon + 1, zeit.tm_mday, zeit.tm_hour, zeit.tm_min, zeit.tm_sec};
+    const char vor[] = {'-', '-', 'T', ':', ':'};
+    for (int i = 0; i < 5; ++i) {
+        *p++ = vor[i];
+        p = Ziffern(p, felder[i], 2);
+    }
+    if (halbeSekunde) {
+        *p++ = '.';
+        *p++ = '5';
+    }
+    return static_cast<std::size_t>(p - ziel) + VersatzSchreiben(zeit.tm_gmtoff, p);
+}
+
 std::string UtcVersatz(std::time_t moment) {
     std::tm zeit{};
     localtime_r(&moment, &zeit);
-    const long versatz = zeit.tm_gmtoff;
-    const long betrag = versatz < 0 ? -versatz : versatz; // also a day or more: +24:59:59
-    char text[48];
-    if (betrag % 60 == 0)
-        std::snprintf(text, sizeof text, "%c%02ld:%02ld", versatz < 0 ? '-' : '+', betrag / 3600,
-                      betrag / 60 % 60);
-    else
-        std::snprintf(text, sizeof text, "%c%02ld:%02ld:%02ld", versatz < 0 ? '-' : '+', betrag / 3600,
-                      betrag / 60 % 60, betrag % 60);
-    return text;
+    char text[kVersatzPlatz];
+    return std::string(text, VersatzSchreiben(zeit.tm_gmtoff, text));
 }
 
 std::string IsoZeit(std::time_t moment, bool halbeSekunde) {
     std::tm zeit{};
     localtime_r(&moment, &zeit);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &zeit);
-    return std::string(text, n) + (halbeSekunde ? ".5" : "") + UtcVersatz(moment);
+    char text[kIsoZeitPlatz];
+    return std::string(text, IsoZeitSchreiben(zeit, halbeSekunde, text));
 }

@@ -2,6 +2,7 @@
 // and local times in ISO 8601 with their offset from UTC.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -27,3 +28,11 @@ std::string UtcVersatz(std::time_t moment);
 // The local time of moment, and half a second later where halbeSekunde says so:
 // "1996-07-01T18:00:07+02:00", "1996-07-01T18:00:07.5+02:00".
 std::string IsoZeit(std::time_t moment, bool halbeSekunde = false);
+
+// The same two without allocating, for a local time already converted (its tm_gmtoff set, its
+// year one of the calendar's), into ziel of kVersatzPlatz or kIsoZeitPlatz bytes, with a
+// terminator; each returns the length before it. A bill writes one for each of its calls.
+inline constexpr std::size_t kVersatzPlatz = 16;
+inline constexpr std::size_t kIsoZeitPlatz = 48;
+std::size_t VersatzSchreiben(long versatz, char* ziel);
+std::size_t IsoZeitSchreiben(const std::tm& zeit, bool halbeSekunde, char* ziel);

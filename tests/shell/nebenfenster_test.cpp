@@ -469,7 +469,11 @@ TEST(Befehlszeile, TheMeterAndTheWeekTakeTheirOptionsAndRefuseTheRest) {
         {{"--meter", "--cost", "60", "--zone", "city"}, "choose only one of --cost and --meter", {}, {}, 0},
         {{"--week", "--layout", "768"}, "--layout goes with the clock", {}, {}, 0},
         {{"--meter", "--zone", "mars"}, "--zone: ", {}, {}, 0},
-        {{"--zone", "fern"}, "--zone goes with --cost DURATION, --meter or --week", {}, {}, 0},
+        {{"--zone", "fern"},
+         "--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week",
+         {},
+         {},
+         0},
         {{"--week=1"}, "takes no value", {}, {}, 0},
     };
     for (const auto& f : faelle) {
