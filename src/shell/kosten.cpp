@@ -53,10 +53,11 @@ std::string Rechtsbuendig(const std::string& text, std::size_t breite) {
     return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
 }
 
-// "1 TE = 0,12 DM" with the units right-aligned to breite.
-std::string TeUndDm(std::int64_t einheiten, std::size_t breite) {
-    return Rechtsbuendig(std::to_string(einheiten), breite) +
-           " TE = " + DmText(einheiten * kPfennigProTE, ',') + " DM";
+// "1 TE = 0,12 DM", both figures right-aligned as those of a call of breite units are.
+std::string TeUndDm(std::int64_t einheiten, std::int64_t breite) {
+    return Rechtsbuendig(std::to_string(einheiten), std::to_string(breite).size()) + " TE = " +
+           Rechtsbuendig(DmText(einheiten * kPfennigProTE, ','), DmText(breite * kPfennigProTE, ',').size()) +
+           " DM";
 }
 
 // {"beginn", "einheiten", "dm"} of a call.
@@ -138,17 +139,16 @@ std::string GuenstigstText(const Guenstigst& g, std::int64_t spanne) {
     std::string guenstigst =
         Zeitpunkt(g.guenstigst.beginn, false) + " (UTC" + UtcVersatz(g.guenstigst.beginn) + ")";
     const std::size_t breite = std::max(Zeichen(sofort), Zeichen(guenstigst));
-    const std::size_t teBreite = std::to_string(g.sofort.einheiten).size();
     std::string text = "G\xc3\xbcnstigster Beginn eines Gespr\xc3\xa4"
                        "chs in der Zone " +
                        std::string(ZonenName(g.sofort.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
     text += "Dauer     : " + DauerText(g.sofort.dauer) + "\n";
     text += "Gesucht   : Beginn von " + Zeitpunkt(g.sofort.beginn, false) + " bis " +
             Zeitpunkt(letzter, false) + "\n\n";
-    text +=
-        "Sofort    : " + Aufgefuellt(sofort, breite) + "  " + TeUndDm(g.sofort.einheiten, teBreite) + "\n";
+    text += "Sofort    : " + Aufgefuellt(sofort, breite) + "  " +
+            TeUndDm(g.sofort.einheiten, g.sofort.einheiten) + "\n";
     text += "G\xc3\xbcnstigst : " + Aufgefuellt(guenstigst, breite) + "  " +
-            TeUndDm(g.guenstigst.einheiten, teBreite) + "\n";
+            TeUndDm(g.guenstigst.einheiten, g.sofort.einheiten) + "\n";
     text += "Ersparnis : " + TeUndDm(g.sofort.einheiten - g.guenstigst.einheiten, 0) + "\n";
     return text;
 }

@@ -37,8 +37,8 @@ const std::vector<Sprachfassung>& Fassungen() {
          "Zonaklok - Hilfe",
          {"Inhalt", "Zonaklok", "Was das Fenster zeigt", "Die Arten von Tagen", "Die dreizehn Tarifzeiten",
           "Die vier Entfernungszonen", "TE: die Tarifeinheit", "Was ein Gespräch kostet",
-          "Der Gebührenzähler", "Die Wochenübersicht", "Anmerkungen zu den Tarifdaten", "Tasten und Knöpfe",
-          "Aufruf auf der Kommandozeile"},
+          "Wann telefonieren?", "Der Gebührenzähler", "Die Wochenübersicht", "Anmerkungen zu den Tarifdaten",
+          "Tasten und Knöpfe", "Aufruf auf der Kommandozeile"},
          "Tarifzeit ",
          "Anmerkungen zu den Tarifdaten",
          {"Tarifeinheit", "»Fenster schließen«", "»Über Zonaklok«", "Eingabetaste", "Ziffernblocks", "Esc",
@@ -50,8 +50,8 @@ const std::vector<Sprachfassung>& Fassungen() {
          ZK_HILFEBUCH_EN,
          "Zonaklok - Help",
          {"Contents", "Zonaklok", "What the window shows", "The kinds of day", "The thirteen tariff periods",
-          "The four distance zones", "TE: the charge unit", "What a call costs", "The call meter",
-          "The week overview", "Notes on the tariff data", "Keys and buttons",
+          "The four distance zones", "TE: the charge unit", "What a call costs", "When to call",
+          "The call meter", "The week overview", "Notes on the tariff data", "Keys and buttons",
           "Calling it from the command line"},
          "Period ",
          "Notes on the tariff data",
@@ -129,11 +129,11 @@ TEST_P(Hilfebuch, VerweiseFuehrenZuUeberschriften) {
     std::vector<std::string> namen;
     for (const Block& b : buch.bloecke)
         if (!b.name.empty()) namen.push_back(b.name);
-    EXPECT_EQ(namen, (std::vector<std::string>{"inhalt", "zonaklok",    "fenster", "tage",   "tarifzeiten",
-                                               "tz1",    "tz2",         "tz3",     "tz4",    "tz5",
-                                               "tz6",    "tz7",         "tz8",     "tz9",    "tz10",
-                                               "tz11",   "tz12",        "tz13",    "zonen",  "te",
-                                               "kosten", "anmerkungen", "tasten",  "aufruf", "hilfebuch"}));
+    EXPECT_EQ(namen, (std::vector<std::string>{
+                         "inhalt", "zonaklok",    "fenster", "tage",   "tarifzeiten", "tz1", "tz2",
+                         "tz3",    "tz4",         "tz5",     "tz6",    "tz7",         "tz8", "tz9",
+                         "tz10",   "tz11",        "tz12",    "tz13",   "zonen",       "te",  "kosten",
+                         "wann",   "anmerkungen", "tasten",  "aufruf", "hilfebuch"}));
 }
 
 // The windows draw in code page 437: a character it lacks would show as '?'.
