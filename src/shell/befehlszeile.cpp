@@ -220,7 +220,8 @@ bool AnrufenPruefen(const Optionen& o, bool zoneGegeben, bool spanneGegeben, std
     const char* name = o.guenstigst ? "--cheapest" : "--bill";
     if (o.fenster != Fensterart::Uhr || o.folgen || o.modus == Modus::Bildschirmfoto ||
         o.modus == Modus::Zeile || o.modus == Modus::Waybar) {
-        fehler = std::string(name) + " does not go with --meter, --week, --follow, --screenshot, --format or --waybar";
+        fehler = std::string(name) +
+                 " does not go with --meter, --week, --follow, --screenshot, --format or --waybar";
         return false;
     }
     if (o.guenstigst && !zoneGegeben) {

@@ -182,6 +182,20 @@ TEST(Rechnung, VonHandGerechnet) {
                      "che      133 TE       15,96 DM\n");
 }
 
+// ISO 8601 with an offset names the moment even in the hour the clocks go back through twice.
+TEST(Rechnung, BeginnMitVersatz) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const Lauf l =
+        Rechnen("beginn,dauer,zone\n1996-10-27 02:30+02:00,60,fern\n1996-10-27T02:30+01:00,60,fern\n"
+                "1996-10-27T01:30:00Z,60,fern\n",
+                Rechnungsform::Csv);
+    EXPECT_EQ(l.fehler, "");
+    EXPECT_EQ(l.aus, "zeile,beginn,dauer,zone,einheiten,dm\n"
+                     "2,1996-10-27T02:30:00+02:00,60,Fern,3,0.36\n"
+                     "3,1996-10-27T02:30:00+01:00,60,Fern,3,0.36\n"
+                     "4,1996-10-27T02:30:00+01:00,60,Fern,3,0.36\n");
+}
+
 struct Schlechte {
     const char* zeile;
     const char* grund; // a part of the error line after "calls.csv:N: "
