@@ -317,7 +317,7 @@ private:
         std::fputs("\nSumme je Tarifzeit\n", aus_);
         for (std::size_t t = 1; t < proTarifzeit_.size(); ++t) {
             if (proTarifzeit_[t] == 0) continue;
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "Tarifzeit %2zu", t);
             Summenzeile("  ", name, nullptr, proTarifzeit_[t], ("  " + Tarifname(t)).c_str());
         }
