@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool Schreiben(std::string_view text) {
 // 0 for a reader that went away, otherwise 1 with the reason on stderr.
 int Schreibfehler() {
     if (errno == EPIPE) return 0;
-    std::fprintf(stderr, "zonaklok: cannot write the output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, Uebersetzt("%s: cannot write the output: %s\n"), "zonaklok", std::strerror(errno));
     return 1;
 }
 

@@ -4,6 +4,9 @@
 set -u
 programm=$1
 export TZ=Europe/Berlin
+# The texts in English, whatever the caller speaks (sprache_programm.sh checks the German ones).
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 fehler=0
 tmp=$(mktemp -d)
 kinder=()
@@ -68,7 +71,7 @@ done
 
 # A 10-minute local call in the Freizeittarif: five units of 150 s, 0,60 DM.
 "$programm" --cost 10:00 --zone city --at "1996-07-01 19:00" >"$tmp/out"
-grep -qF "Summe  : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
+grep -qF "Total    : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
 "$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/out"
 jq -e '.zone == "City" and .einheiten == 5 and .dm == 0.6 and .dauer == 600 and
        .beginn == "1996-07-01T19:00:00+02:00" and .ende == "1996-07-01T19:10:00+02:00" and
@@ -85,7 +88,7 @@ for modus in "--print" "--json" "--cost 7:00:00 --zone region200" "--cost 2h --z
     cmp -s "$tmp/tz-env" "$tmp/tz-opt" || { falsch "--tz differs from TZ= for $modus"; diff "$tmp/tz-env" "$tmp/tz-opt"; }
 done
 "$programm" --print --tz Asia/Kolkata --at "1996-07-01 12:00" | head -n 1 >"$tmp/out"
-[ "$(cat "$tmp/out")" = "Zeitzone: Asia/Kolkata (UTC+05:30)" ] || { falsch "--print first line"; cat "$tmp/out"; }
+[ "$(cat "$tmp/out")" = "Time zone: Asia/Kolkata (UTC+05:30)" ] || { falsch "--print first line"; cat "$tmp/out"; }
 "$programm" --json --tz Asia/Kolkata --at "1996-07-01 12:00" |
     jq -e '.zeitzone == "Asia/Kolkata" and .utcOffset == "+05:30"' >/dev/null || falsch "--json --tz"
 
@@ -205,7 +208,7 @@ if command -v script >/dev/null; then
         rc=$?
         [ "$signal" = QUIT ] || [ "$rc" -eq 0 ] || falsch "--print --follow ended by SIG$signal with status $rc"
         [ "$(grep -c $'\e\\[H' "$tmp/terminal")" -ge 3 ] || falsch "--print --follow: not redrawn in place"
-        grep -q "Zeitzone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
+        grep -q "Time zone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
         grep -qF $'\e[?25h' "$tmp/terminal" || falsch "--print --follow: cursor not shown again after SIG$signal"
     done
 fi
