@@ -227,7 +227,7 @@ for modus in --print "--cost 900 --zone fern"; do
     # shellcheck disable=SC2086
     TZ=$'\e]0;Titel\a\e[2J' "$programm" $modus >"$tmp/out" 2>/dev/null
     grep -q $'\e' "$tmp/out" && falsch "$modus: TZ's escape sequences reach the terminal"
-    grep -qF 'Zeitzone' "$tmp/out" || falsch "$modus: no time zone line"
+    grep -qiF 'time zone' "$tmp/out" || falsch "$modus: no time zone line"
 done
 mkdir -p "$tmp/tzdir"
 printf 'TZif' >"$tmp/tzdir/Vier"
