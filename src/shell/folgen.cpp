@@ -48,7 +48,14 @@ void SignaleFangen() {
     struct sigaction aktion {};
     aktion.sa_handler = SignalEnde;
     sigfillset(&aktion.sa_mask); // one ending at a time
-    for (int nummer : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaction(nummer, &aktion, nullptr);
+    sigset_t ende;
+    sigemptyset(&ende);
+    for (int nummer : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) {
+        sigaction(nummer, &aktion, nullptr);
+        sigaddset(&ende, nummer);
+    }
+    // A mask inherited from the starting process must not hold an ending signal back for good.
+    sigprocmask(SIG_UNBLOCK, &ende, nullptr);
     std::signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
 }
 

@@ -127,6 +127,17 @@ for signal in TERM INT HUP; do
     aufeinanderfolgend "$tmp/strom" || falsch "--json --follow: seconds not consecutive"
 done
 
+# An ending signal that the starting process had blocked still ends it (a blocked mask is
+# inherited across exec).
+timeout -s KILL 20 perl -MPOSIX -e '
+    sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)) or die "sigprocmask: $!";
+    my $pid = open(my $strom, "-|", @ARGV) // die "start: $!";
+    <$strom> for 1 .. 2;
+    kill "TERM", $pid;
+    waitpid($pid, 0);
+    exit($? == 0 ? 0 : 1);
+' "$programm" --json --follow || falsch "--json --follow with SIGTERM blocked by its parent: not ended with status 0"
+
 # A reader that stopped reading: the pipe (one page, as small as Linux allows) fills and the
 # write waits; each ending signal still ends it, with status 0.
 im_vollen_rohr() {
