@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/uebersetzung.h"
+
 namespace {
 
 // The length of the UTF-8 sequence at text[i], or 0 where the bytes there are none.
@@ -85,6 +87,6 @@ int AusgabeBeenden(const char* programm) {
         fehler = EIO;
     if (std::fclose(stdout) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0 || fehler == EPIPE) return 0;
-    std::fprintf(stderr, "%s: cannot write the output: %s\n", programm, std::strerror(fehler));
+    std::fprintf(stderr, Uebersetzt("%s: cannot write the output: %s\n"), programm, std::strerror(fehler));
     return 1;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
 
 namespace {
@@ -62,15 +63,10 @@ bool FormLesen(const char* text, Lokalzeit& z) {
     return VersatzLesen(p, z) && *p == '\0';
 }
 
-std::string Zweistellig(int n) {
-    char puffer[16];
-    std::snprintf(puffer, sizeof puffer, "%02d", n);
-    return puffer;
-}
-
 std::string ZeitzonenName() {
     const char* tz = std::getenv("TZ");
-    return tz && *tz ? "time zone " + Gekuerzt(tz) : "the local time zone";
+    return tz && *tz ? Einsetzen(Uebersetzt("time zone %s"), Gekuerzt(tz).c_str())
+                     : Uebersetzt("the local time zone");
 }
 
 // The moment of a time with an explicit offset, as ISO 8601 reads it; its local year in TZ must
@@ -152,29 +148,30 @@ bool DauerEinheitenLesen(const char* p, std::int64_t zahl, std::int64_t& sekunde
 // as JSON; --elapsed sets a meter running.
 bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
     if (o.vergangen >= 0 && o.fenster != Fensterart::Zaehler) {
-        fehler = "--elapsed goes with --meter";
+        fehler = Uebersetzt("--elapsed goes with --meter");
         return false;
     }
     if (o.fenster == Fensterart::Uhr) return true;
     const char* name = o.fenster == Fensterart::Zaehler ? "--meter" : "--week";
     if (o.kosten) {
-        fehler = std::string("choose only one of --cost and ") + name;
+        fehler = Einsetzen(Uebersetzt("choose only one of --cost and %s"), name);
         return false;
     }
     if (o.folgen) {
-        fehler = std::string("--follow does not go with ") + name;
+        fehler = Einsetzen(Uebersetzt("--follow does not go with %s"), name);
         return false;
     }
     const bool erlaubt = o.modus == Modus::Fenster || o.modus == Modus::Bildschirmfoto ||
                          (o.fenster == Fensterart::Woche && o.modus == Modus::Json);
     if (!erlaubt) {
-        fehler = std::string(name) + (o.fenster == Fensterart::Woche
-                                          ? " goes alone, with --screenshot or with --json"
-                                          : " goes alone or with --screenshot");
+        fehler = Einsetzen(o.fenster == Fensterart::Woche
+                               ? Uebersetzt("%s goes alone, with --screenshot or with --json")
+                               : Uebersetzt("%s goes alone or with --screenshot"),
+                           name);
         return false;
     }
     if (o.layout != 0) {
-        fehler = std::string("--layout goes with the clock, not with ") + name;
+        fehler = Einsetzen(Uebersetzt("--layout goes with the clock, not with %s"), name);
         return false;
     }
     return true;
@@ -185,12 +182,12 @@ bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
 bool ZeilenmodusWaehlen(Optionen& o, const char* vorlageText, bool waybar, std::string& fehler) {
     if (!vorlageText && !waybar) return true;
     if (o.modus == Modus::Json || o.modus == Modus::Bildschirmfoto) {
-        fehler = std::string(waybar ? "--waybar" : "--format") + " does not go with " +
-                 (o.modus == Modus::Json ? "--json" : "--screenshot");
+        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), waybar ? "--waybar" : "--format",
+                           o.modus == Modus::Json ? "--json" : "--screenshot");
         return false;
     }
     if (waybar && o.modus == Modus::Text) {
-        fehler = "--waybar does not go with --print";
+        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), "--waybar", "--print");
         return false;
     }
     const Vorlagenart art = o.kosten && !waybar ? Vorlagenart::Anruf : Vorlagenart::Moment;
@@ -241,7 +238,7 @@ bool AnrufenPruefen(const Optionen& o, bool zoneGegeben, bool spanneGegeben, std
 
 bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
     if (o.modus != Modus::Fenster && o.modus != m) {
-        fehler = std::string("choose only one of --print, --json and --screenshot (") + name + ")";
+        fehler = Einsetzen(Uebersetzt("choose only one of --print, --json and --screenshot (%s)"), name);
         return false;
     }
     o.modus = m;
@@ -275,24 +272,25 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     Lokalzeit z{};
     const std::string zitat = Zitiert(text);
     if (!FormLesen(text, z)) {
-        fehler = zitat + " is not a time of the form YYYY-MM-DD HH:MM[:SS][+HH:MM]";
+        fehler = Einsetzen(Uebersetzt("%s is not a time of the form YYYY-MM-DD HH:MM[:SS][+HH:MM]"),
+                           zitat.c_str());
         return false;
     }
     if (z.jahr < 1583 || z.jahr > 9999) {
-        fehler = "the year " + std::to_string(z.jahr) + " is out of range (1583 to 9999)";
+        fehler = Einsetzen(Uebersetzt("the year %d is out of range (1583 to 9999)"), z.jahr);
         return false;
     }
     using namespace std::chrono;
     const year_month_day datum{year{z.jahr}, month{static_cast<unsigned>(z.monat)},
                                day{static_cast<unsigned>(z.tag)}};
     if (!datum.ok()) {
-        fehler = zitat + ": there is no day " + Zweistellig(z.tag) + "." + Zweistellig(z.monat) + "." +
-                 std::to_string(z.jahr);
+        fehler =
+            Einsetzen(Uebersetzt("%s: there is no day %02d.%02d.%d"), zitat.c_str(), z.tag, z.monat, z.jahr);
         return false;
     }
     if (z.stunde > 23 || z.minute > 59 || z.sekunde > 59) {
-        fehler = zitat + ": there is no time of day " + Zweistellig(z.stunde) + ":" + Zweistellig(z.minute) +
-                 ":" + Zweistellig(z.sekunde);
+        fehler = Einsetzen(Uebersetzt("%s: there is no time of day %02d:%02d:%02d"), zitat.c_str(), z.stunde,
+                           z.minute, z.sekunde);
         return false;
     }
     tzset();
@@ -312,8 +310,9 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     if (localtime_r(&t, &zurueck) == nullptr || zurueck.tm_year != z.jahr - 1900 ||
         zurueck.tm_mon != z.monat - 1 || zurueck.tm_mday != z.tag || zurueck.tm_hour != z.stunde ||
         zurueck.tm_min != z.minute || zurueck.tm_sec != z.sekunde) {
-        fehler = zitat + " does not exist in " + ZeitzonenName() +
-                 " (the clocks skip it at a daylight-saving change)";
+        fehler =
+            Einsetzen(Uebersetzt("%s does not exist in %s (the clocks skip it at a daylight-saving change)"),
+                      zitat.c_str(), ZeitzonenName().c_str());
         return false;
     }
     zeit = t;
@@ -322,9 +321,9 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
 
 bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
     const std::string zitat = Zitiert(text);
-    constexpr const char* spanne = "a call lasts from 1 second to 7 days";
+    const char* spanne = Uebersetzt("a call lasts from 1 second to 7 days");
     if (*text == '-') {
-        fehler = zitat + " is negative: " + spanne;
+        fehler = Einsetzen(Uebersetzt("%s is negative: %s"), zitat.c_str(), spanne);
         return false;
     }
     const char* p = text;
@@ -337,16 +336,19 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
     else if (gelesen)
         gelesen = DauerEinheitenLesen(p, zahl, sekunden);
     if (!gelesen) {
-        fehler = zitat + " is not a duration: give seconds (900), M:SS or H:MM:SS (15:00, 1:05:30), "
-                         "or units (90s, 15m, 1h30m)";
+        fehler = Einsetzen(
+            Uebersetzt("%s is not a duration: give seconds (900), M:SS or H:MM:SS (15:00, 1:05:30), "
+                       "or units (90s, 15m, 1h30m)"),
+            zitat.c_str());
         return false;
     }
     if (sekunden == 0) {
-        fehler = zitat + " is no time at all: " + spanne;
+        fehler = Einsetzen(Uebersetzt("%s is no time at all: %s"), zitat.c_str(), spanne);
         return false;
     }
     if (sekunden > kAnrufHoechstdauer) {
-        fehler = zitat + " is longer than 7 days (" + std::to_string(kAnrufHoechstdauer) + " seconds)";
+        fehler = Einsetzen(Uebersetzt("%s is longer than 7 days (%lld seconds)"), zitat.c_str(),
+                           static_cast<long long>(kAnrufHoechstdauer));
         return false;
     }
     return true;
@@ -424,8 +426,9 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             break;
         case ZONE:
             if (!ZoneLesen(optarg, o.zone)) {
-                fehler =
-                    "--zone: " + Zitiert(optarg) + " is not a zone: choose city, region50, region200 or fern";
+                fehler = Einsetzen(
+                    Uebersetzt("--zone: %s is not a zone: choose city, region50, region200 or fern"),
+                    Zitiert(optarg).c_str());
                 return false;
             }
             zoneGegeben = true;
@@ -444,7 +447,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case WEEK: {
             const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
             if (o.fenster != Fensterart::Uhr && o.fenster != art) {
-                fehler = "choose only one of --meter and --week";
+                fehler = Uebersetzt("choose only one of --meter and --week");
                 return false;
             }
             o.fenster = art;
@@ -482,19 +485,21 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case LAYOUT:
             if (!GanzzahlLesen(optarg, o.layout) ||
                 (o.layout != 480 && o.layout != 600 && o.layout != 768 && o.layout != 1024)) {
-                fehler = "--layout: " + Zitiert(optarg) + " is not one of 480, 600, 768, 1024";
+                fehler = Einsetzen(Uebersetzt("--layout: %s is not one of 480, 600, 768, 1024"),
+                                   Zitiert(optarg).c_str());
                 return false;
             }
             break;
         case SCALE:
             if (!GanzzahlLesen(optarg, o.skala) || o.skala < 1 || o.skala > 4) {
-                fehler = "--scale: " + Zitiert(optarg) + " is not a whole number from 1 to 4";
+                fehler = Einsetzen(Uebersetzt("--scale: %s is not a whole number from 1 to 4"),
+                                   Zitiert(optarg).c_str());
                 return false;
             }
             break;
         case SCREENSHOT:
             if (*optarg == '\0') {
-                fehler = "--screenshot: the file name is empty";
+                fehler = Uebersetzt("--screenshot: the file name is empty");
                 return false;
             }
             o.fotoDatei = optarg;
@@ -522,20 +527,23 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         case HELP:
         case 'h': hilfe = true; break;
         case VERSION: version = true; break;
-        case ':': fehler = "option " + Gekuerzt(argv[optind - 1]) + " needs a value"; return false;
+        case ':':
+            fehler = Einsetzen(Uebersetzt("option %s needs a value"), Gekuerzt(argv[optind - 1]).c_str());
+            return false;
         default:
             // A known option with a value it does not take (--print=x) comes back with its code.
             if (optopt >= AT)
-                fehler = "option " + Gekuerzt(OptionsName(argv[optind - 1])) + " takes no value";
+                fehler = Einsetzen(Uebersetzt("option %s takes no value"),
+                                   Gekuerzt(OptionsName(argv[optind - 1])).c_str());
             else if (optopt != 0)
-                fehler = std::string("unknown option -") + static_cast<char>(optopt);
+                fehler = Einsetzen(Uebersetzt("unknown option -%c"), optopt);
             else
-                fehler = "unknown option " + Gekuerzt(argv[optind - 1]);
+                fehler = Einsetzen(Uebersetzt("unknown option %s"), Gekuerzt(argv[optind - 1]).c_str());
             return false;
         }
     }
     if (optind < argc) {
-        fehler = "unexpected argument " + Zitiert(argv[optind]);
+        fehler = Einsetzen(Uebersetzt("unexpected argument %s"), Zitiert(argv[optind]).c_str());
         return false;
     }
     if (!o.anzeige.empty()) AnzeigeSetzen(o.anzeige);
@@ -551,28 +559,29 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         o.zeitGegeben = true;
     }
     if (o.kosten && !zoneGegeben) {
-        fehler = "--cost needs --zone: city, region50, region200 or fern";
+        fehler = Uebersetzt("--cost needs --zone: city, region50, region200 or fern");
         return false;
     }
     if (zoneGegeben && !o.kosten && !o.guenstigst && !o.rechnung && o.fenster == Fensterart::Uhr) {
-        fehler = "--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week";
+        fehler = Uebersetzt("--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week");
         return false;
     }
     if (!ZeilenmodusWaehlen(o, vorlageText, waybar, fehler)) return false;
     if (!AnrufenPruefen(o, zoneGegeben, spanneGegeben, fehler)) return false;
     if (!NebenfensterPruefen(o, fehler)) return false;
     if (o.kosten && o.modus == Modus::Waybar) {
-        fehler = "--waybar does not go with --cost";
+        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), "--waybar", "--cost");
         return false;
     }
     if (!GeometriePruefen(o, fehler)) return false;
     if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
-        fehler = o.folgen ? "--follow does not go with --cost" : "choose only one of --cost and --screenshot";
+        fehler = o.folgen ? Einsetzen(Uebersetzt("--follow does not go with %s"), "--cost")
+                          : Einsetzen(Uebersetzt("choose only one of --cost and %s"), "--screenshot");
         return false;
     }
     if (o.folgen && o.modus != Modus::Json && o.modus != Modus::Text && o.modus != Modus::Zeile &&
         o.modus != Modus::Waybar) {
-        fehler = "--follow goes with --json (or with --print on a terminal)";
+        fehler = Uebersetzt("--follow goes with --json (or with --print on a terminal)");
         return false;
     }
     if (hilfe)
@@ -583,107 +592,105 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
 }
 
 const char* Hilfetext() {
-    return "Usage: zonaklok [OPTION]...\n"
-           "Shows the German domestic telephone tariffs of July 1996 as a desktop clock:\n"
-           "the weekday, date and time, the kind of day, the tariff period that applies now,\n"
-           "and the price of a call in each of the four distance zones.\n"
-           "\n"
-           "  --print              print what the window shows, as text, and exit\n"
-           "  --json               print it as one JSON object (for scripts and status bars)\n"
-           "  --follow             with --json: one JSON object a line, each time the second\n"
-           "                       changes, until stopped; with --print on a terminal: the\n"
-           "                       view redrawn in place every second\n"
-           "  --format TEMPLATE    print one line from TEMPLATE instead of the view (with\n"
-           "                       --follow: one a second; with --cost: for the call);\n"
-           "                       {NAME} is a placeholder, {{ and }} are braces; numbers are\n"
-           "                       written with a decimal comma, {NAME:json} as --json has them\n"
-           "  --waybar             print one object of waybar's JSON protocol (with --follow:\n"
-           "                       one a second): text from --format (default \"{tarifName}\n"
-           "                       {minutenBisWechsel} min\"), the zone lines as tooltip,\n"
-           "                       class tarifN and the kind of day, alt the kind of day\n"
-           "  --cost DURATION      print what a call of DURATION costs (with --json: as JSON);\n"
-           "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
-           "                       or units (90s, 15m, 1h30m, 2h), leading zeros allowed\n"
-           "                       (01:05:30, 090s), 1 second to 7 days;\n"
-           "                       the call begins now or at --at\n"
-           "  --cheapest DURATION  print when a call of DURATION costs least: the earliest start,\n"
-           "                       to the second, from now or --at on within --within, beside\n"
-           "                       the cost of beginning at once (with --json: as JSON)\n"
-           "  --within SPAN        with --cheapest: how far ahead to look, forms as for --cost,\n"
-           "                       1 second to 7 days (default: 24h)\n"
-           "  --bill FILE          print the bill of the calls in FILE (- for standard input):\n"
-           "                       CSV with the header beginn,dauer,zone, a call a line (beginn\n"
-           "                       as --at takes it, dauer as --cost, zone as --zone); each call's\n"
-           "                       units and DM, then the totals per zone, per tariff period and\n"
-           "                       in all (with --json: as JSON); a bad line is named on standard\n"
-           "                       error with its number and left out\n"
-           "  --csv                with --bill: the calls as CSV, without the totals\n"
-           "  --zone ZONE          the distance zone of --cost, --cheapest, --meter and --week:\n"
-           "                       city, region50, region200, fern (default for the windows: city)\n"
-           "  --meter              open the call meter (Geb\xc3\xbchrenz\xc3\xa4hler) instead of the clock;\n"
-           "                       with --elapsed, running: its call began at --at (or that\n"
-           "                       long ago) and has run for --elapsed DURATION\n"
-           "  --elapsed DURATION   with --meter: how long the call has run (forms as for --cost)\n"
-           "  --week               open the week overview (Wochen\xc3\xbc"
-           "bersicht) of the week that\n"
-           "                       holds today or --at; with --screenshot, render it; with --json,\n"
-           "                       print its days and their stretches of each tariff period\n"
-           "  --screenshot FILE    render the window once without a display and write it as PNG\n"
-           "  --at TIME            start the clock at TIME, local time of TZ, and let it run on;\n"
-           "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999;\n"
-           "                       an hour that occurs twice is read as date -d reads it\n"
-           "                       (Berlin: the later one); an offset after it chooses:\n"
-           "                       '1996-10-27 02:30+02:00'\n"
-           "  --tz ZONE            use the time zone ZONE of the time-zone database for this run\n"
-           "                       (for example Europe/Berlin; default: TZ or the system's zone)\n"
-           "  --layout HEIGHT      use the layout for a screen HEIGHT pixels high:\n"
-           "                       480, 600, 768 or 1024 (default: from the screen)\n"
-           "  --scale N            draw everything N times as large, 1 to 4\n"
-           "                       (default: the desktop's scale setting, else\n"
-           "                       screen height / 1024, at least 1)\n"
-           "  --geometry [WxH][+X+Y]\n"
-           "                       on X11, put the clock's frame X pixels from the left and\n"
-           "                       Y from the top of the screen (-X, -Y: from the right and\n"
-           "                       the bottom); WxH, the size of the window's inside in pixels,\n"
-           "                       picks the scale that gives it (a size there is not is\n"
-           "                       an error that names those there are)\n"
-           "  --display NAME       open the windows on the X display NAME (such as :1);\n"
-           "                       as in other X programs, one dash will do: -display :1\n"
-           "  -h, --help           show this help and exit\n"
-           "      --version        show the version and exit\n"
-           "\n"
-           "In the window, Enter or \"Fenster schlie\xc3\x9f"
-           "en\" closes the clock, \"\xc3\x9c"
-           "ber Zonaklok\"\n"
-           "or F1 opens its help book, F2 the call meter and F3 the week overview; the right\n"
-           "mouse button opens a menu of all of them.\n"
-           "\n"
-           "Examples:\n"
-           "  zonaklok\n"
-           "  zonaklok --print --at '1996-12-27 10:30'\n"
-           "  zonaklok --print --tz Europe/Berlin\n"
-           "  zonaklok --cost 10:00 --zone city --at '1996-07-01 19:00'\n"
-           "  zonaklok --cost 1h30m --zone fern --json\n"
-           "  zonaklok --cheapest 1h --zone fern --at '1996-07-01 17:00'\n"
-           "  zonaklok --bill calls.csv --json\n"
-           "  zonaklok --json --follow --tz Europe/Berlin\n"
-           "  zonaklok --follow --format '{tarifName} | Fern {fern.sekProTE} s/TE'\n"
-           "  zonaklok --waybar --follow\n"
-           "  zonaklok --screenshot zonaklok.png --layout 768\n"
-           "  zonaklok --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot meter.png\n"
-           "  zonaklok --week --json --zone region50 --at '1996-12-27 10:30'\n"
-           "\n"
-           "Placeholders of --format: {tarifName} {tarifzeit} {tarifStunden} {tagart}\n"
-           "{tagArtText} {tagArtSchluessel} {wotag} {wotagKurz} {datum} {uhrzeit}\n"
-           "{naechsteTarifzeit} {naechsterTarifName} {naechsterWechsel} {wechselUhrzeit}\n"
-           "{wechselDatum} {sekundenBisWechsel} {minutenBisWechsel} {zeitzone} {utcOffset},\n"
-           "and for each ZONE (city, region50, region200, fern) {ZONE.name} {ZONE.sekProTE}\n"
-           "{ZONE.dmPro3Min} {ZONE.dmProStunde} {ZONE.zeile}; with --cost: {zone} {beginn}\n"
-           "{ende} {dauer} {einheiten} {dm} {abschnitte}.\n"
-           "\n"
-           "Without a display the program prints the text view instead of the window.\n"
-           "\n"
-           "Exit status: 0 on success (also when --follow is ended by a signal or a closed\n"
-           "pipe), 1 when the screenshot or the output cannot be written or when a line of\n"
-           "--bill is bad or its file cannot be read, 2 on a usage error.\n";
+    return Uebersetzt(
+        "Usage: zonaklok [OPTION]...\n"
+        "Shows the German domestic telephone tariffs of July 1996 as a desktop clock:\n"
+        "the weekday, date and time, the kind of day, the tariff period that applies now,\n"
+        "and the price of a call in each of the four distance zones.\n"
+        "\n"
+        "  --print              print what the window shows, as text, and exit\n"
+        "  --json               print it as one JSON object (for scripts and status bars)\n"
+        "  --follow             with --json: one JSON object a line, each time the second\n"
+        "                       changes, until stopped; with --print on a terminal: the\n"
+        "                       view redrawn in place every second\n"
+        "  --format TEMPLATE    print one line from TEMPLATE instead of the view (with\n"
+        "                       --follow: one a second; with --cost: for the call);\n"
+        "                       {NAME} is a placeholder, {{ and }} are braces; numbers are\n"
+        "                       written with a decimal comma, {NAME:json} as --json has them\n"
+        "  --waybar             print one object of waybar's JSON protocol (with --follow:\n"
+        "                       one a second): text from --format (default \"{tarifName}\n"
+        "                       {minutenBisWechsel} min\"), the zone lines as tooltip,\n"
+        "                       class tarifN and the kind of day, alt the kind of day\n"
+        "  --cost DURATION      print what a call of DURATION costs (with --json: as JSON);\n"
+        "                       DURATION is seconds (900), M:SS or H:MM:SS (15:00, 1:05:30)\n"
+        "                       or units (90s, 15m, 1h30m, 2h), leading zeros allowed\n"
+        "                       (01:05:30, 090s), 1 second to 7 days;\n"
+        "                       the call begins now or at --at\n"
+        "  --cheapest DURATION  print when a call of DURATION costs least: the earliest start,\n"
+        "                       to the second, from now or --at on within --within, beside\n"
+        "                       the cost of beginning at once (with --json: as JSON)\n"
+        "  --within SPAN        with --cheapest: how far ahead to look, forms as for --cost,\n"
+        "                       1 second to 7 days (default: 24h)\n"
+        "  --bill FILE          print the bill of the calls in FILE (- for standard input):\n"
+        "                       CSV with the header beginn,dauer,zone, a call a line (beginn\n"
+        "                       as --at takes it, dauer as --cost, zone as --zone); each call's\n"
+        "                       units and DM, then the totals per zone, per tariff period and\n"
+        "                       in all (with --json: as JSON); a bad line is named on standard\n"
+        "                       error with its number and left out\n"
+        "  --csv                with --bill: the calls as CSV, without the totals\n"
+        "  --zone ZONE          the distance zone of --cost, --cheapest, --meter and --week:\n"
+        "                       city, region50, region200, fern (default for the windows: city)\n"
+        "  --meter              open the call meter (Gebührenzähler) instead of the clock;\n"
+        "                       with --elapsed, running: its call began at --at (or that\n"
+        "                       long ago) and has run for --elapsed DURATION\n"
+        "  --elapsed DURATION   with --meter: how long the call has run (forms as for --cost)\n"
+        "  --week               open the week overview (Wochenübersicht) of the week that\n"
+        "                       holds today or --at; with --screenshot, render it; with --json,\n"
+        "                       print its days and their stretches of each tariff period\n"
+        "  --screenshot FILE    render the window once without a display and write it as PNG\n"
+        "  --at TIME            start the clock at TIME, local time of TZ, and let it run on;\n"
+        "                       TIME is YYYY-MM-DD HH:MM[:SS] (or with T), years 1583 to 9999;\n"
+        "                       an hour that occurs twice is read as date -d reads it\n"
+        "                       (Berlin: the later one); an offset after it chooses:\n"
+        "                       '1996-10-27 02:30+02:00'\n"
+        "  --tz ZONE            use the time zone ZONE of the time-zone database for this run\n"
+        "                       (for example Europe/Berlin; default: TZ or the system's zone)\n"
+        "  --layout HEIGHT      use the layout for a screen HEIGHT pixels high:\n"
+        "                       480, 600, 768 or 1024 (default: from the screen)\n"
+        "  --scale N            draw everything N times as large, 1 to 4\n"
+        "                       (default: the desktop's scale setting, else\n"
+        "                       screen height / 1024, at least 1)\n"
+        "  --geometry [WxH][+X+Y]\n"
+        "                       on X11, put the clock's frame X pixels from the left and\n"
+        "                       Y from the top of the screen (-X, -Y: from the right and\n"
+        "                       the bottom); WxH, the size of the window's inside in pixels,\n"
+        "                       picks the scale that gives it (a size there is not is\n"
+        "                       an error that names those there are)\n"
+        "  --display NAME       open the windows on the X display NAME (such as :1);\n"
+        "                       as in other X programs, one dash will do: -display :1\n"
+        "  -h, --help           show this help and exit\n"
+        "      --version        show the version and exit\n"
+        "\n"
+        "In the window, Enter or \"Fenster schließen\" closes the clock, \"Über Zonaklok\"\n"
+        "or F1 opens its help book, F2 the call meter and F3 the week overview; the right\n"
+        "mouse button opens a menu of all of them.\n"
+        "\n"
+        "Examples:\n"
+        "  zonaklok\n"
+        "  zonaklok --print --at '1996-12-27 10:30'\n"
+        "  zonaklok --print --tz Europe/Berlin\n"
+        "  zonaklok --cost 10:00 --zone city --at '1996-07-01 19:00'\n"
+        "  zonaklok --cost 1h30m --zone fern --json\n"
+        "  zonaklok --cheapest 1h --zone fern --at '1996-07-01 17:00'\n"
+        "  zonaklok --bill calls.csv --json\n"
+        "  zonaklok --json --follow --tz Europe/Berlin\n"
+        "  zonaklok --follow --format '{tarifName} | Fern {fern.sekProTE} s/TE'\n"
+        "  zonaklok --waybar --follow\n"
+        "  zonaklok --screenshot zonaklok.png --layout 768\n"
+        "  zonaklok --meter --zone fern --at '1996-07-01 17:59:30' --elapsed 2:35 --screenshot meter.png\n"
+        "  zonaklok --week --json --zone region50 --at '1996-12-27 10:30'\n"
+        "\n"
+        "Placeholders of --format: {tarifName} {tarifzeit} {tarifStunden} {tagart}\n"
+        "{tagArtText} {tagArtSchluessel} {wotag} {wotagKurz} {datum} {uhrzeit}\n"
+        "{naechsteTarifzeit} {naechsterTarifName} {naechsterWechsel} {wechselUhrzeit}\n"
+        "{wechselDatum} {sekundenBisWechsel} {minutenBisWechsel} {zeitzone} {utcOffset},\n"
+        "and for each ZONE (city, region50, region200, fern) {ZONE.name} {ZONE.sekProTE}\n"
+        "{ZONE.dmPro3Min} {ZONE.dmProStunde} {ZONE.zeile}; with --cost: {zone} {beginn}\n"
+        "{ende} {dauer} {einheiten} {dm} {abschnitte}.\n"
+        "\n"
+        "Without a display the program prints the text view instead of the window.\n"
+        "\n"
+        "Exit status: 0 on success (also when --follow is ended by a signal or a closed\n"
+        "pipe), 1 when the screenshot or the output cannot be written or when a line of\n"
+        "--bill is bad or its file cannot be read, 2 on a usage error.\n");
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 
 namespace {
@@ -47,7 +48,14 @@ void SignaleFangen() {
     struct sigaction aktion {};
     aktion.sa_handler = SignalEnde;
     sigfillset(&aktion.sa_mask); // one ending at a time
-    for (int nummer : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaction(nummer, &aktion, nullptr);
+    sigset_t ende;
+    sigemptyset(&ende);
+    for (int nummer : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) {
+        sigaction(nummer, &aktion, nullptr);
+        sigaddset(&ende, nummer);
+    }
+    // A mask inherited from the starting process must not hold an ending signal back for good.
+    sigprocmask(SIG_UNBLOCK, &ende, nullptr);
     std::signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
 }
 
@@ -81,7 +89,7 @@ bool Schreiben(std::string_view text) {
 // 0 for a reader that went away, otherwise 1 with the reason on stderr.
 int Schreibfehler() {
     if (errno == EPIPE) return 0;
-    std::fprintf(stderr, "zonaklok: cannot write the output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, Uebersetzt("%s: cannot write the output: %s\n"), "zonaklok", std::strerror(errno));
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/meldung.h"
 #include "platform/textkatalog.h"
+#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
 
 namespace {
@@ -30,10 +31,12 @@ std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
 
 std::string DauerText(std::int64_t sekunden) {
     char text[64];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld (%lld %s)", static_cast<long long>(sekunden / 3600),
-                  static_cast<long long>(sekunden / 60 % 60), static_cast<long long>(sekunden % 60),
-                  static_cast<long long>(sekunden), sekunden == 1 ? "Sekunde" : "Sekunden");
-    return text;
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(sekunden / 3600),
+                  static_cast<long long>(sekunden / 60 % 60), static_cast<long long>(sekunden % 60));
+    const auto n = static_cast<long long>(sekunden);
+    return std::string(text) + " (" +
+           Einsetzen(UebersetztMehrzahl("%lld second", "%lld seconds", static_cast<unsigned long>(n)), n) +
+           ")";
 }
 
 // The characters of a UTF-8 text.
@@ -77,13 +80,17 @@ std::string DmText(std::int64_t pfennig, char komma) {
 
 std::string KostenText(const Anruf& a) {
     const std::time_t ende = a.beginn + static_cast<std::time_t>(a.dauer);
-    std::string text;
-    text += "Gespr\xc3\xa4"
-            "ch in der Zone " +
-            std::string(ZonenName(a.zone)) + ", Zeitzone " + Gekuerzt(ZeitzoneName()) + "\n";
-    text += "Beginn : " + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
-    text += "Ende   : " + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
-    text += "Dauer  : " + DauerText(a.dauer) + "\n\n";
+    // The labels in the user's language, padded to one width so that their values line up.
+    const std::string beginn = Uebersetzt("Start"), endet = Uebersetzt("End"), dauer = Uebersetzt("Duration"),
+                      summe = Uebersetzt("Total");
+    const std::size_t spalte =
+        std::max({Zeichen(beginn), Zeichen(endet), Zeichen(dauer), Zeichen(summe)}) + 1;
+    const auto marke = [spalte](const std::string& name) { return Aufgefuellt(name, spalte) + ": "; };
+    std::string text = Einsetzen(Uebersetzt("Call in the zone %s, time zone %s\n"), ZonenName(a.zone),
+                                 Gekuerzt(ZeitzoneName()).c_str());
+    text += marke(beginn) + Zeitpunkt(a.beginn, false) + " (UTC" + UtcVersatz(a.beginn) + ")\n";
+    text += marke(endet) + Zeitpunkt(ende, false) + " (UTC" + UtcVersatz(ende) + ")\n";
+    text += marke(dauer) + DauerText(a.dauer) + "\n\n";
     // One line per stretch, in columns as wide as this call needs.
     struct Zeile {
         std::string ab, name, sek, te;
@@ -93,8 +100,9 @@ std::string KostenText(const Anruf& a) {
     for (int i = 0; i < a.abschnittAnzahl; ++i) {
         const Abschnitt& x = a.abschnitte[i];
         const std::time_t erste = a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2);
-        zeilen.push_back({"ab " + Zeitpunkt(erste, x.beginnHalbe % 2 != 0), Tarifname(x.tarifzeit),
-                          ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige, std::to_string(x.einheiten)});
+        zeilen.push_back({Einsetzen(Uebersetzt("from %s"), Zeitpunkt(erste, x.beginnHalbe % 2 != 0).c_str()),
+                          Tarifname(x.tarifzeit), ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige,
+                          std::to_string(x.einheiten)});
         const Zeile& z = zeilen.back();
         breite[0] = std::max(breite[0], Zeichen(z.ab));
         breite[1] = std::max(breite[1], Zeichen(z.name));
@@ -104,7 +112,7 @@ std::string KostenText(const Anruf& a) {
     for (const Zeile& z : zeilen)
         text += Aufgefuellt(z.ab, breite[0]) + "  " + Aufgefuellt(z.name, breite[1]) + "  " +
                 Rechtsbuendig(z.sek, breite[2]) + " sek/TE  " + Rechtsbuendig(z.te, breite[3]) + " TE\n";
-    text += "\nSumme  : " + std::to_string(a.einheiten) + " TE = " + DmText(a.pfennig, ',') + " DM\n";
+    text += "\n" + marke(summe) + std::to_string(a.einheiten) + " TE = " + DmText(a.pfennig, ',') + " DM\n";
     return text;
 }
 

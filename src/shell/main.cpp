@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/meldung.h"
 #include "platform/plattform.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/anrufen.h"
 #include "shell/befehlszeile.h"
@@ -55,7 +56,7 @@ int Bildschirmfoto(const Optionen& o) {
     const bool geschrieben = HeadlessPngSchreiben(hwndRahmen, o.fotoDatei.c_str(), &grund);
     FensterSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n",
+        std::fprintf(stderr, Uebersetzt("zonaklok: cannot write the screenshot to %s: %s\n"),
                      Gekuerzt(o.fotoDatei).c_str(), grund.c_str());
         return exitFehler;
     }
@@ -68,11 +69,11 @@ bool EndetImKalender(std::time_t beginn, std::int64_t dauer, const char* option)
     const std::time_t ende = beginn + static_cast<std::time_t>(dauer);
     std::tm endeLokal{};
     if (localtime_r(&ende, &endeLokal) != nullptr && endeLokal.tm_year + 1900 <= 9999) return true;
-    std::fprintf(
-        stderr,
-        "zonaklok: %s: the call would end after 31.12.9999 23:59:59, where the clock's calendar ends\n"
-        "Try 'zonaklok --help' for more information.\n",
-        option);
+    std::fprintf(stderr,
+                 Uebersetzt("zonaklok: %s: the call would end after 31.12.9999 23:59:59, where the clock's "
+                            "calendar ends\n"),
+                 option);
+    std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
     return false;
 }
 
@@ -113,7 +114,8 @@ int Fenster(const Optionen& o) {
     }
     if (!FensterOeffnen()) {
         // Without a display the clock still tells the tariff, as text.
-        std::fprintf(stderr, "zonaklok: no window (%s); printing the text view instead\n", PlatformFehler());
+        std::fprintf(stderr, Uebersetzt("zonaklok: no window (%s); printing the text view instead\n"),
+                     PlatformFehler());
         AusgabeBeginnen();
         TextAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
@@ -131,25 +133,30 @@ int Fenster(const Optionen& o) {
 
 int main(int argc, char** argv) {
     // The window system's state for this run, bound to the thread that makes the window calls.
+    UebersetzungEinrichten(ZONAKLOK_LOCALE);
     Plattform plattform;
     const PlattformBindung bindung(plattform);
     Optionen optionen;
     std::string fehler;
     if (!BefehlszeileLesen(argc, argv, optionen, fehler)) {
-        std::fprintf(stderr, "zonaklok: %s\nTry 'zonaklok --help' for more information.\n", fehler.c_str());
+        std::fprintf(stderr, "zonaklok: %s\n", fehler.c_str());
+        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
         return exitAufruf;
     }
     // Redrawing in place needs a terminal; a pipe or a file is better served a line a second.
     if (optionen.folgen && optionen.modus == Modus::Text && !isatty(STDOUT_FILENO)) {
-        std::fputs("zonaklok: --print --follow redraws a terminal; for a pipe or a file use --json --follow\n"
-                   "Try 'zonaklok --help' for more information.\n",
-                   stderr);
+        std::fputs(
+            Uebersetzt(
+                "zonaklok: --print --follow redraws a terminal; for a pipe or a file use --json --follow\n"),
+            stderr);
+        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
         return exitAufruf;
     }
     const bool hilfeOderVersion = optionen.modus == Modus::Hilfe || optionen.modus == Modus::Version;
     // The C library takes a TZ it cannot read as UTC without a word; the run goes on as it does.
     if (const char* tz = std::getenv("TZ"); !hilfeOderVersion && !ZeitzoneVerstanden(tz))
-        std::fprintf(stderr, "zonaklok: note: TZ %s is no time zone known here; the times are UTC\n",
+        std::fprintf(stderr,
+                     Uebersetzt("zonaklok: note: TZ %s is no time zone known here; the times are UTC\n"),
                      Zitiert(tz).c_str());
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
     // With --at, the running meter's call began then and has run for --elapsed.

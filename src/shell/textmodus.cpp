@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/meldung.h"
 #include "platform/textkatalog.h"
+#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
 
 namespace {
@@ -46,15 +47,10 @@ std::string Beschriftung(std::uint32_t id, std::size_t breite) {
 }
 
 std::string WechselText(const Wechsel& w) {
-    if (w.keiner)
-        return "n\xc3\xa4"
-               "chster Wechsel: keiner bis 31.12." +
-               std::to_string(kLetztesJahr);
+    if (w.keiner) return Einsetzen(Uebersetzt("next change: none before 31.12.%d"), kLetztesJahr);
     const Anzeigestand danach = AnzeigeBerechnen(w.wann, Anzeigestand{});
-    return "n\xc3\xa4"
-           "chster Wechsel: " +
-           std::string(danach.status.wotag) + ", " + danach.status.datum + " um " + danach.uhrzeitText +
-           " \xe2\x86\x92 " + Katalog(1000 + 100u * w.tarifzeit);
+    return Einsetzen(Uebersetzt("next change: %s, %s at %s → %s"), danach.status.wotag, danach.status.datum,
+                     danach.uhrzeitText, Katalog(1000 + 100u * w.tarifzeit).c_str());
 }
 
 } // namespace
@@ -68,7 +64,8 @@ std::string TextAnsicht(std::time_t moment) {
     constexpr std::size_t kopf = 8, zone = 11;
     std::string text;
     // The tariff is that of the local time, so say whose.
-    text += "Zeitzone" + dp + " " + Gekuerzt(ZeitzoneName()) + " (UTC" + UtcVersatz(moment) + ")\n";
+    text += std::string(Uebersetzt("Time zone")) + dp + " " + Gekuerzt(ZeitzoneName()) + " (UTC" +
+            UtcVersatz(moment) + ")\n";
     text += Beschriftung(901, kopf) + dp + " " + status.wotag + " " + Katalog(905) + " " +
             Utf8(texte.tagArtText) + "\n";
     text += Beschriftung(902, kopf) + dp + " " + status.datum + "\n";

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/meldung.h"
 #include "platform/textkatalog.h"
+#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
 
 namespace {
@@ -250,20 +251,20 @@ bool VorlageLesen(std::string_view text, Vorlagenart art, Vorlage& v, std::strin
             Literal(v, std::string_view(&text[i], 1));
             i += 2;
         } else if (c == '}') {
-            fehler = "a lone } at character " + std::to_string(i + 1) + " (write }} for a brace)";
+            fehler = Einsetzen(Uebersetzt("a lone } at character %zu (write }} for a brace)"), i + 1);
             return false;
         } else if (c == '{') {
             const std::size_t ende = text.find_first_of("{}", i + 1);
             if (ende == std::string_view::npos || text[ende] != '}') {
-                fehler =
-                    "the { at character " + std::to_string(i + 1) + " is not closed (write {{ for a brace)";
+                fehler = Einsetzen(Uebersetzt("the { at character %zu is not closed (write {{ for a brace)"),
+                                   i + 1);
                 return false;
             }
             const std::string_view name = text.substr(i + 1, ende - i - 1);
             Vorlage::Stueck stueck{std::string(name), -1, Zone::City, false};
             if (!PlatzhalterFinden(name, art, stueck)) {
-                fehler = "unknown placeholder " + Zitiert("{" + std::string(name) + "}") +
-                         " (zonaklok --help lists them)";
+                fehler = Einsetzen(Uebersetzt("unknown placeholder %s (zonaklok --help lists them)"),
+                                   Zitiert("{" + std::string(name) + "}").c_str());
                 return false;
             }
             v.stuecke.push_back(std::move(stueck));

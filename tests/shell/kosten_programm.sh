@@ -4,6 +4,9 @@
 set -u
 programm=$1
 export TZ=Europe/Berlin
+# The texts in English, whatever the caller speaks (sprache_programm.sh checks the German ones).
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 fehler=0
 tmp=$(mktemp -d)
 kinder=()
@@ -68,7 +71,7 @@ done
 
 # A 10-minute local call in the Freizeittarif: five units of 150 s, 0,60 DM.
 "$programm" --cost 10:00 --zone city --at "1996-07-01 19:00" >"$tmp/out"
-grep -qF "Summe  : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
+grep -qF "Total    : 5 TE = 0,60 DM" "$tmp/out" || { falsch "--cost text"; cat "$tmp/out"; }
 "$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/out"
 jq -e '.zone == "City" and .einheiten == 5 and .dm == 0.6 and .dauer == 600 and
        .beginn == "1996-07-01T19:00:00+02:00" and .ende == "1996-07-01T19:10:00+02:00" and
@@ -85,7 +88,7 @@ for modus in "--print" "--json" "--cost 7:00:00 --zone region200" "--cost 2h --z
     cmp -s "$tmp/tz-env" "$tmp/tz-opt" || { falsch "--tz differs from TZ= for $modus"; diff "$tmp/tz-env" "$tmp/tz-opt"; }
 done
 "$programm" --print --tz Asia/Kolkata --at "1996-07-01 12:00" | head -n 1 >"$tmp/out"
-[ "$(cat "$tmp/out")" = "Zeitzone: Asia/Kolkata (UTC+05:30)" ] || { falsch "--print first line"; cat "$tmp/out"; }
+[ "$(cat "$tmp/out")" = "Time zone: Asia/Kolkata (UTC+05:30)" ] || { falsch "--print first line"; cat "$tmp/out"; }
 "$programm" --json --tz Asia/Kolkata --at "1996-07-01 12:00" |
     jq -e '.zeitzone == "Asia/Kolkata" and .utcOffset == "+05:30"' >/dev/null || falsch "--json --tz"
 
@@ -123,6 +126,17 @@ for signal in TERM INT HUP; do
     [ "$(tail -c 1 "$tmp/strom" | od -An -c | tr -d ' ')" = '\n' ] || falsch "--json --follow: last line cut"
     aufeinanderfolgend "$tmp/strom" || falsch "--json --follow: seconds not consecutive"
 done
+
+# An ending signal that the starting process had blocked still ends it (a blocked mask is
+# inherited across exec).
+timeout -s KILL 20 perl -MPOSIX -e '
+    sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)) or die "sigprocmask: $!";
+    my $pid = open(my $strom, "-|", @ARGV) // die "start: $!";
+    <$strom> for 1 .. 2;
+    kill "TERM", $pid;
+    waitpid($pid, 0);
+    exit($? == 0 ? 0 : 1);
+' "$programm" --json --follow || falsch "--json --follow with SIGTERM blocked by its parent: not ended with status 0"
 
 # A reader that stopped reading: the pipe (one page, as small as Linux allows) fills and the
 # write waits; each ending signal still ends it, with status 0.
@@ -205,7 +219,7 @@ if command -v script >/dev/null; then
         rc=$?
         [ "$signal" = QUIT ] || [ "$rc" -eq 0 ] || falsch "--print --follow ended by SIG$signal with status $rc"
         [ "$(grep -c $'\e\\[H' "$tmp/terminal")" -ge 3 ] || falsch "--print --follow: not redrawn in place"
-        grep -q "Zeitzone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
+        grep -q "Time zone: Europe/Berlin (UTC+01:00)" "$tmp/terminal" || falsch "--print --follow: no zone line"
         grep -qF $'\e[?25h' "$tmp/terminal" || falsch "--print --follow: cursor not shown again after SIG$signal"
     done
 fi
@@ -224,7 +238,7 @@ for modus in --print "--cost 900 --zone fern"; do
     # shellcheck disable=SC2086
     TZ=$'\e]0;Titel\a\e[2J' "$programm" $modus >"$tmp/out" 2>/dev/null
     grep -q $'\e' "$tmp/out" && falsch "$modus: TZ's escape sequences reach the terminal"
-    grep -qF 'Zeitzone' "$tmp/out" || falsch "$modus: no time zone line"
+    grep -qiF 'time zone' "$tmp/out" || falsch "$modus: no time zone line"
 done
 mkdir -p "$tmp/tzdir"
 printf 'TZif' >"$tmp/tzdir/Vier"

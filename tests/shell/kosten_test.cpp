@@ -241,19 +241,19 @@ TEST(Kosten, JsonWieDasOrakel) {
 TEST(Kosten, TextNenntAbschnitteUndSumme) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 17, 59), 120, Zone::Fern));
-    EXPECT_EQ(text, "Gespr\xc3\xa4"
-                    "ch in der Zone Fern, Zeitzone Europe/Berlin\n"
-                    "Beginn : Montag, 01.07.1996 17:59:00 (UTC+02:00)\n"
-                    "Ende   : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
-                    "Dauer  : 0:02:00 (120 Sekunden)\n"
+    // In the texts' own language, English (the German of de.po is checked on the program).
+    EXPECT_EQ(text, "Call in the zone Fern, time zone Europe/Berlin\n"
+                    "Start    : Montag, 01.07.1996 17:59:00 (UTC+02:00)\n"
+                    "End      : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
+                    "Duration : 0:02:00 (120 seconds)\n"
                     "\n"
-                    "ab Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
-                    "ab Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
+                    "from Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
+                    "from Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
                     "\n"
-                    "Summe  : 8 TE = 0,96 DM\n");
+                    "Total    : 8 TE = 0,96 DM\n");
     const std::string ortsgespraech = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 19, 0), 600, Zone::City));
-    EXPECT_NE(ortsgespraech.find("Summe  : 5 TE = 0,60 DM\n"), std::string::npos) << ortsgespraech;
-    EXPECT_NE(ortsgespraech.find("(600 Sekunden)"), std::string::npos);
+    EXPECT_NE(ortsgespraech.find("Total    : 5 TE = 0,60 DM\n"), std::string::npos) << ortsgespraech;
+    EXPECT_NE(ortsgespraech.find("(600 seconds)"), std::string::npos);
 }
 
 // The oracle's next change: the first full hour after the moment with another period.
@@ -318,7 +318,7 @@ TEST(Textmodus, JsonHatZonenWechselZeitzoneUndVersatzWieDasOrakel) {
 TEST(Textmodus, ErsteZeileNenntDieZeitzone) {
     ZeitzoneWaechter tz("America/New_York");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(1996, 7, 1, 12), aus); });
-    EXPECT_EQ(text.substr(0, text.find('\n')), "Zeitzone: America/New_York (UTC-04:00)");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Time zone: America/New_York (UTC-04:00)");
 }
 
 } // namespace

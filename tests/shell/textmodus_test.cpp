@@ -15,7 +15,7 @@ namespace {
 TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(1996, 12, 27, 10, 30), aus); });
-    EXPECT_EQ(text, "Zeitzone: Europe/Berlin (UTC+01:00)\n"
+    EXPECT_EQ(text, "Time zone: Europe/Berlin (UTC+01:00)\n"
                     "Tag     : Freitag \xe2\x94\x80\xe2\x94\x80> Zeit vom 27.12. bis 30.12.\n"
                     "Datum   : 27.12.1996\n"
                     "Uhrzeit : 10:30:00\n"
@@ -30,8 +30,7 @@ TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
                     "Region 200 :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "Fern       :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "\n"
-                    "n\xc3\xa4"
-                    "chster Wechsel: Freitag, 27.12.1996 um 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
+                    "next change: Freitag, 27.12.1996 at 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
 }
 
 TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
@@ -69,10 +68,7 @@ TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {
 TEST(Textmodus, AmEndeDesKalendersKeinWechselUndKeinFuenfstelligesJahr) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::string text = Ausgabe([](std::FILE* aus) { TextAusgeben(Lokal(9999, 12, 31, 23, 30), aus); });
-    EXPECT_NE(text.find("\nn\xc3\xa4"
-                        "chster Wechsel: keiner bis 31.12.9999\n"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\nnext change: none before 31.12.9999\n"), std::string::npos) << text;
     const auto j = nlohmann::json::parse(
         Ausgabe([](std::FILE* aus) { JsonAusgeben(Lokal(9999, 12, 31, 23, 30), aus); }));
     EXPECT_TRUE(j["naechsterWechsel"].is_null());

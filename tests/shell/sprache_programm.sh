@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# zonaklok in the user's language: --help, the error lines, --cost and --print's own words in German or English by gettext's
+# order of the locale variables, --json and the window's face the same in every language.
+set -u
+programm=$1
+export TZ=Europe/Berlin
+fehler=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+falsch() { echo "FAIL: $*"; fehler=1; }
+for l in de_DE en_US; do
+    locale -a 2>/dev/null | grep -qix "$l.utf-\{0,1\}8" || { echo "SKIP: the locale $l.UTF-8 is missing (tools/install-deps makes it)"; exit 77; }
+done
+
+# Each language setting and the language it must give: "LANG LANGUAGE LC_ALL sprache".
+faelle=(
+    "de_DE.UTF-8 - - de"
+    "en_US.UTF-8 - - en"
+    "C - - en"
+    "en_US.UTF-8 de:en - de"
+    "de_DE.UTF-8 en - en"
+    "de_DE.UTF-8 - en_US.UTF-8 en"
+    "C de:en - en"
+)
+declare -A erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone
+erwartet_summe=([de]="Summe  : 5 TE = 0,60 DM" [en]="Total    : 5 TE = 0,60 DM")
+erwartet_zeitzone=([de]="Zeitzone: Europe/Berlin (UTC+02:00)" [en]="Time zone: Europe/Berlin (UTC+02:00)")
+erwartet_hilfe=([de]="Aufruf: zonaklok" [en]="Usage: zonaklok")
+erwartet_fehler=([de]="zonaklok: --zone: \"mond\" ist keine Zone" [en]="zonaklok: --zone: \"mond\" is not a zone")
+erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try 'zonaklok --help' for more information.")
+erwartet_format=([de]="unbekannter Platzhalter \"{x}\"" [en]="unknown placeholder \"{x}\"")
+
+mit() {
+    local lang=$1 language=$2 lcall=$3
+    shift 3
+    local umgebung=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES "LANG=$lang")
+    [ "$language" != - ] && umgebung+=("LANGUAGE=$language")
+    [ "$lcall" != - ] && umgebung+=("LC_ALL=$lcall")
+    "${umgebung[@]}" "$@"
+}
+
+for fall in "${faelle[@]}"; do
+    read -r lang language lcall sprache <<<"$fall"
+    name="LANG=$lang LANGUAGE=$language LC_ALL=$lcall"
+    mit "$lang" "$language" "$lcall" "$programm" --help >"$tmp/hilfe" || falsch "$name: --help failed"
+    grep -qF "${erwartet_hilfe[$sprache]}" "$tmp/hilfe" || { falsch "$name: --help not in $sprache"; head -n 2 "$tmp/hilfe"; }
+    mit "$lang" "$language" "$lcall" "$programm" --cost 60 --zone mond 2>"$tmp/fehler"
+    [ $? -eq 2 ] || falsch "$name: a usage error not with status 2"
+    grep -qF "${erwartet_fehler[$sprache]}" "$tmp/fehler" || { falsch "$name: the error line not in $sprache"; cat "$tmp/fehler"; }
+    grep -qxF "${erwartet_rat[$sprache]}" "$tmp/fehler" || { falsch "$name: the hint not in $sprache"; cat "$tmp/fehler"; }
+    mit "$lang" "$language" "$lcall" "$programm" --format "{x}" 2>"$tmp/fehler"
+    grep -qF "${erwartet_format[$sprache]}" "$tmp/fehler" || { falsch "$name: --format's error not in $sprache"; cat "$tmp/fehler"; }
+    mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" >"$tmp/kosten"
+    grep -qxF "${erwartet_summe[$sprache]}" "$tmp/kosten" || { falsch "$name: --cost not in $sprache"; cat "$tmp/kosten"; }
+    mit "$lang" "$language" "$lcall" "$programm" --print --at "1996-07-01 19:00" | head -n 1 >"$tmp/ansicht"
+    grep -qxF "${erwartet_zeitzone[$sprache]}" "$tmp/ansicht" || { falsch "$name: --print not in $sprache"; cat "$tmp/ansicht"; }
+    # Machine output and the face never change with the language.
+    mit "$lang" "$language" "$lcall" "$programm" --json --at "1996-12-27 10:30" >"$tmp/json.$fall"
+    mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/kosten.$fall"
+    mit "$lang" "$language" "$lcall" "$programm" --screenshot "$tmp/bild.$fall.png" --at "1996-12-27 10:30" --layout 768 ||
+        falsch "$name: no screenshot"
+done
+erster="${faelle[0]}"
+for fall in "${faelle[@]}"; do
+    cmp -s "$tmp/json.$erster" "$tmp/json.$fall" || falsch "--json differs between '$erster' and '$fall'"
+    cmp -s "$tmp/kosten.$erster" "$tmp/kosten.$fall" || falsch "--cost --json differs between '$erster' and '$fall'"
+    cmp -s "$tmp/bild.$erster.png" "$tmp/bild.$fall.png" || falsch "the window's face differs between '$erster' and '$fall'"
+done
+
+[ $fehler -eq 0 ] && echo "help and errors in the user's language; JSON and the face the same in all"
+exit $fehler
