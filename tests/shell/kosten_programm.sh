@@ -176,6 +176,8 @@ done
 if command -v strace >/dev/null; then
     (
         trap '' PIPE
+        # LeakSanitizer cannot run under ptrace; the sanitizer build checks leaks everywhere else.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
         strace -qq -f -e trace=write -o "$tmp/strace" "$programm" --json --follow 2>"$tmp/err" | head -n 1 >/dev/null
         exit "${PIPESTATUS[0]}"
     )
