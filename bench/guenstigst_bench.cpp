@@ -22,7 +22,7 @@ void Suche(benchmark::State& state, std::int64_t spanne, std::int64_t dauer, Zon
     }
     state.counters["schritte"] = static_cast<double>(schritte);
 }
-constexpr std::int64_t woche = kAnrufHoechstdauer, tag = 24 * 3600, stunde = 3600;
+constexpr std::int64_t woche = kAnrufHoechstdauer, tag = std::int64_t{24} * 3600, stunde = 3600;
 BENCHMARK_CAPTURE(Suche, SiebenTage_EineStunde_Fern, woche, stunde, Zone::Fern)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Suche, SiebenTage_EineStunde_City, woche, stunde, Zone::City)

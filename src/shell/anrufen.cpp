@@ -72,7 +72,7 @@ int RechnungLauf(const Optionen& o) {
     if (bilanz.fehlerhaft > 0)
         std::fprintf(stderr, "zonaklok: %lld of %lld calls left out of the bill for the reasons above\n",
                      static_cast<long long>(bilanz.fehlerhaft),
-                     static_cast<long long>(bilanz.fehlerhaft + bilanz.anrufe));
+                     static_cast<long long>(bilanz.fehlerhaft) + static_cast<long long>(bilanz.anrufe));
     const int ausgabe = AusgabeBeenden("zonaklok");
     return bilanz.fehlerhaft > 0 || bilanz.lesefehler != 0 ? exitFehler : ausgabe;
 }

@@ -33,10 +33,11 @@ struct Optionen {
     Geometrie geometrie;                  // with --geometry: the clock window's size and place
     std::string anzeige;                  // with --display: the X display, put into DISPLAY
     bool guenstigst = false;              // --cheapest: the cheapest start of a call of dauer
-    std::int64_t spanne = 24 * 3600;      // with --cheapest: --within, the starts looked at in seconds
-    bool rechnung = false;                // --bill: the cost of each call of a file, and the totals
-    std::string rechnungDatei;            // with --bill: the file, "-" for standard input
-    bool csv = false;                     // with --bill: --csv, the calls as CSV
+    std::int64_t spanne =
+        std::int64_t{24} * 3600; // with --cheapest: --within, the starts looked at in seconds
+    bool rechnung = false;       // --bill: the cost of each call of a file, and the totals
+    std::string rechnungDatei;   // with --bill: the file, "-" for standard input
+    bool csv = false;            // with --bill: --csv, the calls as CSV
 };
 
 // Reads argv into optionen. On a usage error returns false and puts one line (without the

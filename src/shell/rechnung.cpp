@@ -360,7 +360,7 @@ private:
 
 // With a call not yet covered, the periods are found for a day beyond its end: a log in the order
 // of time finds them about once a day, not once a call.
-constexpr std::int64_t kVorschau = 24 * 3600;
+constexpr std::int64_t kVorschau = std::int64_t{24} * 3600;
 
 } // namespace
 
