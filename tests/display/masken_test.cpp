@@ -88,13 +88,13 @@ std::string Beschreibung(const Bereich& b) {
            std::to_string(b.y1) + ")";
 }
 
-class SchriftTest : public ::testing::TestWithParam<int> {
+class MaskenTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { ASSERT_EQ(SchriftLaden(schrift, GetParam()), ""); }
     Schrift schrift;
 };
 
-TEST_P(SchriftTest, EveryMaskFitsItsFrameAtEveryLayout) {
+TEST_P(MaskenTest, JedeMaskePasstInIhrenRahmenInJedemLayout) {
     const int s = GetParam();
     for (const Layout& l : Layouts()) {
         struct Posten {
@@ -138,7 +138,7 @@ TEST_P(SchriftTest, EveryMaskFitsItsFrameAtEveryLayout) {
     }
 }
 
-TEST_P(SchriftTest, EveryTextLiesUnderItsMask) {
+TEST_P(MaskenTest, JederTextLiegtUnterSeinerMaske) {
     const int s = GetParam();
     struct Gruppe {
         const char* name;
@@ -176,6 +176,6 @@ TEST_P(SchriftTest, EveryTextLiesUnderItsMask) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skalen, SchriftTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Skalen, MaskenTest, ::testing::Values(1, 2, 3, 4));
 
 } // namespace

@@ -59,7 +59,7 @@ sys_days Montag(int jahr, int monat, int tag) {
     return d - (weekday{d} - Monday);
 }
 
-TEST(Wochenplan, WeeksWithHolidaysAndDaylightSavingChangesAgreeWithTheOracle) {
+TEST(Wochenplan, WochenMitFeiertagenUndZeitumstellungenWieDasOrakel) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const struct {
         int jahr, monat, tag;
@@ -78,7 +78,7 @@ TEST(Wochenplan, WeeksWithHolidaysAndDaylightSavingChangesAgreeWithTheOracle) {
     }
 }
 
-TEST(Wochenplan, EveryWeekOfSomeYearsAgreesWithTheOracle) {
+TEST(Wochenplan, JedeWocheEinigerJahreWieDasOrakel) {
     ZeitzoneWaechter tz("Europe/Berlin");
     for (int jahr : {1996, 1997, 2011, 2038}) {
         for (sys_days montag = Montag(jahr, 1, 1); montag < sys_days{year{jahr + 1} / 1 / 1};
@@ -93,7 +93,7 @@ TEST(Wochenplan, EveryWeekOfSomeYearsAgreesWithTheOracle) {
     }
 }
 
-TEST(Wochenplan, TheDaylightSavingDaysReadInLocalTimeUpTo2400) {
+TEST(Wochenplan, UmstellungstageInOrtszeitBis2400) {
     ZeitzoneWaechter tz("Europe/Berlin");
     for (const int tag : {31, 27}) {
         const int monat = tag == 31 ? 3 : 10;
@@ -113,7 +113,7 @@ TEST(Wochenplan, TheDaylightSavingDaysReadInLocalTimeUpTo2400) {
     }
 }
 
-TEST(Wochenplan, AZoneThatSkipsMidnightBeginsItsDayAtTheFirstSecondThereIs) {
+TEST(Wochenplan, OhneMitternachtBeginntDerTagMitSeinerErstenSekunde) {
     // Sao Paulo began summer time at midnight: 4.11.2018 began at 01:00.
     ZeitzoneWaechter tz("America/Sao_Paulo");
     const Wochenplan plan = WochenplanBerechnen(Lokal(2018, 11, 4, 12));
@@ -126,7 +126,7 @@ TEST(Wochenplan, AZoneThatSkipsMidnightBeginsItsDayAtTheFirstSecondThereIs) {
     EXPECT_EQ(sonntag.ende - sonntag.beginn, 23 * 3600);
 }
 
-TEST(Wochenplan, ADayThatBeginsOffTheMinuteShowsItsSecondCutNotRounded) {
+TEST(Wochenplan, EinTagAbseitsDerMinuteZeigtSeineSekundeAbgeschnitten) {
     // Berlin left its mean time at 00:06:32 CET on Saturday 1 April 1893.
     ZeitzoneWaechter tz("Europe/Berlin");
     const Wochenplan plan = WochenplanBerechnen(Lokal(1893, 3, 31, 12));
@@ -143,7 +143,7 @@ TEST(Wochenplan, ADayThatBeginsOffTheMinuteShowsItsSecondCutNotRounded) {
     EXPECT_STREQ(von, "05:00");
 }
 
-TEST(Wochenplan, ADateTheZoneSkipsKeepsItsColumnWithoutStretches) {
+TEST(Wochenplan, EinUebersprungenesDatumBehaeltSeineSpalteOhneStrecken) {
     // Samoa went from Thursday 29 to Saturday 31 December 2011.
     ZeitzoneWaechter tz("Pacific/Apia");
     const Wochenplan plan = WochenplanBerechnen(Lokal(2011, 12, 29, 12));
@@ -161,7 +161,7 @@ TEST(Wochenplan, ADateTheZoneSkipsKeepsItsColumnWithoutStretches) {
     EXPECT_EQ(plan.tage[4].status.tagart, TAGART_ZWISCHEN_WERKTAG);
 }
 
-TEST(Wochenplan, SteppingStopsAtTheWeeksThatHoldTheCalendarsFirstAndLastDay) {
+TEST(Wochenplan, BlaetternEndetBeiDenWochenDesErstenUndLetztenKalendertags) {
     ZeitzoneWaechter tz("Europe/Berlin");
     // 31.12.9999 is a Friday; 1.1.1583 a Saturday, in the week from Monday 27.12.1582.
     const std::time_t ende = Lokal(9999, 12, 30, 12), anfang = Lokal(1583, 1, 3, 12);
@@ -184,7 +184,7 @@ TEST(Wochenplan, SteppingStopsAtTheWeeksThatHoldTheCalendarsFirstAndLastDay) {
     EXPECT_STREQ(erste.tage[5].status.datum, "01.01.1583");
 }
 
-TEST(Wochenplan, PriceLevelsRunFromTheCheapestMinute) {
+TEST(Wochenplan, PreisstufenBeginnenBeiDerGuenstigstenMinute) {
     const struct {
         Zone zone;
         std::vector<std::int32_t> halbe;

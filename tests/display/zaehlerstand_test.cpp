@@ -31,7 +31,7 @@ Erwartet Orakel(std::time_t beginn, std::int64_t ms, Zone zone) {
     return e;
 }
 
-TEST(Zaehlerstand, ACallIntoTheEveningCountsAsTheCostModelAtEverySecond) {
+TEST(Zaehlerstand, EinAnrufInDenAbendZaehltJedeSekundeWieDasKostenmodell) {
     ZeitzoneWaechter tz("Europe/Berlin");
     // Monday 1.7.1996, 17:59:30, zone Fern: 13,5 s units in the Nachmittagstarif, then 21,5 s.
     const std::time_t beginn = Lokal(1996, 7, 1, 17, 59, 30);
@@ -53,7 +53,7 @@ TEST(Zaehlerstand, ACallIntoTheEveningCountsAsTheCostModelAtEverySecond) {
     EXPECT_EQ(nachher.halbeProTE, 43);
 }
 
-TEST(Zaehlerstand, AUnitCountsFromItsVeryMillisecondAsTheOracleSays) {
+TEST(Zaehlerstand, EineEinheitZaehltAbIhrerErstenMillisekundeWieDasOrakel) {
     ZeitzoneWaechter tz("Europe/Berlin");
     struct Fall {
         std::time_t beginn;

@@ -76,7 +76,7 @@ int WeckrufeIn(std::int64_t ms) {
     return weckrufe;
 }
 
-TEST(Kontextmenue, ARightClickOnTheFaceOpensItAtThePointer) {
+TEST(Kontextmenue, RechtsklickOeffnetEsAmZeiger) {
     ZeitzoneWaechter tz("Europe/Berlin");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
     Maus(hwndRahmen, Mausart::RechtsDruecken, 300, 180);
@@ -113,7 +113,7 @@ TEST(Kontextmenue, ARightClickOnTheFaceOpensItAtThePointer) {
     EXPECT_TRUE(HeadlessPumpen());
 }
 
-TEST(Kontextmenue, EachLineDoesWhatItSays) {
+TEST(Kontextmenue, JedeZeileTutWasSieSagt) {
     ZeitzoneWaechter tz("Europe/Berlin");
     UmgebungsWaechter pfad("PATH", "/nonexistent"); // the help finds no viewer
     struct Fall {
@@ -160,7 +160,7 @@ TEST(Kontextmenue, EachLineDoesWhatItSays) {
     }
 }
 
-TEST(Funktionstasten, F1HelpsAsTheAboutButtonF2OpensTheMeterF3TheWeek) {
+TEST(Funktionstasten, F1HilftWieUeberF2OeffnetDenZaehlerF3DieWoche) {
     ZeitzoneWaechter tz("Europe/Berlin");
     UmgebungsWaechter pfad("PATH", "/nonexistent");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
@@ -213,7 +213,7 @@ protected:
     }
 };
 
-TEST_F(ZaehlerTest, CountsAsTheCostModelAtEveryMomentAndAtTheVeryMillisecondOfEachUnit) {
+TEST_F(ZaehlerTest, ZaehltWieDasKostenmodellJedenAugenblickUndAbDerErstenMillisekundeJederEinheit) {
     const HWND z = Oeffnen(Zone::Fern);
     EXPECT_STREQ(Lesen(z).einheiten, "0");
     EXPECT_STREQ(Lesen(z).takt, "13,5 sek/TE");
@@ -250,7 +250,7 @@ TEST_F(ZaehlerTest, CountsAsTheCostModelAtEveryMomentAndAtTheVeryMillisecondOfEa
     EXPECT_STREQ(a.takt, "21,5 sek/TE");
 }
 
-TEST_F(ZaehlerTest, TheZoneChangesOnlyWhileStoppedAndResetStartsAfresh) {
+TEST_F(ZaehlerTest, ZoneWechseltNurAngehaltenUndZuruecksetzenBeginntNeu) {
     const HWND z = Oeffnen(Zone::City);
     const HWND fern = Knopf(z, 103);
     HeadlessKlicken(fern);
@@ -285,7 +285,7 @@ TEST_F(ZaehlerTest, TheZoneChangesOnlyWhileStoppedAndResetStartsAfresh) {
     EXPECT_STREQ(Lesen(z).beginn, "-");
 }
 
-TEST_F(ZaehlerTest, EscapeAndTheCloseRequestCloseTheMeterNeverTheClock) {
+TEST_F(ZaehlerTest, EscUndSchliessenSchliessenDenZaehlerNieDieUhr) {
     const HWND a = Oeffnen(Zone::City);
     const HWND b = Oeffnen(Zone::Region50);
     EXPECT_EQ(AnzahlMitTitel(kZaehlerTitel), 2);
@@ -300,7 +300,7 @@ TEST_F(ZaehlerTest, EscapeAndTheCloseRequestCloseTheMeterNeverTheClock) {
     EXPECT_TRUE(HeadlessZeitVorruecken(5000)) << "the clock runs on";
 }
 
-TEST_F(ZaehlerTest, WakesOnTheSecondWhileRunningAndNotAtAllWhenStopped) {
+TEST_F(ZaehlerTest, WecktLaufendAufDieSekundeUndAngehaltenNie) {
     const HWND z = Oeffnen(Zone::Region200);
     WinDestroyWindow(hwndRahmen); // the clock's own timer aside
     HeadlessKlicken(Knopf(z, 110));
@@ -316,7 +316,7 @@ TEST_F(ZaehlerTest, WakesOnTheSecondWhileRunningAndNotAtAllWhenStopped) {
     EXPECT_LE(WeckrufeIn(3600000), 2) << "a meter without a call wakes for period changes alone";
 }
 
-TEST(ZaehlerAllein, TheProgramEndsWithItsLastWindow) {
+TEST(ZaehlerAllein, DasProgrammEndetMitSeinemLetztenFenster) {
     ZeitzoneWaechter tz("Europe/Berlin");
     hwndRahmen = 0;
     PlatformHostWaehlen(PlatformHost::Headless);
@@ -340,7 +340,7 @@ protected:
     Uhrfenster uhr{1024, Lokal(1996, 12, 27, 10, 30)};
 };
 
-TEST_F(WocheTest, ShowsTheWeekOfTodayAndStepsWithArrowsAndKeys) {
+TEST_F(WocheTest, ZeigtDieWocheVonHeuteUndBlaettertMitPfeilenUndTasten) {
     const HWND w = WocheOeffnen(Zone::City);
     ASSERT_TRUE(HeadlessPumpen());
     std::time_t montag = 0;
@@ -389,7 +389,7 @@ TEST_F(WocheTest, ShowsTheWeekOfTodayAndStepsWithArrowsAndKeys) {
     EXPECT_TRUE(HeadlessInfo(hwndRahmen).existiert);
 }
 
-TEST_F(WocheTest, TheMarkOfTheMomentMovesOnceAMinuteAndTheWeekFollowsMonday) {
+TEST_F(WocheTest, DieMarkeRuecktJedeMinuteUndDieWocheFolgtDemMontag) {
     const HWND w = WocheOeffnen(Zone::City);
     WinDestroyWindow(hwndRahmen); // the clock's own timer aside
     ASSERT_TRUE(HeadlessPumpen());
@@ -403,7 +403,7 @@ TEST_F(WocheTest, TheMarkOfTheMomentMovesOnceAMinuteAndTheWeekFollowsMonday) {
     EXPECT_EQ(montag, Lokal(1996, 12, 30));
 }
 
-TEST(WocheJson, TheWeekOfThePlanInUtf8WithTheCataloguesDigits) {
+TEST(WocheJson, DieWocheDesPlansInUtf8MitDenZiffernDesKatalogs) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const std::time_t moment = Lokal(1996, 12, 27, 10, 30);
     const nlohmann::json j = nlohmann::json::parse(WocheJson(moment, Zone::Region200));
@@ -437,7 +437,7 @@ TEST(WocheJson, TheWeekOfThePlanInUtf8WithTheCataloguesDigits) {
     EXPECT_EQ(j["tage"][0]["abschnitte"][2]["sekProTE"].dump(), "22.5");
 }
 
-TEST(Befehlszeile, TheMeterAndTheWeekTakeTheirOptionsAndRefuseTheRest) {
+TEST(Befehlszeile, ZaehlerUndWocheNehmenIhreOptionenUndWeisenDenRestAb) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const struct {
         std::vector<std::string> worte;
