@@ -103,7 +103,8 @@ int Zeilen(const Optionen& o) {
 
 int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Desktop);
-    PlatformHelferVerzeichnis(ZONAKLOK_HELFER); // the help viewer of an installed clock
+    PlatformAnwendungsname("de.zonaklok.zonaklok"); // the desktop entry's name: its icon and launcher
+    PlatformHelferVerzeichnis(ZONAKLOK_HELFER);     // the help viewer of an installed clock
     PlatformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);
     UhrGeometrieFestlegen(o.geometrie);

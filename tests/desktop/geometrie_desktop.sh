@@ -74,7 +74,7 @@ if command -v weston >/dev/null && command -v weston-debug >/dev/null; then
         until grep -q . "$artefakte/wayland.err" || [ $SECONDS -ge $ende ]; do sleep 0.1; done
         [ "$(cat "$artefakte/wayland.err")" = "zonaklok: on Wayland the compositor places the window; --geometry's place is not used" ] ||
             melde "on Wayland: $(cat "$artefakte/wayland.err")"
-        [ "$(fenster_anzahl zonaklok)" -ge 1 ] || melde "on Wayland: no window"
+        [ "$(fenster_anzahl de.zonaklok.zonaklok)" -ge 1 ] || melde "on Wayland: no window"
         kill "$pid"
         exit $fehler
     ) || fehler=1

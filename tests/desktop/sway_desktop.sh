@@ -24,19 +24,19 @@ XDG_ACTIVATION_TOKEN=zk-starter als_benutzer "$uhr" --at "1996-12-27 10:30:00" >
 pid=$!
 sway_pids+=("$pid")
 
-uhr_id=$(fenster_warten zonaklok "$titel_uhr") || { melde "no clock window under sway"; exit 1; }
-rand=$(fenster_liste zonaklok | awk -F'\t' '{ print $4; exit }')
+uhr_id=$(fenster_warten de.zonaklok.zonaklok "$titel_uhr") || { melde "no clock window under sway"; exit 1; }
+rand=$(fenster_liste de.zonaklok.zonaklok | awk -F'\t' '{ print $4; exit }')
 [ "$rand" = normal ] || melde "the clock's border is '$rand': sway does not decorate it (server-side decoration not used)"
 fokus_geben "$uhr_id" || melde "sway does not give the clock the keyboard"
 
 echo "== F2 opens the meter; the clock focused again keeps its keys"
 tasten F2
-zaehler_id=$(fenster_warten zonaklok "$titel_zaehler") || melde "F2 opened no meter"
+zaehler_id=$(fenster_warten de.zonaklok.zonaklok "$titel_zaehler") || melde "F2 opened no meter"
 fokus_geben "$uhr_id" || melde "the clock does not get the keyboard back"
 
 echo "== F3 and F1 in the re-focused clock"
 tasten F3
-fenster_warten zonaklok "$titel_woche" >/dev/null || melde "F3 in the re-focused clock opened no week overview"
+fenster_warten de.zonaklok.zonaklok "$titel_woche" >/dev/null || melde "F3 in the re-focused clock opened no week overview"
 fokus_geben "$uhr_id" || melde "the clock does not get the keyboard back after F3"
 tasten F1
 fenster_warten zonaklok-view "" >/dev/null || melde "F1 in the re-focused clock opened no viewer"
@@ -47,7 +47,7 @@ token=$(tr '\0' '\n' <"/proc/${betrachter:-0}/environ" 2>/dev/null | sed -n 's/^
 [ -n "$token" ] && [ "$token" != zk-starter ] || melde "the viewer's activation token: '$token'"
 fokus_geben "$uhr_id" || melde "the clock does not get the keyboard back after F1"
 bildschirm_foto "$artefakte/sway.png" || melde "no screenshot of sway"
-fenster_liste zonaklok >"$artefakte/fenster.txt"
+fenster_liste de.zonaklok.zonaklok >"$artefakte/fenster.txt"
 fenster_liste zonaklok-view >>"$artefakte/fenster.txt"
 while IFS=$'\t' read -r id name fokus rand; do
     [ "$rand" = normal ] || melde "'$name' has border '$rand', expected sway's title bar"
@@ -58,7 +58,7 @@ tasten Return
 warten_auf "$pid"
 status=$?
 [ "$status" -eq 0 ] || melde "the clock ended with $status after Return (124: it did not end)"
-[ -z "$(fenster_id zonaklok "$titel_zaehler")" ] || melde "the meter outlived the clock"
+[ -z "$(fenster_id de.zonaklok.zonaklok "$titel_zaehler")" ] || melde "the meter outlived the clock"
 [ ! -s "$artefakte/uhr.stderr" ] || melde "stderr: $(cat "$artefakte/uhr.stderr")"
 
 [ $fehler -eq 0 ] && echo "sway desktop: all checks pass"

@@ -41,13 +41,13 @@ echo "== the clock on a 1024x768 output"
 weston_starten 1024 768 || { melde "Weston"; exit 1; }
 "$uhr" --at "$moment" 2>"$artefakte/uhr.stderr" &
 pid=$!
-if lage=$(fenster_warten zonaklok); then
+if lage=$(fenster_warten de.zonaklok.zonaklok); then
     read -r x0 y0 x1 y1 <<<"$lage"
     [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "client area $((x1 - x0))x$((y1 - y0)), expected 510x338"
-    titel=$(fenster_titel zonaklok)
+    titel=$(fenster_titel de.zonaklok.zonaklok)
     [ "$titel" = "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996" ] || melde "title '$titel'"
     foto="$artefakte/uhr-wayland.png"
-    warten_auf_farbe zonaklok 4 4 "srgb(204,204,204)" "$foto" || melde "window not painted"
+    warten_auf_farbe de.zonaklok.zonaklok 4 4 "srgb(204,204,204)" "$foto" || melde "window not painted"
     bildschirm_foto "$artefakte/bildschirm-wayland.png" || melde "no screenshot of the output"
     # No drawing toolkit: the window system draws the title bar itself.
     toolkit=$(grep -oE 'lib(cairo|pango|harfbuzz|glib|gio|gobject|dbus|systemd|gcrypt|X11|xcb|decor)[^ /]*' "/proc/$pid/maps" | sort -u)
@@ -60,7 +60,7 @@ if lage=$(fenster_warten zonaklok); then
     getickt=0
     ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
-        fenster_foto zonaklok "$artefakte/uhr-spaeter.png" &&
+        fenster_foto de.zonaklok.zonaklok "$artefakte/uhr-spaeter.png" &&
             convert "$artefakte/uhr-spaeter.png" -crop "120x24+80+48" +repage "$artefakte/zeit-nachher.png" &&
             [ "$(compare -metric AE "$zeit_vorher" "$artefakte/zeit-nachher.png" null: 2>&1)" != "0" ] &&
             { getickt=1; break; }
@@ -73,7 +73,7 @@ if lage=$(fenster_warten zonaklok); then
     status=$?
     [ "$status" -eq 143 ] || melde "exit status $status after SIGTERM, expected 143"
     [ ! -s "$artefakte/uhr.stderr" ] || melde "stderr: $(cat "$artefakte/uhr.stderr")"
-    [ -z "$(fenster_lage zonaklok)" ] || melde "the window outlived the clock"
+    [ -z "$(fenster_lage de.zonaklok.zonaklok)" ] || melde "the window outlived the clock"
 else
     melde "no clock window on Wayland"
     kill "$pid"
@@ -143,7 +143,7 @@ fi
 echo "== the lost connection"
 "$uhr" --at "$moment" 2>"$artefakte/verloren.stderr" &
 pid=$!
-if fenster_warten zonaklok >/dev/null; then
+if fenster_warten de.zonaklok.zonaklok >/dev/null; then
     kill -TERM "${weston_pids[@]}"
     warten_auf "$pid"
     status=$?
@@ -182,11 +182,11 @@ echo "== the clock on a doubled output (1024x768 logical at scale 2)"
 weston_starten 1024 768 2 || { melde "Weston at scale 2"; exit 1; }
 "$uhr" --at "$moment" 2>"$artefakte/uhr2.stderr" &
 pid=$!
-if lage=$(fenster_warten zonaklok); then
+if lage=$(fenster_warten de.zonaklok.zonaklok); then
     read -r x0 y0 x1 y1 <<<"$lage"
     [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "at scale 2: $((x1 - x0))x$((y1 - y0)) logical, expected 510x338"
     foto="$artefakte/uhr-wayland-2.png"
-    warten_auf_farbe zonaklok 8 8 "srgb(204,204,204)" "$foto" 2 || melde "window not painted at scale 2"
+    warten_auf_farbe de.zonaklok.zonaklok 8 8 "srgb(204,204,204)" "$foto" 2 || melde "window not painted at scale 2"
     [ "$(identify -format %wx%h "$foto")" = "1020x676" ] || melde "at scale 2: $(identify -format %wx%h "$foto") pixels"
     vergleiche_mit_bildschirmfoto "$foto" 2 uhr-wayland-2
     kill -TERM "$pid"
