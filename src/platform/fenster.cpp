@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -458,6 +461,36 @@ void AllesDarstellen(Fenstersystem& system) {
     }
 }
 
+bool Warten(Fenstersystem& system, std::int64_t bisMs) {
+    Host& host = *system.host;
+    const int anschluss = host.Anschluss();
+    if (anschluss < 0) return host.Ueberspringen(bisMs);
+    if (const std::int64_t eigener = host.Termin(); eigener >= 0 && (bisMs < 0 || eigener < bisMs))
+        bisMs = eigener;
+    const short ereignisse = host.VorDemWarten(system);
+    short angekommen = 0;
+    if (ereignisse != 0) {
+        // One millisecond late rather than early: waking before the deadline costs a second wake.
+        const int frist =
+            bisMs < 0 ? -1
+                      : static_cast<int>(std::clamp<std::int64_t>(bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
+        angekommen = AnschlussAbwarten(anschluss, ereignisse, frist);
+    }
+    host.NachDemWarten(system, angekommen);
+    return true;
+}
+
+short AnschlussAbwarten(int anschluss, short ereignisse, int fristMs) {
+    pollfd warten{anschluss, ereignisse, 0};
+    return poll(&warten, 1, fristMs) > 0 ? warten.revents : short{0};
+}
+
+void VerbindungVerloren() {
+    std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
+    std::fflush(stderr);
+    _exit(1);
+}
+
 void VorratErschoepft(Fenstersystem& system, Vorrat vorrat) {
     bool& gemeldet = system.erschoepft[static_cast<std::size_t>(vorrat)];
     if (gemeldet) return;
@@ -815,8 +848,7 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
     for (;;) {
         if (NachrichtNehmen(*system, *pqmsg)) return pqmsg->msg != WM_QUIT;
         AllesDarstellen(*system);
-        if (!system->host->Warten(*system, NaechsterTermin(*system)))
-            NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0);
+        if (!Warten(*system, NaechsterTermin(*system))) NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0);
     }
 }
 

@@ -1,4 +1,13 @@
 // The headless host: windows in memory, a virtual clock, input from the caller; and its test API.
+//
+// What it does:
+//  [x] Frames as buffers in memory, read back as pixels or PNG (headless.h).
+//  [x] Virtual time: it has no connection, so the wait jumps to the next deadline; tests move it.
+//  [x] Keys, pointer, wheel, resizing, the keyboard moving between frames, a work area: injected.
+//  [x] A window manager's keyboard rule: asked for, given (or refused); the topmost frame left
+//      gets it when the active one goes.
+// What it cannot:
+//  [ ] Show anything on a screen, or take input other than what a test hands it.
 #include "platform/headless.h"
 #include "platform/kern.h"
 #include "platform/pngdatei.h"
@@ -49,8 +58,9 @@ public:
         if (Zustand().headlessArbeitsplatzGesetzt) platz = Zustand().headlessArbeitsplatz;
     }
 
-    // Sleeping is jumping ahead to the deadline; without one nothing can ever happen.
-    bool Warten(Fenstersystem&, std::int64_t bisMs) override {
+    // No connection: sleeping is jumping ahead to the deadline; without one nothing can ever
+    // happen.
+    bool Ueberspringen(std::int64_t bisMs) override {
         if (bisMs < 0) return false;
         jetztMs = std::max(jetztMs, bisMs);
         return true;

@@ -1,8 +1,21 @@
 // The Wayland host: each frame is an xdg toplevel shown from two wl_shm buffers, decorated by the
 // compositor where it offers to (xdg-decoration), else by the host's own title bar and border
-// (four subsurfaces around it); keys through xkbcommon, the pointer and its wheel; one poll() on
-// the display connection. The compositor places the windows: a Wayland client cannot, so the
-// frame's position is not used.
+// (four subsurfaces around it). Built as the module zk_host_wayland.so (kern.h).
+//
+// What it does:
+//  [x] Frames as xdg toplevels, fixed size or resizable (min/max size), title, app id, close;
+//      the own decoration moves, resizes and closes the window and opens the window menu.
+//  [x] Two buffers in shared memory, only the changed pixels damaged; buffer scale where it
+//      matches the output's, else the compositor scales.
+//  [x] Keys through xkbcommon with the client's own key repetition; left and right button, the
+//      wheel (notches or continuous motion), the pointer picture from the cursor theme.
+//  [x] The keyboard as the compositor gives it (wl_keyboard.enter/leave), requests for it and
+//      tokens for started programs (xdg_activation_v1, XDG_ACTIVATION_TOKEN).
+//  [x] Input waits in a backlog while the queue is full; nothing is read meanwhile.
+// What it cannot:
+//  [ ] Place a window: the compositor does (the frame's position is not used); no work area.
+//  [ ] Fractional scale, several outputs' scales (the first output's counts), output changes at
+//      run time; input methods, the clipboard, the middle button.
 #include "platform/host_wayland.h"
 
 #include "platform/cp437.h"
@@ -27,7 +40,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -41,7 +53,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFarbe = 0xFFFFFF;
 constexpr std::uint32_t kDeckend = 0xFF000000;
 
 // One wheel notch in the continuous units of wl_pointer.axis.
@@ -74,29 +85,7 @@ USHORT WaylandUmschalter(bool shift, bool ctrl, bool alt) {
 
 int WaylandPufferSkala(int skala, int ausgabeSkala) { return skala == ausgabeSkala ? skala : 1; }
 
-Flaeche WaylandGeaendert(const Bildpuffer& bild, const std::uint32_t* alt, Flaeche f) {
-    f = Schnitt(f, {0, 0, bild.breite, bild.hoehe});
-    if (f.Leer()) return {};
-    Flaeche g{f.x1, f.y1, f.x0, f.y0}; // grows from nothing
-    for (int zeile = f.y0; zeile < f.y1; ++zeile) {
-        const std::size_t anfang = static_cast<std::size_t>(zeile) * bild.breite;
-        const std::uint32_t* neu = &bild.pixel[anfang];
-        const std::uint32_t* vorher = alt + anfang;
-        int links = f.x0;
-        while (links < f.x1 && neu[links] == (vorher[links] & kFarbe)) ++links;
-        if (links == f.x1) continue;
-        int rechts = f.x1;
-        while (neu[rechts - 1] == (vorher[rechts - 1] & kFarbe)) --rechts;
-        g = {std::min(g.x0, links), std::min(g.y0, zeile), std::max(g.x1, rechts), std::max(g.y1, zeile + 1)};
-    }
-    return g.Leer() ? Flaeche{} : g;
-}
-
 namespace {
-
-bool Platz(const Fenstersystem& system) {
-    return kSchlangeKapazitaet - system.schlangeAnzahl >= WaylandRueckstau::kReserve;
-}
 
 void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
     switch (e.art) {
@@ -119,14 +108,14 @@ void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
 
 void WaylandRueckstau::Liefern(Fenstersystem& system, const WaylandEingabe& eingabe) {
     Nachliefern(system);
-    if (anzahl_ == 0 && Platz(system)) return Zustellen(system, eingabe);
+    if (anzahl_ == 0 && EingabePlatz(system)) return Zustellen(system, eingabe);
     if (anzahl_ == kKapazitaet) return; // more than a read can bring: not reached
     eingaben_[static_cast<std::size_t>((anfang_ + anzahl_) % kKapazitaet)] = eingabe;
     ++anzahl_;
 }
 
 void WaylandRueckstau::Nachliefern(Fenstersystem& system) {
-    while (anzahl_ > 0 && Platz(system)) {
+    while (anzahl_ > 0 && EingabePlatz(system)) {
         Zustellen(system, eingaben_[static_cast<std::size_t>(anfang_)]);
         anfang_ = (anfang_ + 1) % kKapazitaet;
         --anzahl_;
@@ -225,11 +214,6 @@ struct Wiederholung {
 // went wrong.
 void Stumm(const char*, va_list) {}
 void XkbStumm(xkb_context*, xkb_log_level, const char*, va_list) {}
-
-[[noreturn]] void Verloren() {
-    std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
-    std::_Exit(1);
-}
 
 class WaylandHost final : public Host {
 public:
@@ -361,22 +345,28 @@ public:
         system_ = &system;
         rueckstau_.Nachliefern(system);
         Wiederholen();
-        if (rueckstau_.Leer()) Lesen(0);
+        if (!rueckstau_.Leer()) return;
+        const short ereignisse = LesenVorbereiten();
+        LesenBeenden(ereignisse ? AnschlussAbwarten(wl_display_get_fd(anzeige_), ereignisse, 0) : short{0});
     }
 
-    bool Warten(Fenstersystem& system, std::int64_t bisMs) override {
+    int Anschluss() override { return wl_display_get_fd(anzeige_); }
+
+    // Nothing is read while input waits in the backlog: the compositor holds back the rest.
+    short VorDemWarten(Fenstersystem& system) override {
         system_ = &system;
         rueckstau_.Nachliefern(system);
-        if (!rueckstau_.Leer() || system.schlangeAnzahl > 0) return true;
-        std::int64_t bis = bisMs;
-        if (wiederholung_.aktiv) bis = bis < 0 ? wiederholung_.faellig : std::min(bis, wiederholung_.faellig);
-        // One millisecond late rather than early: waking before the deadline costs a second wake.
-        const int frist =
-            bis < 0 ? -1 : static_cast<int>(std::clamp<std::int64_t>(bis - UhrMonotonMs() + 1, 0, INT_MAX));
-        Lesen(frist);
-        Wiederholen();
-        return true;
+        if (!rueckstau_.Leer() || system.schlangeAnzahl > 0) return 0;
+        return LesenVorbereiten();
     }
+
+    void NachDemWarten(Fenstersystem&, short angekommen) override {
+        if (lesen_ == Lesen::Nicht) return;
+        LesenBeenden(angekommen);
+        Wiederholen();
+    }
+
+    std::int64_t Termin() override { return wiederholung_.aktiv ? wiederholung_.faellig : -1; }
 
     // Asks the compositor to give the new frame the keyboard, with a token for the user's input
     // that opened it; the compositor may refuse, and keys then stay where it sends them.
@@ -406,7 +396,7 @@ public:
         xdg_activation_token_v1_add_listener(token, &kToken, &antwort);
         xdg_activation_token_v1_commit(token);
         while (!antwort.fertig)
-            if (wl_display_roundtrip_queue(anzeige_, schlange) < 0) Verloren();
+            if (wl_display_roundtrip_queue(anzeige_, schlange) < 0) VerbindungVerloren();
         xdg_activation_token_v1_destroy(token);
         wl_proxy_wrapper_destroy(aktivierung);
         wl_event_queue_destroy(schlange);
@@ -427,33 +417,37 @@ private:
         return anzeige + ": " + std::strerror(fehler);
     }
 
-    // Waits up to frist milliseconds (-1: no limit) for the display, reads what came and handles it.
-    void Lesen(int frist) {
+    // Readies the display to be read and sends what is buffered: the poll() events to wait for,
+    // or 0 when events read earlier wait in the queue (they come first, without a wait).
+    short LesenVorbereiten() {
         if (wl_display_prepare_read(anzeige_) != 0) {
-            // Events read earlier wait in the queue: they come first.
-            Verteilen();
-            return;
+            lesen_ = Lesen::Verteilen;
+            return 0;
         }
-        bool schreiben = false;
-        if (wl_display_flush(anzeige_) < 0) {
-            if (errno != EAGAIN) {
-                wl_display_cancel_read(anzeige_);
-                Verloren();
-            }
-            schreiben = true; // the socket is full: wait until it takes the rest
-        }
-        pollfd warten{wl_display_get_fd(anzeige_), static_cast<short>(POLLIN | (schreiben ? POLLOUT : 0)), 0};
-        const int bereit = poll(&warten, 1, frist);
-        if (bereit > 0 && (warten.revents & (POLLIN | POLLERR | POLLHUP))) {
-            if (wl_display_read_events(anzeige_) < 0) Verloren();
-        } else {
+        lesen_ = Lesen::Vorbereitet;
+        if (wl_display_flush(anzeige_) >= 0) return POLLIN;
+        if (errno != EAGAIN) {
             wl_display_cancel_read(anzeige_);
+            VerbindungVerloren();
         }
+        return POLLIN | POLLOUT; // the socket is full: wait until it takes the rest
+    }
+
+    // Reads what came (angekommen: the poll() events) and handles it.
+    void LesenBeenden(short angekommen) {
+        if (lesen_ == Lesen::Vorbereitet) {
+            if (angekommen & (POLLIN | POLLERR | POLLHUP)) {
+                if (wl_display_read_events(anzeige_) < 0) VerbindungVerloren();
+            } else {
+                wl_display_cancel_read(anzeige_);
+            }
+        }
+        lesen_ = Lesen::Nicht;
         Verteilen();
     }
 
     void Verteilen() {
-        if (wl_display_dispatch_pending(anzeige_) < 0) Verloren();
+        if (wl_display_dispatch_pending(anzeige_) < 0) VerbindungVerloren();
     }
 
     // ---- Frames ----
@@ -718,7 +712,7 @@ private:
         const std::uint32_t* gezeigt = n.gezeigt >= 0 ? n.puffer[n.gezeigt].pixel : nullptr;
         for (int i = 0; i < n.ausstehend.anzahl; ++i) {
             const Flaeche f = Schnitt(n.ausstehend.flaechen[i], alles);
-            const Flaeche g = gezeigt ? WaylandGeaendert(quelle, gezeigt, f) : f;
+            const Flaeche g = gezeigt ? Geaendert(quelle, gezeigt, n.breite, f) : f;
             if (!g.Leer()) schaden[anzahl++] = g;
         }
         if (anzahl == 0) {
@@ -1224,25 +1218,46 @@ private:
 
     // ---- Listener tables ----
 
-    static constexpr wl_registry_listener kRegistry = {Global, GlobalWeg};
-    static constexpr wl_output_listener kAusgabe = {AusgabeGeometrie, AusgabeModus, AusgabeFertig,
-                                                    AusgabeSkala,     AusgabeName,  AusgabeName};
-    static constexpr zxdg_output_v1_listener kXdgAusgabe = {XdgPosition, XdgGroesse, XdgFertig, XdgName,
-                                                            XdgName};
-    static constexpr wl_seat_listener kSitz = {Faehigkeiten, SitzName};
-    static constexpr wl_keyboard_listener kTastatur = {Belegung, TastaturBetreten,    TastaturVerlassen,
-                                                       Taste,    UmschalterGeaendert, Wiederholrate};
-    static constexpr wl_pointer_listener kZeiger = {ZeigerBetreten, ZeigerVerlassen, ZeigerBewegt, Knopf,
-                                                    Achse,          ZeigerFrame,     AchsenQuelle, AchseHalt,
-                                                    AchseRasten,    AchseWert120};
-    static constexpr wl_buffer_listener kPuffer = {Freigegeben};
-    static constexpr xdg_wm_base_listener kWmBasis = {Ping};
-    static constexpr xdg_surface_listener kXdgFlaeche = {Konfigurieren};
-    static constexpr xdg_toplevel_listener kToplevel = {ToplevelKonfigurieren, ToplevelSchliessen,
-                                                        ToplevelGrenzen, ToplevelFaehigkeiten};
-    static constexpr zxdg_toplevel_decoration_v1_listener kServerDeko = {ServerDeko};
-    static constexpr xdg_activation_token_v1_listener kAnfrage = {AnfrageFertig};
-    static constexpr xdg_activation_token_v1_listener kToken = {TokenFertig};
+    // Every event has a handler: libwayland calls an empty entry and crashes.
+    static constexpr wl_registry_listener kRegistry = {.global = Global, .global_remove = GlobalWeg};
+    static constexpr wl_output_listener kAusgabe = {.geometry = AusgabeGeometrie,
+                                                    .mode = AusgabeModus,
+                                                    .done = AusgabeFertig,
+                                                    .scale = AusgabeSkala,
+                                                    .name = AusgabeName,
+                                                    .description = AusgabeName};
+    static constexpr zxdg_output_v1_listener kXdgAusgabe = {.logical_position = XdgPosition,
+                                                            .logical_size = XdgGroesse,
+                                                            .done = XdgFertig,
+                                                            .name = XdgName,
+                                                            .description = XdgName};
+    static constexpr wl_seat_listener kSitz = {.capabilities = Faehigkeiten, .name = SitzName};
+    static constexpr wl_keyboard_listener kTastatur = {.keymap = Belegung,
+                                                       .enter = TastaturBetreten,
+                                                       .leave = TastaturVerlassen,
+                                                       .key = Taste,
+                                                       .modifiers = UmschalterGeaendert,
+                                                       .repeat_info = Wiederholrate};
+    static constexpr wl_pointer_listener kZeiger = {.enter = ZeigerBetreten,
+                                                    .leave = ZeigerVerlassen,
+                                                    .motion = ZeigerBewegt,
+                                                    .button = Knopf,
+                                                    .axis = Achse,
+                                                    .frame = ZeigerFrame,
+                                                    .axis_source = AchsenQuelle,
+                                                    .axis_stop = AchseHalt,
+                                                    .axis_discrete = AchseRasten,
+                                                    .axis_value120 = AchseWert120};
+    static constexpr wl_buffer_listener kPuffer = {.release = Freigegeben};
+    static constexpr xdg_wm_base_listener kWmBasis = {.ping = Ping};
+    static constexpr xdg_surface_listener kXdgFlaeche = {.configure = Konfigurieren};
+    static constexpr xdg_toplevel_listener kToplevel = {.configure = ToplevelKonfigurieren,
+                                                        .close = ToplevelSchliessen,
+                                                        .configure_bounds = ToplevelGrenzen,
+                                                        .wm_capabilities = ToplevelFaehigkeiten};
+    static constexpr zxdg_toplevel_decoration_v1_listener kServerDeko = {.configure = ServerDeko};
+    static constexpr xdg_activation_token_v1_listener kAnfrage = {.done = AnfrageFertig};
+    static constexpr xdg_activation_token_v1_listener kToken = {.done = TokenFertig};
 
     wl_display* anzeige_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -1263,6 +1278,9 @@ private:
     std::vector<std::unique_ptr<Nativ>> fenster_;
     Fenstersystem* system_ = nullptr;
     WaylandRueckstau rueckstau_;
+    // Between the steps of a read: nothing to finish, events read earlier to dispatch, or a
+    // prepared read to finish or cancel.
+    enum class Lesen { Nicht, Verteilen, Vorbereitet } lesen_ = Lesen::Nicht;
 
     wl_keyboard* tastatur_ = nullptr;
     xkb_context* xkb_ = nullptr;

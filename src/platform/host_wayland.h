@@ -1,5 +1,5 @@
 // The Wayland host's translations of input and scale, without a compositor: pointer
-// positions, wheel notches, the buffer scale, the changed part of a picture, and the backlog that
+// positions, wheel notches, the buffer scale, and the backlog that
 // holds input while the message queue is full. The host itself is behind ZkHostErzeugen.
 #pragma once
 
@@ -32,10 +32,6 @@ int WaylandRadSchritte(WaylandRad& rad);
 // where the drawing matches it (sharp, the usual size), else 1 (the compositor scales).
 int WaylandPufferSkala(int skala, int ausgabeSkala);
 
-// The smallest area within f where the picture differs from alt (a picture of the same size whose
-// top byte does not count); empty if nothing differs.
-Flaeche WaylandGeaendert(const Bildpuffer& bild, const std::uint32_t* alt, Flaeche f);
-
 // One piece of input for the core.
 struct WaylandEingabe {
     // Fokus: the desktop gave the frame the keyboard (erhalten) or took it.
@@ -61,10 +57,8 @@ public:
     bool Leer() const { return anzahl_ == 0; }
 
     // More than one read from the display can hold (4096 bytes, 16 at least for an event that
-    // makes input).
+    // makes input). It hands on while the queue has room (EingabePlatz).
     static constexpr int kKapazitaet = 256;
-    // The most messages one piece of input makes (a flung wheel).
-    static constexpr int kReserve = 8;
 
 private:
     std::array<WaylandEingabe, kKapazitaet> eingaben_{};

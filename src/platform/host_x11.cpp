@@ -1,7 +1,23 @@
 // The X11 host on xcb: each frame is a top-level window showing its client area; X events become
 // messages. Built as the module zk_host_x11.so and loaded when the first window opens (kern.h).
+//
+// What it does:
+//  [x] Frames as top-level windows at the place asked for, fixed size or resizable (ICCCM size
+//      hints), title (WM_NAME, _NET_WM_NAME), class, icon (_NET_WM_ICON), close (WM_DELETE_WINDOW).
+//  [x] Pictures through shared memory (MIT-SHM) for large areas, plain requests for small ones;
+//      only pixels that differ from the shadow are sent. 16-bit screens through xcb-image (slow).
+//  [x] Keys through xkbcommon (layout fetched at the first key), left and right button, wheel.
+//  [x] The keyboard as the window manager gives it (FocusIn/Out), requests for it
+//      (_NET_ACTIVE_WINDOW with the user's time), DESKTOP_STARTUP_ID in and out.
+//  [x] The work area (_NET_WORKAREA) and the decoration (_NET_FRAME_EXTENTS); scale from
+//      GDK_SCALE or Xft.dpi.
+// What it cannot:
+//  [ ] Several screens beyond the default one, RandR changes of the screen's size at run time.
+//  [ ] Input methods (compose keys work through xkbcommon, no XIM), the middle button, the
+//      clipboard, drag and drop, pointer shapes.
 #include "platform/cp437.h"
 #include "platform/kern.h"
+#include "platform/meldung.h"
 #include "platform/uhr.h"
 #include "platform/xkbtasten.h"
 
@@ -18,12 +34,9 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -40,18 +53,6 @@ namespace {
 constexpr int kShmAb = 16384;
 // The buffer that gathers the rows of a plain image request, allocated once.
 constexpr std::size_t kSendepuffer = std::size_t{256} * 1024;
-
-// At most 60 characters of a value for an error line (a UTF-8 sequence is never cut), "…" after
-// a longer one.
-std::string Gekuerzt(std::string wert) {
-    std::size_t laenge = 0, zeichen = 0;
-    while (laenge < wert.size() && zeichen < 60) {
-        ++laenge;
-        while (laenge < wert.size() && (static_cast<unsigned char>(wert[laenge]) & 0xC0) == 0x80) ++laenge;
-        ++zeichen;
-    }
-    return laenge < wert.size() ? wert.substr(0, laenge) + "\u2026" : wert;
-}
 
 // A title for WM_NAME, which is Latin-1; _NET_WM_NAME carries it whole in UTF-8.
 std::string Latin1(const std::string& cp437) {
@@ -241,12 +242,7 @@ public:
         const Flaeche alles =
             Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe}, {0, 0, n->breite, n->hoehe});
         if (n->ganz) {
-            Beschreiben(*n);
-            for (int zeile = alles.y0; zeile < alles.y1; ++zeile)
-                std::memcpy(n->schatten + static_cast<std::size_t>(zeile) * n->breite,
-                            &bild.puffer.pixel[static_cast<std::size_t>(zeile) * bild.puffer.breite],
-                            static_cast<std::size_t>(alles.x1 - alles.x0) * 4);
-            Senden(*n, alles);
+            Uebertragen(bild.puffer, *n, alles);
             n->ganz = false;
             n->aufgedeckt = {};
             return;
@@ -256,10 +252,11 @@ public:
             n->aufgedeckt = {};
         }
         for (int i = 0; i < bild.schmutz.anzahl; ++i) {
+            // Only what differs from the shadow: a refresh that redraws the same texts sends
+            // nothing again.
             const Flaeche schmutz = Schnitt(bild.schmutz.flaechen[static_cast<std::size_t>(i)], alles);
-            if (schmutz.Leer()) continue;
-            const Flaeche geaendert = Uebertragen(bild.puffer, *n, schmutz);
-            if (!geaendert.Leer()) Senden(*n, geaendert);
+            const Flaeche geaendert = Geaendert(bild.puffer, n->schatten, n->breite, schmutz);
+            if (!geaendert.Leer()) Uebertragen(bild.puffer, *n, geaendert);
         }
     }
 
@@ -280,26 +277,18 @@ public:
         VerbindungPruefen();
     }
 
-    // Sleeps in poll() on the connection until an event arrives or the next timer falls due.
-    bool Warten(Fenstersystem& system, std::int64_t bisMs) override {
+    int Anschluss() override { return xcb_get_file_descriptor(verbindung_); }
+
+    short VorDemWarten(Fenstersystem&) override {
         xcb_flush(verbindung_);
         VerbindungPruefen();
         // Events read along with an answer are in the library's queue, not in the socket.
         if (vorgemerkt_.empty())
             if (xcb_generic_event_t* e = xcb_poll_for_queued_event(verbindung_)) vorgemerkt_.push_back(e);
-        if (vorgemerkt_.empty()) {
-            // One millisecond late rather than early: waking before the deadline costs a second wake.
-            const int frist =
-                bisMs < 0
-                    ? -1
-                    : static_cast<int>(std::clamp<std::int64_t>(bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
-            pollfd warten{xcb_get_file_descriptor(verbindung_), POLLIN, 0};
-            while (poll(&warten, 1, frist) < 0 && errno == EINTR) {
-            }
-        }
-        Abholen(system);
-        return true;
+        return vorgemerkt_.empty() ? short{POLLIN} : short{0};
     }
+
+    void NachDemWarten(Fenstersystem& system, short) override { Abholen(system); }
 
     // EWMH: a window manager decides, asked with _NET_ACTIVE_WINDOW from an application (source
     // 1) with the user's time and the window of ours that has the keyboard now. Without one, the
@@ -511,9 +500,7 @@ private:
             }
             const std::int64_t rest = frist - UhrMonotonMs();
             if (rest <= 0 || xcb_connection_has_error(verbindung_)) return;
-            pollfd warten{xcb_get_file_descriptor(verbindung_), POLLIN, 0};
-            while (poll(&warten, 1, static_cast<int>(rest)) < 0 && errno == EINTR) {
-            }
+            AnschlussAbwarten(xcb_get_file_descriptor(verbindung_), POLLIN, static_cast<int>(rest));
         }
     }
 
@@ -694,26 +681,14 @@ private:
         shmAusstehend_ = false;
     }
 
-    // Copies the area into the shadow where it differs and returns what differed, so that a
-    // refresh which redraws the same texts sends only the changed pixels.
-    Flaeche Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
-        Flaeche geaendert{f.x1, f.y1, f.x0, f.y0};
-        for (int zeile = f.y0; zeile < f.y1; ++zeile) {
-            const std::uint32_t* quelle = &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite];
-            std::uint32_t* pixel = n.schatten + static_cast<std::size_t>(zeile) * n.breite;
-            if (std::memcmp(pixel + f.x0, quelle + f.x0, static_cast<std::size_t>(f.x1 - f.x0) * 4) == 0)
-                continue;
-            int links = f.x0;
-            while (links < f.x1 && pixel[links] == quelle[links]) ++links;
-            if (links == f.x1) continue;
-            int rechts = f.x1;
-            while (pixel[rechts - 1] == quelle[rechts - 1]) --rechts;
-            Beschreiben(n);
-            std::memcpy(pixel + links, quelle + links, static_cast<std::size_t>(rechts - links) * 4);
-            geaendert = {std::min(geaendert.x0, links), std::min(geaendert.y0, zeile),
-                         std::max(geaendert.x1, rechts), std::max(geaendert.y1, zeile + 1)};
-        }
-        return geaendert;
+    // Copies the area of the frame's buffer into the shadow and sends it.
+    void Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
+        Beschreiben(n);
+        for (int zeile = f.y0; zeile < f.y1; ++zeile)
+            std::memcpy(n.schatten + static_cast<std::size_t>(zeile) * n.breite + f.x0,
+                        &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite + f.x0],
+                        static_cast<std::size_t>(f.x1 - f.x0) * 4);
+        Senden(n, f);
     }
 
     // Sends an area of the shadow to the window; no answer is awaited.
@@ -942,12 +917,9 @@ private:
         }
     }
 
-    // A lost connection cannot be mended: one line, and the program ends.
+    // A lost connection cannot be mended: the program ends.
     void VerbindungPruefen() {
-        if (!xcb_connection_has_error(verbindung_)) return;
-        std::fprintf(stderr, "%s: the display connection was lost\n", program_invocation_short_name);
-        std::fflush(stderr);
-        _exit(1);
+        if (xcb_connection_has_error(verbindung_)) VerbindungVerloren();
     }
 
     xcb_connection_t* verbindung_ = nullptr;

@@ -117,9 +117,23 @@ public:
     virtual void Darstellen(Rahmenbild& bild) = 0;
     // Takes the input that is there now, without waiting.
     virtual void Abholen(Fenstersystem& system) = 0;
-    // Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit). False when
-    // nothing can ever arrive (a headless host without a timer).
-    virtual bool Warten(Fenstersystem& system, std::int64_t bisMs) = 0;
+
+    // The wait. The core owns the one loop (WinGetMsg, see Warten below); a host offers the
+    // descriptor of its connection and the steps around the sleep.
+    // The connection to the display; -1 for a host without one (headless), whose time jumps.
+    virtual int Anschluss() { return -1; }
+    // Before the sleep: sends what is buffered. The poll() events to sleep for (POLLIN, with
+    // POLLOUT while the connection takes no more), or 0 when input is at hand and the core must
+    // not sleep.
+    virtual short VorDemWarten(Fenstersystem&) { return 0; }
+    // After it: the poll() events that came (0: none, the deadline passed). Reads and hands over
+    // what came.
+    virtual void NachDemWarten(Fenstersystem&, short) {}
+    // The host's own next deadline, monotonic ms (-1: none), such as a held key's repetition.
+    virtual std::int64_t Termin() { return -1; }
+    // A host without a connection: its time jumps to bisMs. False when nothing can ever happen
+    // (no deadline).
+    virtual bool Ueberspringen(std::int64_t bisMs) { return bisMs >= 0; }
     // Fills in what the host knows of the desktop's work area and of the decoration around the
     // frame (logical pixels, see PlatformArbeitsplatz); the rest keeps the screen and the
     // frame's own border.
@@ -256,6 +270,15 @@ bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
 std::int64_t NaechsterTermin(Fenstersystem& system);
 // Shows what painting changed in every frame.
 void AllesDarstellen(Fenstersystem& system);
+// Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit): the host's
+// steps around one poll() on its connection, a millisecond late rather than early. False when
+// nothing can ever arrive (a headless host without a timer).
+bool Warten(Fenstersystem& system, std::int64_t bisMs);
+// poll() on one descriptor for up to fristMs (-1: no limit, 0: only a look). The events that came,
+// 0 for none (the time passed, or a signal came).
+short AnschlussAbwarten(int anschluss, short ereignisse, int fristMs);
+// A host's connection to the display is gone: one line on standard error, and the program ends.
+[[noreturn]] void VerbindungVerloren();
 // The fixed pools: the first time one runs out, one line on standard error names it.
 enum class Vorrat { Praesentationen, Zeitgeber, Schlange };
 void VorratErschoepft(Fenstersystem& system, Vorrat vorrat);

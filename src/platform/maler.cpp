@@ -32,6 +32,24 @@ Flaeche Vereinigung(const Flaeche& a, const Flaeche& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+Flaeche Geaendert(const Bildpuffer& bild, const std::uint32_t* alt, int altBreite, Flaeche f) {
+    constexpr std::uint32_t kFarbe = 0xFFFFFF;
+    f = Schnitt(f, {0, 0, bild.breite, bild.hoehe});
+    if (f.Leer()) return {};
+    Flaeche g{f.x1, f.y1, f.x0, f.y0}; // grows from nothing
+    for (int zeile = f.y0; zeile < f.y1; ++zeile) {
+        const std::uint32_t* neu = &bild.pixel[static_cast<std::size_t>(zeile) * bild.breite];
+        const std::uint32_t* vorher = alt + static_cast<std::size_t>(zeile) * altBreite;
+        int links = f.x0;
+        while (links < f.x1 && neu[links] == (vorher[links] & kFarbe)) ++links;
+        if (links == f.x1) continue;
+        int rechts = f.x1;
+        while (neu[rechts - 1] == (vorher[rechts - 1] & kFarbe)) --rechts;
+        g = {std::min(g.x0, links), std::min(g.y0, zeile), std::max(g.x1, rechts), std::max(g.y1, zeile + 1)};
+    }
+    return g.Leer() ? Flaeche{} : g;
+}
+
 std::uint32_t FarbeRgb(LONG farbe) {
     switch (farbe) {
     case CLR_BACKGROUND:

@@ -25,6 +25,10 @@ struct Flaeche {
 };
 Flaeche Schnitt(const Flaeche& a, const Flaeche& b);
 Flaeche Vereinigung(const Flaeche& a, const Flaeche& b);
+// The smallest area within f where the picture differs from alt, the picture shown before:
+// altBreite pixels a row, whose top byte does not count (a host may set it); empty if nothing
+// differs. The hosts send only that.
+Flaeche Geaendert(const Bildpuffer& bild, const std::uint32_t* alt, int altBreite, Flaeche f);
 
 // Where one window draws: its lower left corner and size in logical pixels of the buffer, which
 // holds the client area of its frame. Drawing is clipped to the window and the buffer.

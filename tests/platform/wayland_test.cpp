@@ -219,15 +219,20 @@ TEST(WaylandSkala, BufferScaleMatchesTheOutputOnlyWhereTheDrawingDoes) {
 // ---- Changed area ---------------------------------------------------------------------------
 
 // Against a count over every pixel: random changes in random areas of random pictures, with
-// the shown picture's unused top byte set as the host sets it.
+// the shown picture's unused top byte set as the Wayland host sets it, and rows of the shown
+// picture longer than the frame's as the X11 host's shadow may have.
 TEST(WaylandGeaendertTest, MatchesTheBoundsOfEveryChangedPixel) {
     std::mt19937 zufall(7);
     for (int runde = 0; runde < 400; ++runde) {
         Bildpuffer bild;
         const int breite = 1 + static_cast<int>(zufall() % 40), hoehe = 1 + static_cast<int>(zufall() % 30);
         bild.Anlegen(breite, hoehe, 0xCCCCCC);
-        std::vector<std::uint32_t> alt(bild.pixel.size());
-        for (std::size_t i = 0; i < alt.size(); ++i) alt[i] = bild.pixel[i] | 0xFF000000;
+        const int altBreite = breite + static_cast<int>(zufall() % 3);
+        std::vector<std::uint32_t> alt(static_cast<std::size_t>(altBreite) * hoehe, 0x123456);
+        for (int y = 0; y < hoehe; ++y)
+            for (int x = 0; x < breite; ++x)
+                alt[static_cast<std::size_t>(y) * altBreite + x] =
+                    bild.At(x, y) | (runde % 2 ? 0xFF000000 : 0);
         const int aenderungen = static_cast<int>(zufall() % 4);
         for (int a = 0; a < aenderungen; ++a) {
             const int x = static_cast<int>(zufall() % breite), y = static_cast<int>(zufall() % hoehe);
@@ -241,10 +246,10 @@ TEST(WaylandGeaendertTest, MatchesTheBoundsOfEveryChangedPixel) {
         Flaeche erwartet{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (int y = std::max(0, f.y0); y < std::min(hoehe, f.y1); ++y)
             for (int x = std::max(0, f.x0); x < std::min(breite, f.x1); ++x)
-                if (bild.At(x, y) != (alt[static_cast<std::size_t>(y) * breite + x] & 0xFFFFFF))
+                if (bild.At(x, y) != (alt[static_cast<std::size_t>(y) * altBreite + x] & 0xFFFFFF))
                     erwartet = {std::min(erwartet.x0, x), std::min(erwartet.y0, y),
                                 std::max(erwartet.x1, x + 1), std::max(erwartet.y1, y + 1)};
-        const Flaeche g = WaylandGeaendert(bild, alt.data(), f);
+        const Flaeche g = Geaendert(bild, alt.data(), altBreite, f);
         if (erwartet.x0 == INT32_MAX) {
             EXPECT_TRUE(g.Leer()) << "round " << runde;
             continue;
@@ -323,7 +328,7 @@ TEST(WaylandRueckstauTest, InputWaitsWhileTheQueueIsFullAndArrivesInOrder) {
     EXPECT_TRUE(rueckstau.Leer()) << "with room, input goes straight in";
     EXPECT_EQ(s.Leeren(), std::vector<USHORT>{'a'});
 
-    s.Fuellen(kSchlangeKapazitaet - WaylandRueckstau::kReserve + 1);
+    s.Fuellen(kSchlangeKapazitaet - kEingabeHoechstens + 1);
     std::vector<USHORT> erwartet;
     for (USHORT z = 'A'; z < 'A' + 100; ++z) {
         rueckstau.Liefern(s.system, Zeichen(z));
@@ -359,11 +364,11 @@ TEST(WaylandRueckstauTest, AFlungWheelGetsAllItsMessagesOrWaits) {
     rad.schritte = -50;
 
     WaylandRueckstau rueckstau;
-    s.Fuellen(kSchlangeKapazitaet - WaylandRueckstau::kReserve + 1);
+    s.Fuellen(kSchlangeKapazitaet - kEingabeHoechstens + 1);
     rueckstau.Liefern(s.system, rad);
     EXPECT_FALSE(rueckstau.Leer()) << "seven free places are too few";
     s.Leeren();
-    s.Fuellen(kSchlangeKapazitaet - WaylandRueckstau::kReserve);
+    s.Fuellen(kSchlangeKapazitaet - kEingabeHoechstens);
     rueckstau.Nachliefern(s.system);
     EXPECT_TRUE(rueckstau.Leer());
     EXPECT_EQ(s.system.schlangeAnzahl, kSchlangeKapazitaet) << "every notch the core takes got in";
