@@ -12,6 +12,7 @@
 #include "calendar/zeitwotag.h"
 #include "display/guenstigst.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/kosten.h"
 #include "shell/rechnung.h"
@@ -22,7 +23,8 @@ constexpr int exitFehler = 1;
 constexpr int exitAufruf = 2;
 
 void LesefehlerMelden(const std::string& name, int fehler) {
-    std::fprintf(stderr, "zonaklok: cannot read %s: %s\n", Gekuerzt(name).c_str(), std::strerror(fehler));
+    std::fprintf(stderr, Uebersetzt("zonaklok: cannot read %s: %s\n"), Gekuerzt(name).c_str(),
+                 std::strerror(fehler));
 }
 
 } // namespace
@@ -32,10 +34,11 @@ int GuenstigstLauf(const Optionen& o) {
     // The last call looked at must end within the calendar, as a call of --cost must.
     const std::time_t letztesEnde = von + static_cast<std::time_t>(o.spanne - 1 + o.dauer);
     if (letztesEnde > ImZeitbereich(std::numeric_limits<std::time_t>::max())) {
-        std::fputs("zonaklok: --cheapest: the calls looked at would end after 31.12.9999 23:59:59, where the "
-                   "clock's calendar ends\n"
-                   "Try 'zonaklok --help' for more information.\n",
-                   stderr);
+        std::fputs(
+            Uebersetzt("zonaklok: --cheapest: the calls looked at would end after 31.12.9999 23:59:59, "
+                       "where the clock's calendar ends\n"),
+            stderr);
+        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
         return exitAufruf;
     }
     const Guenstigst g = GuenstigstenBeginnSuchen(von, o.spanne, o.dauer, o.zone);
@@ -68,9 +71,10 @@ int RechnungLauf(const Optionen& o) {
         RechnungSchreiben(ein, standard ? "(standard input)" : o.rechnungDatei, form, stdout, stderr);
     if (!standard) std::fclose(ein);
     if (bilanz.lesefehler != 0)
-        LesefehlerMelden(standard ? "standard input" : o.rechnungDatei, bilanz.lesefehler);
+        LesefehlerMelden(standard ? Uebersetzt("standard input") : o.rechnungDatei, bilanz.lesefehler);
     if (bilanz.fehlerhaft > 0)
-        std::fprintf(stderr, "zonaklok: %lld of %lld calls left out of the bill for the reasons above\n",
+        std::fprintf(stderr,
+                     Uebersetzt("zonaklok: %lld of %lld calls left out of the bill for the reasons above\n"),
                      static_cast<long long>(bilanz.fehlerhaft),
                      static_cast<long long>(bilanz.fehlerhaft) + static_cast<long long>(bilanz.anrufe));
     const int ausgabe = AusgabeBeenden("zonaklok");

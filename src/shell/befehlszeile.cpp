@@ -79,7 +79,8 @@ bool MitVersatz(const Lokalzeit& z, const std::string& zitat, std::time_t& zeit,
     std::tm lokal{};
     if (localtime_r(&moment, &lokal) == nullptr || lokal.tm_year + 1900 < 1583 ||
         lokal.tm_year + 1900 > 9999) {
-        fehler = zitat + " lies outside the years 1583 to 9999 in " + ZeitzonenName();
+        fehler = Einsetzen(Uebersetzt("%s lies outside the years 1583 to 9999 in %s"), zitat.c_str(),
+                           ZeitzonenName().c_str());
         return false;
     }
     zeit = moment;
@@ -202,35 +203,37 @@ bool ZeilenmodusWaehlen(Optionen& o, const char* vorlageText, bool waybar, std::
 // --cheapest and --bill stand alone beside --cost; --within, --csv and --zone go with them.
 bool AnrufenPruefen(const Optionen& o, bool zoneGegeben, bool spanneGegeben, std::string& fehler) {
     if (o.kosten + o.guenstigst + o.rechnung > 1) {
-        fehler = "choose only one of --cost, --cheapest and --bill";
+        fehler = Uebersetzt("choose only one of --cost, --cheapest and --bill");
         return false;
     }
     if (spanneGegeben && !o.guenstigst) {
-        fehler = "--within goes with --cheapest";
+        fehler = Uebersetzt("--within goes with --cheapest");
         return false;
     }
     if (o.csv && !o.rechnung) {
-        fehler = "--csv goes with --bill";
+        fehler = Uebersetzt("--csv goes with --bill");
         return false;
     }
     if (!o.guenstigst && !o.rechnung) return true;
     const char* name = o.guenstigst ? "--cheapest" : "--bill";
     if (o.fenster != Fensterart::Uhr || o.folgen || o.modus == Modus::Bildschirmfoto ||
         o.modus == Modus::Zeile || o.modus == Modus::Waybar) {
-        fehler = std::string(name) +
-                 " does not go with --meter, --week, --follow, --screenshot, --format or --waybar";
+        fehler =
+            Einsetzen(Uebersetzt("%s does not go with --meter, --week, --follow, --screenshot, --format or "
+                                 "--waybar"),
+                      name);
         return false;
     }
     if (o.guenstigst && !zoneGegeben) {
-        fehler = "--cheapest needs --zone: city, region50, region200 or fern";
+        fehler = Uebersetzt("--cheapest needs --zone: city, region50, region200 or fern");
         return false;
     }
     if (o.rechnung && (zoneGegeben || o.zeitGegeben)) {
-        fehler = "--bill takes each call's start and zone from its file, not from --at or --zone";
+        fehler = Uebersetzt("--bill takes each call's start and zone from its file, not from --at or --zone");
         return false;
     }
     if (o.csv && o.modus != Modus::Fenster) {
-        fehler = "choose only one of --print, --json and --csv";
+        fehler = Uebersetzt("choose only one of --print, --json and --csv");
         return false;
     }
     return true;
@@ -250,11 +253,11 @@ bool GeometriePruefen(const Optionen& o, std::string& fehler) {
     const Geometrie& g = o.geometrie;
     if (!g.groesseGegeben && !g.ortGegeben) return true;
     if (o.modus != Modus::Fenster || o.fenster != Fensterart::Uhr || o.kosten) {
-        fehler = "--geometry goes with the clock's window";
+        fehler = Uebersetzt("--geometry goes with the clock's window");
         return false;
     }
     if (g.groesseGegeben && o.skala != 0) {
-        fehler = "--geometry's size sets the scale: give it or --scale, not both";
+        fehler = Uebersetzt("--geometry's size sets the scale: give it or --scale, not both");
         return false;
     }
     return true;
@@ -475,7 +478,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             break;
         case BILL:
             if (*optarg == '\0') {
-                fehler = "--bill: the file name is empty (- reads standard input)";
+                fehler = Uebersetzt("--bill: the file name is empty (- reads standard input)");
                 return false;
             }
             o.rechnung = true;
@@ -519,7 +522,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             break;
         case DISPLAY:
             if (*optarg == '\0') {
-                fehler = "--display: the display name is empty";
+                fehler = Uebersetzt("--display: the display name is empty");
                 return false;
             }
             o.anzeige = optarg;

@@ -5,6 +5,7 @@
 #include "display/rahmen3d.h"
 #include "platform/host.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
@@ -198,9 +199,9 @@ namespace {
 // One line on standard error when the help viewer cannot be started: the window goes on as
 // before, but the user learns why nothing opened.
 void StartFehlerMelden(APIRET fehler, const char* name) {
-    const char* grund = fehler == ERROR_FILE_NOT_FOUND      ? "not found"
-                        : fehler == ERROR_NOT_ENOUGH_MEMORY ? "not enough memory"
-                                                            : "not allowed to run it";
+    const char* grund = fehler == ERROR_FILE_NOT_FOUND      ? Uebersetzt("not found")
+                        : fehler == ERROR_NOT_ENOUGH_MEMORY ? Uebersetzt("not enough memory")
+                                                            : Uebersetzt("not allowed to run it");
     // A long PATH would make a line of kilobytes: the first places say enough.
     constexpr std::size_t kOrteHoechstens = 8;
     const auto orte = PlatformProgrammOrte();
@@ -208,9 +209,9 @@ void StartFehlerMelden(APIRET fehler, const char* name) {
     for (std::size_t i = 0; i < orte.size() && i < kOrteHoechstens; ++i)
         liste += (i ? ", " : "") + Gekuerzt(orte[i]);
     if (orte.size() > kOrteHoechstens)
-        liste += " and " + std::to_string(orte.size() - kOrteHoechstens) + " more";
+        liste += Einsetzen(Uebersetzt(" and %zu more"), orte.size() - kOrteHoechstens);
     // One call, so lines of two help threads do not mix.
-    std::fprintf(stderr, "zonaklok: cannot start the help viewer %s: %s (looked in: %s)\n",
+    std::fprintf(stderr, Uebersetzt("zonaklok: cannot start the help viewer %s: %s (looked in: %s)\n"),
                  Gekuerzt(name).c_str(), grund, liste.c_str());
 }
 

@@ -2,6 +2,7 @@
 #include "shell/geometrie.h"
 
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ bool FormLesen(const char* p, Geometrie& g) {
 bool GeometrieLesen(const char* text, Geometrie& geometrie, std::string& fehler) {
     Geometrie g;
     if (!FormLesen(text, g)) {
-        fehler = Zitiert(text) + " is not of the form [WxH][+X+Y] (such as 510x338, +0+0 or -10+40), "
-                                 "numbers up to 32767";
+        fehler = Einsetzen(Uebersetzt("%s is not of the form [WxH][+X+Y] (such as 510x338, +0+0 or -10+40), "
+                                      "numbers up to 32767"),
+                           Zitiert(text).c_str());
         return false;
     }
     geometrie = g;

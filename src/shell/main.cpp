@@ -109,8 +109,8 @@ int Fenster(const Optionen& o) {
     LayoutFestlegen(o.layout);
     UhrGeometrieFestlegen(o.geometrie);
     if (std::string fehler; !UhrSkalaNachGeometrie(fehler)) {
-        std::fprintf(stderr, "zonaklok: --geometry: %s\nTry 'zonaklok --help' for more information.\n",
-                     fehler.c_str());
+        std::fprintf(stderr, "zonaklok: --geometry: %s\n", fehler.c_str());
+        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
         return exitAufruf;
     }
     if (!FensterOeffnen()) {
@@ -123,8 +123,10 @@ int Fenster(const Optionen& o) {
     }
     SkalaHinweisen(o.skala);
     if (UhrOrtVomDesktopBestimmt())
-        std::fputs("zonaklok: on Wayland the compositor places the window; --geometry's place is not used\n",
-                   stderr);
+        std::fputs(
+            Uebersetzt(
+                "zonaklok: on Wayland the compositor places the window; --geometry's place is not used\n"),
+            stderr);
     Nachrichtenschleife();
     FensterSchliessen();
     return 0;

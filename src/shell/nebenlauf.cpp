@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/programm.h"
 #include "shell/woche.h"
@@ -36,7 +37,7 @@ int Bild(const Optionen& o) {
     const bool geschrieben = HeadlessPngSchreiben(rahmen, o.fotoDatei.c_str(), &grund);
     VerbindungSchliessen();
     if (!geschrieben) {
-        std::fprintf(stderr, "zonaklok: cannot write the screenshot to %s: %s\n",
+        std::fprintf(stderr, Uebersetzt("zonaklok: cannot write the screenshot to %s: %s\n"),
                      Gekuerzt(o.fotoDatei).c_str(), grund.c_str());
         return 1;
     }
@@ -51,8 +52,8 @@ int Fenster(const Optionen& o, const char* helfer) {
     GroessteSkalaWaehlen(o.fenster == Fensterart::Woche ? WochePasst : ZaehlerPasst);
     const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
     if (!rahmen || *PlatformFehler() != '\0') {
-        std::fprintf(stderr, "zonaklok: no window (%s)\n",
-                     *PlatformFehler() ? PlatformFehler() : "it cannot be made");
+        std::fprintf(stderr, Uebersetzt("zonaklok: no window (%s)\n"),
+                     *PlatformFehler() ? PlatformFehler() : Uebersetzt("it cannot be made"));
         if (rahmen) VerbindungSchliessen();
         return 1;
     }

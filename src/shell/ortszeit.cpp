@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/uebersetzung.h"
+
 namespace {
 
 // Letters, digits and the few signs zone names use; no empty, "." or ".." component.
@@ -84,12 +86,16 @@ bool TypenGueltig(const std::vector<unsigned char>& d, std::size_t daten, int ze
     return std::all_of(index, index + zeiten, [typen](unsigned char t) { return t < typen; });
 }
 
+const char* KeineZone() {
+    return Uebersetzt("is not a zone of the time-zone database (such as Europe/Berlin or UTC)");
+}
+
 // Why the file at pfad is no whole, valid TZif file (RFC 8536), or nullptr if it is one: the
 // headers, every block they announce and, from version 2 on, the footer's rule between newlines.
 const char* TzifFehler(const char* pfad) {
     std::vector<unsigned char> d;
-    if (!DateiLesen(pfad, d)) return "is not a zone of the time-zone database (such as Europe/Berlin or UTC)";
-    constexpr const char* kaputt = "is not a valid time-zone file (cut short or damaged)";
+    if (!DateiLesen(pfad, d)) return KeineZone();
+    const char* kaputt = Uebersetzt("is not a valid time-zone file (cut short or damaged)");
     std::size_t laenge = 0, zeiten = 0, typen = 0;
     if (!TzifKopf(d, 0, 4, laenge, zeiten, typen) || d.size() < 44 + laenge ||
         !TypenGueltig(d, 44, 4, zeiten, typen))
@@ -137,8 +143,7 @@ bool ZeitzoneBekannt(const char* name, std::string* grund) {
         if (grund) *grund = text;
         return false;
     };
-    if (!NameSauber(name))
-        return sagen("is not a zone of the time-zone database (such as Europe/Berlin or UTC)");
+    if (!NameSauber(name)) return sagen(KeineZone());
     const std::string pfad = Datenbank() + "/" + name;
     const char* fehler = TzifFehler(pfad.c_str());
     return fehler ? sagen(fehler) : true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/uebersetzung.h"
 #include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/uhrort.h"
@@ -40,8 +41,10 @@ void GroessteSkalaWaehlen(bool (*passt)()) {
 
 void SkalaHinweisen(int verlangt) {
     if (verlangt > PlatformSkala())
-        std::fprintf(stderr, "zonaklok: the window does not fit the screen at --scale %d; using scale %d\n",
-                     verlangt, PlatformSkala());
+        std::fprintf(
+            stderr,
+            Uebersetzt("zonaklok: the window does not fit the screen at --scale %d; using scale %d\n"),
+            verlangt, PlatformSkala());
 }
 
 bool FensterOeffnen() {

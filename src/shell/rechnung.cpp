@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/meldung.h"
 #include "platform/textkatalog.h"
+#include "platform/uebersetzung.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/ortszeit.h"
@@ -103,7 +104,8 @@ bool Teilen(std::string_view zeile, Felder& f, std::string& grund) {
         if (p < zeile.size() && zeile[p] == '"') {
             for (++p;; ++p) {
                 if (p == zeile.size()) {
-                    grund = "field " + std::to_string(f.anzahl + 1) + " opens a quote that it does not close";
+                    grund =
+                        Einsetzen(Uebersetzt("field %d opens a quote that it does not close"), f.anzahl + 1);
                     return false;
                 }
                 if (zeile[p] == '"' && (p + 1 == zeile.size() || zeile[p + 1] != '"')) break;
@@ -113,7 +115,7 @@ bool Teilen(std::string_view zeile, Felder& f, std::string& grund) {
             ++p;
             while (p < zeile.size() && Leerzeichen(zeile[p])) ++p;
             if (p < zeile.size() && zeile[p] != ',') {
-                grund = "field " + std::to_string(f.anzahl + 1) + " goes on after its closing quote";
+                grund = Einsetzen(Uebersetzt("field %d goes on after its closing quote"), f.anzahl + 1);
                 return false;
             }
         } else {
@@ -387,8 +389,8 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
     while (leser.Naechste(zeile, zuLang)) {
         if (leser.Nummer() == 1 && zeile.substr(0, 3) == "\xEF\xBB\xBF") zeile.remove_prefix(3); // a BOM
         if (zuLang) {
-            melden("the line is longer than " + std::to_string(kZeileHoechstlaenge) +
-                   " bytes: " + Zitiert(zeile));
+            melden(Einsetzen(Uebersetzt("the line is longer than %zu bytes: %s"), kZeileHoechstlaenge,
+                             Zitiert(zeile).c_str()));
             continue;
         }
         if (LeerOderKommentar(zeile)) continue;
@@ -399,12 +401,16 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
         if (!kopfGelesen) {
             kopfGelesen = true;
             if (KopfLesen(felder, spalte)) continue;
-            melden(Zitiert(zeile) + " is not the header: the first line names the columns beginn,dauer,zone");
+            melden(Einsetzen(
+                Uebersetzt("%s is not the header: the first line names the columns beginn,dauer,zone"),
+                Zitiert(zeile).c_str()));
             continue;
         }
         if (felder.anzahl != kSpalten) {
-            melden(std::to_string(felder.anzahl) + (felder.anzahl == 1 ? " field" : " fields") +
-                   " where a call has 3 (beginn,dauer,zone): " + Zitiert(zeile));
+            melden(Einsetzen(UebersetztMehrzahl("%d field where a call has 3 (beginn,dauer,zone): %s",
+                                                "%d fields where a call has 3 (beginn,dauer,zone): %s",
+                                                static_cast<unsigned long>(felder.anzahl)),
+                             felder.anzahl, Zitiert(zeile).c_str()));
             continue;
         }
         std::time_t beginn = 0;
@@ -419,13 +425,15 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
             continue;
         }
         if (!ZoneLesen(felder.feld[spalte[kZone]], zone)) {
-            melden("zone: " + Zitiert(felder.feld[spalte[kZone]]) +
-                   " is not a zone: choose city, region50, region200 or fern");
+            melden("zone: " +
+                   Einsetzen(Uebersetzt("%s is not a zone: choose city, region50, region200 or fern"),
+                             Zitiert(felder.feld[spalte[kZone]]).c_str()));
             continue;
         }
         const std::time_t ende = beginn + static_cast<std::time_t>(dauer);
         if (ende > kalenderEnde) {
-            melden("the call would end after 31.12.9999 23:59:59, where the clock's calendar ends");
+            melden(
+                Uebersetzt("the call would end after 31.12.9999 23:59:59, where the clock's calendar ends"));
             continue;
         }
         if (!verlauf.Umfasst(beginn, ende))

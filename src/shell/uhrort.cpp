@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/uebersetzung.h"
 #include "shell/layout.h"
 
 namespace {
@@ -43,13 +44,16 @@ bool UhrSkalaNachGeometrie(std::string& fehler) {
         const LONG breite = AnwendungBreite(Layout.fensterCX) * skala,
                    hoehe = AnwendungHoehe(Layout.fensterCY) * skala;
         if (breite == geometrie.breite && hoehe == geometrie.hoehe) return true;
-        groessen += (groessen.empty() ? "" : ", ") + std::to_string(breite) + "x" + std::to_string(hoehe) +
-                    " (scale " + std::to_string(skala) + ")";
+        groessen += (groessen.empty() ? "" : ", ") + Einsetzen(Uebersetzt("%ldx%ld (scale %d)"),
+                                                               static_cast<long>(breite),
+                                                               static_cast<long>(hoehe), skala);
     }
     PlatformSkalaAendern(vorher);
-    fehler = std::to_string(geometrie.breite) + "x" + std::to_string(geometrie.hoehe) +
-             " is not a size of the clock on this screen; " +
-             (groessen.empty() ? "it fits at none" : "it has " + groessen);
+    fehler = groessen.empty()
+                 ? Einsetzen(Uebersetzt("%dx%d is not a size of the clock on this screen; it fits at none"),
+                             geometrie.breite, geometrie.hoehe)
+                 : Einsetzen(Uebersetzt("%dx%d is not a size of the clock on this screen; it has %s"),
+                             geometrie.breite, geometrie.hoehe, groessen.c_str());
     return false;
 }
 

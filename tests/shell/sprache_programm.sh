@@ -22,13 +22,15 @@ faelle=(
     "de_DE.UTF-8 - en_US.UTF-8 en"
     "C de:en - en"
 )
-declare -A erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone
+declare -A erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
 erwartet_summe=([de]="Summe  : 5 TE = 0,60 DM" [en]="Total    : 5 TE = 0,60 DM")
 erwartet_zeitzone=([de]="Zeitzone: Europe/Berlin (UTC+02:00)" [en]="Time zone: Europe/Berlin (UTC+02:00)")
 erwartet_hilfe=([de]="Aufruf: zonaklok" [en]="Usage: zonaklok")
 erwartet_fehler=([de]="zonaklok: --zone: \"mond\" ist keine Zone" [en]="zonaklok: --zone: \"mond\" is not a zone")
 erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try 'zonaklok --help' for more information.")
 erwartet_format=([de]="unbekannter Platzhalter \"{x}\"" [en]="unknown placeholder \"{x}\"")
+erwartet_tz=([de]="zonaklok: --tz: \"Mond/Basis\" ist keine Zone der Zeitzonendatenbank"
+    [en]="zonaklok: --tz: \"Mond/Basis\" is not a zone of the time-zone database")
 
 mit() {
     local lang=$1 language=$2 lcall=$3
@@ -50,6 +52,8 @@ for fall in "${faelle[@]}"; do
     grep -qxF "${erwartet_rat[$sprache]}" "$tmp/fehler" || { falsch "$name: the hint not in $sprache"; cat "$tmp/fehler"; }
     mit "$lang" "$language" "$lcall" "$programm" --format "{x}" 2>"$tmp/fehler"
     grep -qF "${erwartet_format[$sprache]}" "$tmp/fehler" || { falsch "$name: --format's error not in $sprache"; cat "$tmp/fehler"; }
+    mit "$lang" "$language" "$lcall" "$programm" --tz Mond/Basis 2>"$tmp/fehler"
+    grep -qF "${erwartet_tz[$sprache]}" "$tmp/fehler" || { falsch "$name: --tz's reason not in $sprache"; cat "$tmp/fehler"; }
     mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" >"$tmp/kosten"
     grep -qxF "${erwartet_summe[$sprache]}" "$tmp/kosten" || { falsch "$name: --cost not in $sprache"; cat "$tmp/kosten"; }
     mit "$lang" "$language" "$lcall" "$programm" --print --at "1996-07-01 19:00" | head -n 1 >"$tmp/ansicht"
