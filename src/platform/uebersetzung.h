@@ -4,7 +4,9 @@
 
 #include <libintl.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 // The text domain of both programs: zonaklok.mo under share/locale.
@@ -17,6 +19,18 @@ void UebersetzungEinrichten(const char* installiertRelativ);
 
 // The text in the user's language. xgettext finds the texts by this name.
 inline const char* Uebersetzt(const char* text) { return dgettext(kTextdomaene, text); }
+
+// The text in the user's language where the same English word means two things ("Start" the
+// moment, "Start" the button): gettext's msgctxt, the context and the text joined by '\4'.
+template <std::size_t K, std::size_t T>
+const char* UebersetztIm(const char (&kontext)[K], const char (&text)[T]) {
+    char schluessel[K + T];
+    std::memcpy(schluessel, kontext, K - 1);
+    schluessel[K - 1] = '\4';
+    std::memcpy(schluessel + K, text, T);
+    const char* uebersetzt = dgettext(kTextdomaene, schluessel);
+    return uebersetzt == schluessel ? text : uebersetzt;
+}
 
 // The form for n of a text with a singular and a plural ("%lld second", "%lld seconds").
 inline const char* UebersetztMehrzahl(const char* einzahl, const char* mehrzahl, unsigned long n) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/platz.h"
 #include "shell/hilfeort.h"
@@ -67,6 +68,8 @@ void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zon
     }
     WinSendMsg(knoepfe[static_cast<int>(zone)], BM_SETCHECK, 1, 0);
 }
+
+std::string Fenstertext(const char* uebersetzt) { return Utf8ZuCp437(uebersetzt); }
 
 void Periodenname(std::uint8_t tarifzeit, char ziel[64]) {
     WinLoadString(hab, 0, 1000 + 100u * tarifzeit, 64, ziel);

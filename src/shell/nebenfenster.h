@@ -2,6 +2,8 @@
 // they share, and the end of a run without the clock when the last of them closes.
 #pragma once
 
+#include <string>
+
 #include "display/gebuehren.h"
 #include "platform/pm.h"
 
@@ -25,6 +27,10 @@ void NebenfensterGeschlossen();
 // checked; their handles go to knoepfe.
 void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zone,
                          HWND knoepfe[kZonenAnzahl]);
+
+// One of the program's own texts (gettext's, UTF-8) for the window: in code page 437. Made when
+// a window opens, so painting allocates nothing.
+std::string Fenstertext(const char* uebersetzt);
 
 // The name of a tariff period from the catalogue (code page 437), at most 63 characters.
 void Periodenname(std::uint8_t tarifzeit, char ziel[64]);

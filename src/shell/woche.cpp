@@ -12,6 +12,7 @@
 
 #include "display/rahmen3d.h"
 #include "display/wochenplan.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr const char* kKlasse = "Wochenuebersicht";
-// Code page 437 has no en dash; a hyphen stands for it in the title.
-constexpr const char* kTitel = "Zonaklok - Wochen\x81"
-                               "bersicht";
 
 constexpr ULONG ID_ZONE = 100; // to 103, in the order of Zone
 constexpr ULONG ID_ZURUECK = 120;
@@ -87,6 +85,23 @@ Form FormFuer(LONG cx, LONG cy) {
 constexpr LONG kFarben[] = {0x6FBF6F, 0xB5DA72, 0xF2E16B, 0xF5B862, 0xEC8A55, 0xD9534F};
 constexpr int kFarbenAnzahl = sizeof kFarben / sizeof kFarben[0];
 
+// The overview's own words in the user's language, in code page 437, made as it opens.
+struct Wochentexte {
+    // Code page 437 has no en dash; a hyphen stands for it in the title.
+    std::string titel = Fenstertext(Uebersetzt("Zonaklok - Week overview"));
+    // TRANSLATORS: the calendar week's number, its Monday and its Sunday.
+    std::string kopf = Fenstertext(Uebersetzt("Week %s: %s to %s"));
+    // TRANSLATORS: the days between Christmas and New Year, under each of their dates.
+    std::string zwischen = Fenstertext(Uebersetzt("27.12. to 30.12."));
+    // TRANSLATORS: seconds per unit (TE, Tarifeinheit) of the period in force.
+    std::string takt = Fenstertext(Uebersetzt("%s s/TE"));
+    // The columns' weekdays, Monday first; the compact form shows their first two letters.
+    std::string wotage[7] = {Fenstertext(Uebersetzt("Monday")),    Fenstertext(Uebersetzt("Tuesday")),
+                             Fenstertext(Uebersetzt("Wednesday")), Fenstertext(Uebersetzt("Thursday")),
+                             Fenstertext(Uebersetzt("Friday")),    Fenstertext(Uebersetzt("Saturday")),
+                             Fenstertext(Uebersetzt("Sunday"))};
+};
+
 struct Woche {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
@@ -97,6 +112,7 @@ struct Woche {
     Wochenplan plan{};
     std::time_t heute = 0;          // the moment the plan was made for
     LONG markeTag = -1, markeY = 0; // where the present moment was last drawn
+    Wochentexte texte;
 };
 
 std::vector<std::unique_ptr<Woche>> wochen;
@@ -155,11 +171,11 @@ int Umbrechen(const char* text, int breite, char zeilen[][128], int anzahl) {
 
 // The name a column shows under its date: a holiday's name, the days between the holidays, or
 // nothing for an ordinary day.
-const char* Tagesname(const Plantag& tag) {
+const char* Tagesname(const Woche& w, const Plantag& tag) {
     switch (tag.status.tagart) {
     case TAGART_FEIERTAG: return tag.tagArtText;
     case TAGART_ZWISCHEN_WERKTAG:
-    case TAGART_ZWISCHEN_WOCHENENDE: return "27.12. bis 30.12.";
+    case TAGART_ZWISCHEN_WOCHENENDE: return w.texte.zwischen.c_str();
     default: return "";
     }
 }
@@ -184,10 +200,10 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
     if (f.kompakt) {
         // "Mo 23.12.": the weekday's first two letters and the day and month.
         char kurz[16];
-        std::snprintf(kurz, sizeof kurz, "%.2s %.6s", tag.status.wotag, tag.status.datum);
+        std::snprintf(kurz, sizeof kurz, "%.2s %.6s", w.texte.wotage[i].c_str(), tag.status.datum);
         Schreiben(hps, x + 4, zeile, kurz, farbe);
     } else {
-        Schreiben(hps, x + 4, zeile, tag.status.wotag, farbe);
+        Schreiben(hps, x + 4, zeile, w.texte.wotage[i].c_str(), farbe);
         zeile -= kZeile;
         Schreiben(hps, x + 4, zeile, tag.status.datum, farbe);
     }
@@ -195,13 +211,13 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
     if (f.kompakt) {
         // One line, cut where the column ends: "1. Weihnac" says more than "1.".
         char gekuerzt[128];
-        std::snprintf(gekuerzt, sizeof gekuerzt, "%.*s", zeichen, Tagesname(tag));
+        std::snprintf(gekuerzt, sizeof gekuerzt, "%.*s", zeichen, Tagesname(w, tag));
         Schreiben(hps, x + 4, zeile - kZeile, gekuerzt, CLR_BLUE);
         return;
     }
     // Fourteen characters: "Pfingstsonntag" needs them all.
     char zeilen[3][128];
-    const int n = Umbrechen(Tagesname(tag), zeichen, zeilen, 3);
+    const int n = Umbrechen(Tagesname(w, tag), zeichen, zeilen, 3);
     for (int k = 0; k < n; ++k) Schreiben(hps, x + 4, zeile - (k + 1) * kZeile, zeilen[k], CLR_BLUE);
 }
 
@@ -223,7 +239,8 @@ void SpalteMalen(HPS hps, Woche& w, int i) {
         if (k > 0) FarbLinie(hps, CLR_DARKGRAY, {x0, von - 1}, {x1, von - 1});
         if (von - bis >= kZeile + 2) {
             char takt[24];
-            std::snprintf(takt, sizeof takt, "%s sek/TE", ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige);
+            std::snprintf(takt, sizeof takt, w.texte.takt.c_str(),
+                          ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige);
             Schreiben(hps, x0 + 4, von - 12, takt, CLR_BLACK);
         }
     }
@@ -256,8 +273,7 @@ void LeisteMalen(HPS hps, const Woche& w) {
     char kw[4];
     std::strftime(kw, sizeof kw, "%V", &t);
     char text[80];
-    std::snprintf(text, sizeof text, "Kalenderwoche %s: %s bis %s", kw, montag.status.datum,
-                  sonntag.status.datum);
+    std::snprintf(text, sizeof text, w.texte.kopf.c_str(), kw, montag.status.datum, sonntag.status.datum);
     const LONG breite = static_cast<LONG>(std::strlen(text)) * kZeichen;
     Schreiben(hps, (w.form.breite - breite) / 2, w.form.hoehe - kRand - 17, text, CLR_BLACK);
 }
@@ -434,8 +450,8 @@ HWND WocheOeffnen(Zone zone) {
     // The full form: the full day where the screen allows it, three quarters of it on screens
     // below 768 pixels; smaller where the place beside the clock is smaller.
     const LONG stunde = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) >= 759 ? 16 : 12;
-    const HWND rahmen =
-        NebenrahmenOeffnen(kKlasse, kTitel, kBreite, Hoehe(stunde), kMinBreite, kMinHoehe, &anwendung);
+    const HWND rahmen = NebenrahmenOeffnen(kKlasse, w->texte.titel.c_str(), kBreite, Hoehe(stunde),
+                                           kMinBreite, kMinHoehe, &anwendung);
     entstehend = nullptr;
     if (!rahmen) {
         std::erase_if(wochen, [w](const auto& p) { return p.get() == w; });

@@ -13,6 +13,7 @@
 #include "calendar/zeitwotag.h"
 #include "display/rahmen3d.h"
 #include "display/zaehlerstand.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr const char* kKlasse = "Gebuehrenzaehler";
-// Code page 437 has no en dash; a hyphen stands for it in the title.
-constexpr const char* kTitel = "Zonaklok - Geb\x81hrenz\x84hler";
 constexpr LONG kBreite = 400, kHoehe = 246;
 
 constexpr ULONG ID_ZONE = 100; // to 103, in the order of Zone
@@ -39,6 +38,18 @@ constexpr LONG kZeileName = 84, kZeileTakt = 64;
 
 enum class Zustand { Bereit, Laeuft, Angehalten };
 
+// The meter's own words in the user's language, in code page 437, made as it opens.
+struct Zaehlertexte {
+    // Code page 437 has no en dash; a hyphen stands for it in the title.
+    std::string titel = Fenstertext(Uebersetzt("Zonaklok - Call meter"));
+    std::string beginn = Fenstertext(Uebersetzt("Start")), dauer = Fenstertext(Uebersetzt("Duration")),
+                einheiten = Fenstertext(Uebersetzt("Units")), betrag = Fenstertext(Uebersetzt("Charges"));
+    std::string start = Fenstertext(UebersetztIm("button", "Start")), stopp = Fenstertext(Uebersetzt("Stop")),
+                zuruecksetzen = Fenstertext(Uebersetzt("Reset"));
+    // TRANSLATORS: seconds per unit (TE, Tarifeinheit) of the period in force.
+    std::string takt = Fenstertext(Uebersetzt("%s s/TE"));
+};
+
 struct Zaehler {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
@@ -48,6 +59,7 @@ struct Zaehler {
     std::time_t beginn = 0;       // the call's first second, on the program clock
     std::int64_t vergangenMs = 0; // while stopped: how long the call ran
     Zaehleranzeige gezeigt{};     // what was last drawn
+    Zaehlertexte texte;
 };
 
 std::vector<std::unique_ptr<Zaehler>> zaehler;
@@ -88,7 +100,8 @@ Zaehleranzeige Berechnen(const Zaehler& z, Zaehlerstand& stand) {
     std::snprintf(a.betrag, sizeof a.betrag, "%lld,%02lld DM", static_cast<long long>(stand.pfennig / 100),
                   static_cast<long long>(stand.pfennig % 100));
     Periodenname(stand.tarifzeit, a.name);
-    std::snprintf(a.takt, sizeof a.takt, "%s sek/TE", ZonenTexte(stand.tarifzeit, z.zone).sekProTEAnzeige);
+    std::snprintf(a.takt, sizeof a.takt, z.texte.takt.c_str(),
+                  ZonenTexte(stand.tarifzeit, z.zone).sekProTEAnzeige);
     return a;
 }
 
@@ -141,10 +154,10 @@ void Malen(HWND hwnd, Zaehler& z) {
     const struct {
         LONG y;
         const char* text;
-    } etiketten[] = {{kZeileBeginn, "Beginn"},
-                     {kZeileDauer, "Dauer"},
-                     {kZeileEinheiten, "Einheiten"},
-                     {kZeileBetrag, "Geb\x81hren"}};
+    } etiketten[] = {{kZeileBeginn, z.texte.beginn.c_str()},
+                     {kZeileDauer, z.texte.dauer.c_str()},
+                     {kZeileEinheiten, z.texte.einheiten.c_str()},
+                     {kZeileBetrag, z.texte.betrag.c_str()}};
     for (const auto& e : etiketten) {
         Schreiben(hps, kEtikettX, e.y, e.text, CLR_BLACK);
         Schreiben(hps, kDoppelpunktX, e.y, ":", CLR_BLACK);
@@ -169,7 +182,7 @@ void Umschalten(Zaehler& z, Zustand neu) {
     if (neu == Zustand::Bereit) z.vergangenMs = 0;
     z.zustand = neu;
     for (HWND knopf : z.zonen) WinEnableWindow(knopf, neu != Zustand::Laeuft);
-    WinSetWindowText(z.knopfStart, neu == Zustand::Laeuft ? "Stopp" : "Start");
+    WinSetWindowText(z.knopfStart, (neu == Zustand::Laeuft ? z.texte.stopp : z.texte.start).c_str());
     Auffrischen(z);
 }
 
@@ -180,13 +193,11 @@ void StartStopp(Zaehler& z) {
 void Anlegen(HWND hwnd, Zaehler& z) {
     z.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, 24, 214, ID_ZONE, z.zone, z.zonen);
-    z.knopfStart = WinCreateWindow(hwnd, WC_BUTTON, "Start", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40,
-                                   12, 140, 30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
-    WinCreateWindow(hwnd, WC_BUTTON,
-                    "Zur\x81"
-                    "cksetzen",
-                    WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 220, 12, 140, 30, hwnd, HWND_TOP, ID_ZURUECK,
-                    nullptr, nullptr);
+    z.knopfStart =
+        WinCreateWindow(hwnd, WC_BUTTON, z.texte.start.c_str(), WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40,
+                        12, 140, 30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
+    WinCreateWindow(hwnd, WC_BUTTON, z.texte.zuruecksetzen.c_str(), WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON,
+                    220, 12, 140, 30, hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
 }
 
 MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
@@ -204,7 +215,8 @@ HWND Oeffnen(std::unique_ptr<Zaehler> neu) {
     zaehler.push_back(std::move(neu));
     entstehend = z;
     HWND anwendung = 0;
-    const HWND rahmen = NebenrahmenOeffnen(kKlasse, kTitel, kBreite, kHoehe, kBreite, kHoehe, &anwendung);
+    const HWND rahmen =
+        NebenrahmenOeffnen(kKlasse, z->texte.titel.c_str(), kBreite, kHoehe, kBreite, kHoehe, &anwendung);
     entstehend = nullptr;
     if (!rahmen) {
         std::erase_if(zaehler, [z](const auto& p) { return p.get() == z; });

@@ -9,6 +9,8 @@ programm=$1
 artefakte=$2
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
+# The side windows in German, as their titles below (C.UTF-8 is in every glibc).
+export LC_ALL=C.UTF-8 LANGUAGE=de
 . "$(dirname "$0")/xvfb.sh"
 noetig Xvfb xdotool xprop ipcs openbox
 

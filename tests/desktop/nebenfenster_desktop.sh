@@ -9,6 +9,8 @@ artefakte=$2
 schliessen=$3 # sends the close request of a window manager
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
+# The side windows in German, as their titles below (C.UTF-8 is in every glibc).
+export LC_ALL=C.UTF-8 LANGUAGE=de
 . "$(dirname "$0")/xvfb.sh"
 noetig Xvfb xdotool xwininfo import compare convert
 

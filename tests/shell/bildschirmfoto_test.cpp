@@ -78,7 +78,9 @@ bool Lesen(const fs::path& pfad, Bild& bild) {
     return true;
 }
 
-// Runs the program with these arguments in Berlin time, without a display; its exit status.
+// Runs the program with these arguments in Berlin time, without a display, its own words in
+// German (the meter's and the week's labels; the clock's face is the same in every language;
+// C.UTF-8 is in every glibc, so no locale need be generated); its exit status.
 int Ausfuehren(const std::vector<std::string>& argumente) {
     std::vector<char*> argv;
     argv.reserve(argumente.size() + 1);
@@ -90,6 +92,8 @@ int Ausfuehren(const std::vector<std::string>& argumente) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("GDK_SCALE");
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LANGUAGE", "de", 1);
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aufrufe.h"
+#include "common/deutsch.h"
 #include "display/wochenplan.h"
 #include "platform/kern.h"
 #include "shell/befehlszeile.h"
@@ -114,6 +115,7 @@ TEST(Kontextmenue, RechtsklickOeffnetEsAmZeiger) {
 }
 
 TEST(Kontextmenue, JedeZeileTutWasSieSagt) {
+    const Deutsch deutsch; // the windows' German titles
     ZeitzoneWaechter tz("Europe/Berlin");
     UmgebungsWaechter pfad("PATH", "/nonexistent"); // the help finds no viewer
     struct Fall {
@@ -161,6 +163,7 @@ TEST(Kontextmenue, JedeZeileTutWasSieSagt) {
 }
 
 TEST(Funktionstasten, F1HilftWieUeberF2OeffnetDenZaehlerF3DieWoche) {
+    const Deutsch deutsch; // the windows' German titles
     ZeitzoneWaechter tz("Europe/Berlin");
     UmgebungsWaechter pfad("PATH", "/nonexistent");
     Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
@@ -190,6 +193,7 @@ TEST(Funktionstasten, F1HilftWieUeberF2OeffnetDenZaehlerF3DieWoche) {
 
 class ZaehlerTest : public ::testing::Test {
 protected:
+    Deutsch deutsch; // the meter's German title and words
     ZeitzoneWaechter tz{"Europe/Berlin"};
     // Monday 1.7.1996, 17:59:30, half a minute before the Freizeittarif.
     Uhrfenster uhr{1024, Lokal(1996, 7, 1, 17, 59, 30)};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/deutsch.h"
 #include "common/zeitzone.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -208,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Bildschirme, Platzregel, ::testing::ValuesIn(kBildschir
 
 // The compact week on 640 x 480 beside the clock, as the picture kept of it shows it.
 TEST(WocheKompakt, GleichDemGespeichertenBild) {
+    const Deutsch deutsch; // the picture's German words
     ZeitzoneWaechter tz{"Europe/Berlin"};
     AnzeigeZuruecksetzen();
     UhrStellen(Lokal(1996, 12, 27, 10, 30));

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# zonaklok in the user's language: --help, the error lines, --cost and --print's own words in German or English by gettext's
-# order of the locale variables, --json and the window's face the same in every language.
+# zonaklok in the user's language: --help, the error lines, --cost and --print's own words, the meter's and the week's
+# in German or English by gettext's order of the locale variables, --json and the window's face the same in every
+# language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
+# bildschirmfotos/englisch/.
 set -u
 programm=$1
+bilder=$(dirname "$0")/bildschirmfotos
+declare -A bilder_in=([de]="$bilder" [en]="$bilder/englisch")
 export TZ=Europe/Berlin
 fehler=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 falsch() { echo "FAIL: $*"; fehler=1; }
+# The same picture, pixel by pixel (another zlib may write other bytes).
+gleiches_bild() { cmp -s "$1" "$2" || [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 for l in de_DE en_US; do
     locale -a 2>/dev/null | grep -qix "$l.utf-\{0,1\}8" || { echo "SKIP: the locale $l.UTF-8 is missing (tools/install-deps makes it)"; exit 77; }
 done
@@ -63,6 +69,12 @@ for fall in "${faelle[@]}"; do
     mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/kosten.$fall"
     mit "$lang" "$language" "$lcall" "$programm" --screenshot "$tmp/bild.$fall.png" --at "1996-12-27 10:30" --layout 768 ||
         falsch "$name: no screenshot"
+    mit "$lang" "$language" "$lcall" "$programm" --screenshot "$tmp/zaehler.png" --meter --zone fern \
+        --at "1996-07-01 17:59:30" --elapsed 2:35 || falsch "$name: no screenshot of the meter"
+    gleiches_bild "$tmp/zaehler.png" "${bilder_in[$sprache]}/zaehler_laufend.png" || falsch "$name: the meter not in $sprache"
+    mit "$lang" "$language" "$lcall" "$programm" --screenshot "$tmp/woche.png" --week --zone city --at "1996-12-27 10:30" ||
+        falsch "$name: no screenshot of the week"
+    gleiches_bild "$tmp/woche.png" "${bilder_in[$sprache]}/woche_zwischen.png" || falsch "$name: the week not in $sprache"
 done
 erster="${faelle[0]}"
 for fall in "${faelle[@]}"; do
