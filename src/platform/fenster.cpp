@@ -734,8 +734,8 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG flCreateFlags, const char* ps
 }
 
 HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle, LONG x,
-                     LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, void*,
-                     void*) {
+                     LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                     void* pCtlData, void*) {
     Fenstersystem* system = System();
     if (!system || !FensterSuchen(*system, hwndParent)) return 0;
     HWND hwnd = Anlegen(*system, hwndParent, pszClass, pszName, flStyle, hwndOwner, hwndInsertBehind, id);
@@ -745,9 +745,24 @@ HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName,
     f->y = y;
     f->cx = std::max<LONG>(0, cx);
     f->cy = std::max<LONG>(0, cy);
+    f->zeiger = pCtlData;
     if (!Erschaffen(hwnd)) return 0;
     if (f = FensterSuchen(*system, hwnd); f && Sichtbar(*system, *f)) Ungueltig(*system, hwnd);
     return hwnd;
+}
+
+void* WinQueryWindowPtr(HWND hwnd, LONG index) {
+    Fenstersystem* system = SystemFallsGestartet();
+    const Fenster* f = system && index == QWL_USER ? FensterSuchen(*system, hwnd) : nullptr;
+    return f ? f->zeiger : nullptr;
+}
+
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, void* p) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system && index == QWL_USER ? FensterSuchen(*system, hwnd) : nullptr;
+    if (!f) return FALSE;
+    f->zeiger = p;
+    return TRUE;
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {

@@ -62,6 +62,7 @@ struct Fenster {
     std::unique_ptr<Rahmenbild> bild;   // frames only
     std::unique_ptr<Steuerdaten> daten; // controls that keep more than the above
     HWND letzterFokus = 0;              // frames: the window inside that had the focus last
+    void* zeiger = nullptr;             // QWL_USER: the creation data, until set anew
 };
 
 struct Klasse {

@@ -115,6 +115,7 @@ inline constexpr ULONG BS_TYP = 0x000F; // the bits that tell the kind of button
 
 // The window id of the client inside its frame.
 inline constexpr ULONG FID_CLIENT = 0x8008;
+inline constexpr LONG QWL_USER = 0;
 
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
@@ -252,9 +253,16 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG flCreateFlags, con
                         const char* pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources,
                         HWND* phwndClient);
 
+// pCtlData is the window's creation data. Message parameters are 32 bits wide and cannot carry a
+// pointer, so it is not WM_CREATE's mp1: the window finds it as its QWL_USER pointer from
+// WM_CREATE on.
 HWND WinCreateWindow(HWND hwndParent, const char* pszClass, const char* pszName, ULONG flStyle, LONG x,
                      LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
                      void* pCtlData, void* pPresParams);
+
+// A window's pointer for its program (index QWL_USER): the creation data, until set anew.
+void* WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, void* p);
 
 // Destroys the window with all its descendants; each receives WM_DESTROY once.
 BOOL WinDestroyWindow(HWND hwnd);

@@ -9,6 +9,7 @@
 #include "platform/uhr.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
+#include "shell/programmzustand.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 HWND hwndKnopfSchliessen;
 
-// The last refresh: its texts stay where the next one's conditions do not hold.
-Anzeigestand anzeige{};
-
 // Where the live values stand in the layout.
 Anzeigepunkte Wertpunkte() {
     const LayoutTabelle& l = Layout;
@@ -32,22 +30,16 @@ Anzeigepunkte Wertpunkte() {
             l.ptTarifStunden, l.ptCityWert, l.ptRegion50Wert, l.ptRegion200Wert, l.ptFernWert};
 }
 
-// A paint may have drawn only part of the live values (its clip), so the refresh after it cannot
-// rely on what was drawn before and draws them all.
-bool nachDemMalen = true;
-
 // One refresh: computes the live values for the program clock's moment and draws them: all, or
 // only those whose text differs from the refresh drawn last.
 void Anzeigen(HWND hwnd, HPS hps, bool alle) {
+    Anzeigestand& anzeige = Programm().anzeige;
     const Anzeigestand gezeigt = anzeige;
     anzeige = AnzeigeBerechnen(UhrJetzt(), gezeigt);
     u = anzeige.status;
     v = anzeige.status;
     UpdateAnz(hwnd, hps, anzeige, Wertpunkte(), alle ? nullptr : &gezeigt);
 }
-
-// Labels of the window, reloaded at every paint.
-char beschriftungen[10][64];
 
 void Knoepfe(HWND hwnd) {
     const Rechteck& s = Innenlayout.knopfSchliessen;
@@ -82,8 +74,10 @@ void Malen(HWND hwnd) {
     Rahmen3DKonkav(hps, i.rahmenTarif.x, i.rahmenTarif.y, i.rahmenTarif.cx, i.rahmenTarif.cy, 3);
     Rahmen3DKonkav(hps, i.rahmenZonen.x, i.rahmenZonen.y, i.rahmenZonen.cx, i.rahmenZonen.cy, 3);
 
+    // The labels, reloaded at every paint.
+    auto& beschriftungen = Programm().beschriftungen;
     for (ULONG k = 0; k < 10; ++k) WinLoadString(hab, 0, 900 + k, 64, beschriftungen[k]);
-    const auto b = [](ULONG id) { return beschriftungen[id - 900]; };
+    const auto b = [&beschriftungen](ULONG id) { return beschriftungen[id - 900]; };
     GpiSetColor(hps, CLR_BLACK);
     TextAn(hps, Layout.ptTagText, b(901));
     TextAn(hps, Layout.ptTagDp, b(904));
@@ -100,14 +94,16 @@ void Malen(HWND hwnd) {
     TextAn(hps, Layout.ptLegende, b(900));
 
     Anzeigen(hwnd, hps, true);
-    nachDemMalen = true;
+    // A paint may have drawn only part of the live values (its clip), so the refresh after it
+    // cannot rely on what was drawn before and draws them all.
+    Programm().nachDemMalen = true;
     WinEndPaint(hps);
 }
 
 void Auffrischen(HWND hwnd) {
     HPS hps = WinGetPS(hwnd);
-    Anzeigen(hwnd, hps, nachDemMalen);
-    nachDemMalen = false;
+    Anzeigen(hwnd, hps, Programm().nachDemMalen);
+    Programm().nachDemMalen = false;
     WinReleasePS(hps);
 }
 
@@ -157,11 +153,11 @@ void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 } // namespace
 
-const Anzeigestand& LetzteAnzeige() { return anzeige; }
+const Anzeigestand& LetzteAnzeige() { return Programm().anzeige; }
 
 void AnzeigeZuruecksetzen() {
-    anzeige = Anzeigestand{};
-    nachDemMalen = true;
+    Programm().anzeige = Anzeigestand{};
+    Programm().nachDemMalen = true;
     u = ZeitStatus{};
     v = ZeitStatus{};
 }

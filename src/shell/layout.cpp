@@ -1,6 +1,8 @@
 // The screen layout: fixed numbers, one column per supported screen height.
 #include "shell/layout.h"
 
+#include "shell/programmzustand.h"
+
 #include <cstring>
 
 HAB hab;
@@ -65,15 +67,12 @@ constexpr Bereich bereiche[] = {
 };
 // clang-format on
 
-LONG festgelegteHoehe = 0;
-bool innenGesetzt = false;
-
 bool Enthaelt(const Bereich& b, LONG h) { return b.unten < h && h <= b.oben; }
 
 // The range whose tables apply: the one fixed by LayoutFestlegen, the one containing the
 // height, else the nearest below it (the smallest for screens lower than all four).
 const Bereich& BereichFuer(LONG h) {
-    if (festgelegteHoehe != 0) h = festgelegteHoehe;
+    if (const LONG festgelegt = Programm().festgelegteHoehe; festgelegt != 0) h = festgelegt;
     const Bereich* gewaehlt = &bereiche[0];
     for (const Bereich& b : bereiche)
         if (b.unten < h) gewaehlt = &b;
@@ -86,10 +85,10 @@ LONG Zentriert(LONG bildschirm, LONG fenster) {
 
 } // namespace
 
-void LayoutFestlegen(LONG hoehe) { festgelegteHoehe = hoehe; }
+void LayoutFestlegen(LONG hoehe) { Programm().festgelegteHoehe = hoehe; }
 
 void LayoutWaehlen() {
-    innenGesetzt = false; // a new window starts from its own placement
+    Programm().innenGesetzt = false; // a new window starts from its own placement
     cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     const Bereich& b = BereichFuer(cyScreen);
     std::strcpy(titel, b.titel);
@@ -111,7 +110,8 @@ void InnenlayoutWaehlen() {
     // before the first placement does the start-up's choice apply.
     bool imBereich = false;
     for (const Bereich& b : bereiche) imBereich = imBereich || Enthaelt(b, cyScreen);
-    if (festgelegteHoehe == 0 && !imBereich && innenGesetzt) return;
+    Programmzustand& p = Programm();
+    if (p.festgelegteHoehe == 0 && !imBereich && p.innenGesetzt) return;
     Innenlayout = BereichFuer(cyScreen).innen;
-    innenGesetzt = true;
+    p.innenGesetzt = true;
 }

@@ -23,6 +23,7 @@
 #include "shell/nebenlauf.h"
 #include "shell/ortszeit.h"
 #include "shell/programm.h"
+#include "shell/programmzustand.h"
 #include "shell/textmodus.h"
 #include "shell/uhrort.h"
 #include "shell/vorlage.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     UebersetzungEinrichten(ZONAKLOK_LOCALE);
     Plattform plattform;
     const PlattformBindung bindung(plattform);
+    Programmzustand programm; // the clock program's own state, beside the 1996 design's records
+    const ProgrammBindung programmBindung(programm);
     Optionen optionen;
     std::string fehler;
     if (!BefehlszeileLesen(argc, argv, optionen, fehler)) {

@@ -9,10 +9,9 @@
 #include "platform/host.h"
 #include "platform/uebersetzung.h"
 #include "shell/layout.h"
+#include "shell/programmzustand.h"
 
 namespace {
-
-Geometrie geometrie; // program-wide, as the layout it changes
 
 // Whether the Wayland host's module (kern.h names it zk_host_wayland.so) is loaded: the Wayland
 // host does not say selbstPlatziert in its work area.
@@ -30,9 +29,10 @@ bool WaylandGeladen() {
 
 } // namespace
 
-void UhrGeometrieFestlegen(const Geometrie& g) { geometrie = g; }
+void UhrGeometrieFestlegen(const Geometrie& g) { Programm().geometrie = g; }
 
 bool UhrSkalaNachGeometrie(std::string& fehler) {
+    const Geometrie& geometrie = Programm().geometrie;
     if (!geometrie.groesseGegeben || WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) == 0) return true;
     const int vorher = PlatformSkala();
     std::string groessen;
@@ -58,6 +58,7 @@ bool UhrSkalaNachGeometrie(std::string& fehler) {
 }
 
 void UhrOrtNachGeometrie() {
+    const Geometrie& geometrie = Programm().geometrie;
     const Rahmenort ort =
         OrtNachGeometrie(geometrie, PlatformSkala(), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cyScreen,
                          {Layout.fensterX, Layout.fensterY, Layout.fensterCX, Layout.fensterCY});
@@ -67,6 +68,6 @@ void UhrOrtNachGeometrie() {
 
 bool UhrOrtVomDesktopBestimmt() {
     PlatformArbeitsplatz platz;
-    return geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&
+    return Programm().geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&
            (platz.selbstPlatziert || WaylandGeladen());
 }
