@@ -10,33 +10,38 @@
 #include "platform/platz.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
+#include "shell/programmzustand.h"
 
 namespace {
 
 constexpr ULONG kIcon = 1000;    // the clock's icon
 constexpr LONG kStaffelung = 24; // each further window lies this much lower and to the right
-int offen = 0;                   // side windows open now
 
 // The width of a radio button holding its label: the mark, a gap, the text, a margin.
 LONG RadioBreite(const char* text) { return 13 + 6 + 7 * static_cast<LONG>(std::strlen(text)) + 14; }
 
 } // namespace
 
-HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, LONG minCx,
-                        LONG minCy, HWND* anwendung) {
-    const bool veraenderbar = minCx < cx || minCy < cy;
+HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten) {
+    const bool veraenderbar = art.minCx < art.cx || art.minCy < art.cy;
     const ULONG stil = FCF_TITLEBAR | FCF_ICON | (veraenderbar ? FCF_SIZEBORDER : FCF_DLGBORDER);
-    const HWND rahmen =
-        WinCreateStdWindow(HWND_DESKTOP, 0, stil, klasse, fenstertitel, 0, 0, kIcon, anwendung);
+    const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, stil, nullptr, art.titel, 0, 0, kIcon, nullptr);
     if (!rahmen) return 0;
-    if (veraenderbar) PlatformMindestgroesse(rahmen, minCx, minCy);
+    // The client made apart from the frame, to take its creation data; the frame sizes it.
+    if (!WinCreateWindow(rahmen, art.klasse, "", WS_VISIBLE, 0, 0, 0, 0, rahmen, HWND_TOP, FID_CLIENT, daten,
+                         nullptr)) {
+        WinDestroyWindow(rahmen);
+        return 0;
+    }
+    if (veraenderbar) PlatformMindestgroesse(rahmen, art.minCx, art.minCy);
     Platzwunsch w;
     PlatformArbeitsplatz platz;
     PlatformArbeitsplatzLesen(rahmen, platz);
     ArbeitsplatzUebernehmen(platz, w);
     w.uhrBekannt = UhrOrtLesen(hwndRahmen, w.uhr, w.freiHoehe);
-    w.breite = static_cast<int>(cx), w.hoehe = static_cast<int>(cy);
-    w.minBreite = static_cast<int>(minCx), w.minHoehe = static_cast<int>(minCy);
+    w.breite = static_cast<int>(art.cx), w.hoehe = static_cast<int>(art.cy);
+    w.minBreite = static_cast<int>(art.minCx), w.minHoehe = static_cast<int>(art.minCy);
+    int& offen = Programm().nebenfensterOffen;
     w.versatz = static_cast<int>(kStaffelung * (offen % 8));
     const Kasten k = PlatzWaehlen(w);
     ++offen;
@@ -52,6 +57,7 @@ bool NebenrahmenPasst(LONG cx, LONG cy) {
 }
 
 void NebenfensterGeschlossen() {
+    int& offen = Programm().nebenfensterOffen;
     if (offen > 0) --offen;
     SWP swp;
     if (offen == 0 && !WinQueryWindowPos(hwndRahmen, &swp)) WinPostMsg(0, WM_QUIT, 0, 0);

@@ -7,14 +7,21 @@
 #include "display/gebuehren.h"
 #include "platform/pm.h"
 
-// A frame titled titel (code page 437) around a client of class klasse, shown and active, placed
-// by the one rule of platform/platz.h: beside the clock where it runs, else in the middle of the
-// work area, further windows cascaded. The client is cx by cy where that fits, else smaller, down
-// to minCx by minCy (a frame the user may resize down to them when they are smaller than cx by
-// cy; the client learns its size from WM_SIZE). The client's handle goes to *anwendung. 0 if it
-// cannot be made.
-HWND NebenrahmenOeffnen(const char* klasse, const char* fenstertitel, LONG cx, LONG cy, LONG minCx,
-                        LONG minCy, HWND* anwendung);
+// What a window beside the clock is made of: the class of its client (registered with the
+// client's procedure), its title (code page 437), and its client's size and smallest size.
+struct Nebenfensterart {
+    const char* klasse;
+    const char* titel;
+    LONG cx, cy, minCx, minCy;
+};
+
+// A frame titled art.titel around a client of class art.klasse, shown and active, placed by the
+// one rule of platform/platz.h: beside the clock where it runs, else in the middle of the work
+// area, further windows cascaded. The client is made with daten as its creation data (its
+// QWL_USER pointer from WM_CREATE on) and is cx by cy where that fits, else smaller, down to
+// minCx by minCy (a frame the user may resize down to them when they are smaller than cx by cy;
+// the client learns its size from WM_SIZE). 0 if it cannot be made.
+HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten);
 
 // Whether a frame around a client of cx by cy fits the screen.
 bool NebenrahmenPasst(LONG cx, LONG cy);

@@ -7,7 +7,11 @@
 
 #include "display/textwahl.h"
 #include "platform/pm.h"
+#include "shell/fensterliste.h"
 #include "shell/geometrie.h"
+
+struct Zaehler; // a call meter (zaehler.cpp)
+struct Woche;   // a week overview (woche.cpp)
 
 struct Programmzustand {
     // The clock's window (fenster.cpp): its last refresh, whose texts stay where the next one's
@@ -21,6 +25,12 @@ struct Programmzustand {
     LONG festgelegteHoehe = 0;
     bool innenGesetzt = false;
     Geometrie geometrie;
+
+    // The windows beside the clock (nebenfenster.cpp, zaehler.cpp, woche.cpp): how many are open,
+    // and the meters' and overviews' own objects.
+    int nebenfensterOffen = 0;
+    Fensterliste<Zaehler> zaehler;
+    Fensterliste<Woche> wochen;
 };
 
 // Binds a state to the calling thread for the binding's lifetime; the one bound before comes

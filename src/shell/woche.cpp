@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "display/rahmen3d.h"
 #include "display/wochenplan.h"
@@ -17,6 +16,7 @@
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
+#include "shell/programmzustand.h"
 
 namespace {
 
@@ -102,6 +102,9 @@ struct Wochentexte {
                              Fenstertext(Uebersetzt("Sunday"))};
 };
 
+} // namespace
+
+// An overview's own object, kept in the program's list of overviews (programmzustand.h).
 struct Woche {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
@@ -115,14 +118,7 @@ struct Woche {
     Wochentexte texte;
 };
 
-std::vector<std::unique_ptr<Woche>> wochen;
-Woche* entstehend = nullptr;
-
-Woche* Suchen(HWND anwendung) {
-    for (auto& w : wochen)
-        if (w->anwendung == anwendung) return w.get();
-    return nullptr;
-}
+namespace {
 
 LONG Hoehe(LONG stunde) { return kGitterUnten + 24 * stunde + kUeberGitter; }
 LONG GitterOben(const Woche& w) { return w.form.gitterUnten + 24 * w.form.stunde; }
@@ -408,7 +404,6 @@ void Anordnen(Woche& w) {
 }
 
 void Anlegen(HWND hwnd, Woche& w) {
-    w.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, kRand + 48, kZonenY, ID_ZONE, w.zone, w.zonen);
     // Placed by Anordnen once the client has its size.
     w.zurueck = WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 0, 0, 32, 24,
@@ -436,6 +431,34 @@ MRESULT Taste(HWND hwnd, Woche& w, MPARAM mp1, MPARAM mp2) {
     return 0;
 }
 
+// Every message but those the list answers for all its windows.
+MRESULT Nachricht(HWND hwnd, Woche& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_PAINT: Malen(hwnd, w); return 0;
+    case WM_SIZE:
+        Anordnen(w);
+        WinInvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_MINUTE) Minutentakt(w);
+        return 0;
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Schritt(w, -1);
+        if (SHORT1FROMMP(mp1) == ID_VOR) Schritt(w, 1);
+        return 0;
+    case WM_CONTROL: {
+        const USHORT id = SHORT1FROMMP(mp1);
+        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl) {
+            w.zone = static_cast<Zone>(id - ID_ZONE);
+            WinInvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    }
+    case WM_CHAR: return Taste(hwnd, w, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
 } // namespace
 
 HWND WocheOeffnen(Zone zone) {
@@ -443,73 +466,28 @@ HWND WocheOeffnen(Zone zone) {
     auto neu = std::make_unique<Woche>();
     neu->zone = zone;
     PlanMachen(*neu);
-    Woche* w = neu.get();
-    wochen.push_back(std::move(neu));
-    entstehend = w;
-    HWND anwendung = 0;
     // The full form: the full day where the screen allows it, three quarters of it on screens
     // below 768 pixels; smaller where the place beside the clock is smaller.
     const LONG stunde = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) >= 759 ? 16 : 12;
-    const HWND rahmen = NebenrahmenOeffnen(kKlasse, w->texte.titel.c_str(), kBreite, Hoehe(stunde),
-                                           kMinBreite, kMinHoehe, &anwendung);
-    entstehend = nullptr;
-    if (!rahmen) {
-        std::erase_if(wochen, [w](const auto& p) { return p.get() == w; });
-        return 0;
-    }
-    w->rahmen = rahmen;
+    const Nebenfensterart art{kKlasse,  neu->texte.titel.c_str(), kBreite, Hoehe(stunde), kMinBreite,
+                              kMinHoehe};
+    Woche* w = Programm().wochen.Oeffnen(std::move(neu), art);
+    if (!w) return 0;
     Anordnen(*w);
-    return rahmen;
+    return w->rahmen;
 }
 
 // The full form with its smaller hours.
 bool WochePasst() { return NebenrahmenPasst(kBreite, Hoehe(12)); }
 
 bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone) {
-    for (auto& w : wochen)
-        if (w->rahmen == rahmen) {
-            montag = w->plan.tage[0].beginn;
-            zone = w->zone;
-            return true;
-        }
-    return false;
+    const Woche* w = Programm().wochen.MitRahmen(rahmen);
+    if (!w) return false;
+    montag = w->plan.tage[0].beginn;
+    zone = w->zone;
+    return true;
 }
 
 MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        if (!entstehend) return 1;
-        Anlegen(hwnd, *entstehend);
-        return 0;
-    }
-    Woche* w = Suchen(hwnd);
-    if (!w) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    switch (msg) {
-    case WM_PAINT: Malen(hwnd, *w); return 0;
-    case WM_SIZE:
-        Anordnen(*w);
-        WinInvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_TIMER:
-        if (SHORT1FROMMP(mp1) == ID_MINUTE) Minutentakt(*w);
-        return 0;
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Schritt(*w, -1);
-        if (SHORT1FROMMP(mp1) == ID_VOR) Schritt(*w, 1);
-        return 0;
-    case WM_CONTROL: {
-        const USHORT id = SHORT1FROMMP(mp1);
-        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl) {
-            w->zone = static_cast<Zone>(id - ID_ZONE);
-            WinInvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    }
-    case WM_CHAR: return Taste(hwnd, *w, mp1, mp2);
-    case WM_CLOSE: WinDestroyWindow(w->rahmen); return 0;
-    case WM_DESTROY:
-        std::erase_if(wochen, [hwnd](const auto& p) { return p->anwendung == hwnd; });
-        NebenfensterGeschlossen();
-        return 0;
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
+    return Programm().wochen.Verteilen(hwnd, msg, mp1, mp2, Anlegen, Nachricht);
 }

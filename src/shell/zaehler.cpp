@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
@@ -18,6 +17,7 @@
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
+#include "shell/programmzustand.h"
 
 namespace {
 
@@ -50,6 +50,9 @@ struct Zaehlertexte {
     std::string takt = Fenstertext(Uebersetzt("%s s/TE"));
 };
 
+} // namespace
+
+// A meter's own object, kept in the program's list of meters (programmzustand.h).
 struct Zaehler {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
@@ -62,14 +65,7 @@ struct Zaehler {
     Zaehlertexte texte;
 };
 
-std::vector<std::unique_ptr<Zaehler>> zaehler;
-Zaehler* entstehend = nullptr; // the meter whose client is being created
-
-Zaehler* Suchen(HWND anwendung) {
-    for (auto& z : zaehler)
-        if (z->anwendung == anwendung) return z.get();
-    return nullptr;
-}
+namespace {
 
 std::int64_t Vergangen(const Zaehler& z) {
     if (z.zustand != Zustand::Laeuft) return z.vergangenMs;
@@ -191,7 +187,6 @@ void StartStopp(Zaehler& z) {
 }
 
 void Anlegen(HWND hwnd, Zaehler& z) {
-    z.anwendung = hwnd;
     ZonenknoepfeAnlegen(hwnd, 24, 214, ID_ZONE, z.zone, z.zonen);
     z.knopfStart =
         WinCreateWindow(hwnd, WC_BUTTON, z.texte.start.c_str(), WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40,
@@ -209,92 +204,70 @@ MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
     return 0;
 }
 
-HWND Oeffnen(std::unique_ptr<Zaehler> neu) {
-    WinRegisterClass(hab, kKlasse, Zaehlerfunktion, CS_SIZEREDRAW, 0);
-    Zaehler* z = neu.get();
-    zaehler.push_back(std::move(neu));
-    entstehend = z;
-    HWND anwendung = 0;
-    const HWND rahmen =
-        NebenrahmenOeffnen(kKlasse, z->texte.titel.c_str(), kBreite, kHoehe, kBreite, kHoehe, &anwendung);
-    entstehend = nullptr;
-    if (!rahmen) {
-        std::erase_if(zaehler, [z](const auto& p) { return p.get() == z; });
+// Every message but those the list answers for all its windows.
+MRESULT Nachricht(HWND hwnd, Zaehler& z, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_PAINT: Malen(hwnd, z); return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) == ID_TAKT) {
+            if (z.zustand == Zustand::Laeuft && Vergangen(z) >= kAnrufHoechstdauer * 1000)
+                Umschalten(z, Zustand::Angehalten); // as far as the cost model counts
+            else
+                Auffrischen(z);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (SHORT1FROMMP(mp1) == ID_START) StartStopp(z);
+        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Umschalten(z, Zustand::Bereit);
+        return 0;
+    case WM_CONTROL: {
+        const USHORT id = SHORT1FROMMP(mp1);
+        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl &&
+            z.zustand != Zustand::Laeuft) {
+            z.zone = static_cast<Zone>(id - ID_ZONE);
+            Auffrischen(z);
+        }
         return 0;
     }
-    z->rahmen = rahmen;
-    WinSetFocus(HWND_DESKTOP, z->knopfStart);
-    return rahmen;
+    case WM_CHAR: return Taste(hwnd, z, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+Zaehler* Oeffnen(Zone zone) {
+    WinRegisterClass(hab, kKlasse, Zaehlerfunktion, CS_SIZEREDRAW, 0);
+    auto neu = std::make_unique<Zaehler>();
+    neu->zone = zone;
+    const Nebenfensterart art{kKlasse, neu->texte.titel.c_str(), kBreite, kHoehe, kBreite, kHoehe};
+    Zaehler* z = Programm().zaehler.Oeffnen(std::move(neu), art);
+    if (z) WinSetFocus(HWND_DESKTOP, z->knopfStart);
+    return z;
 }
 
 } // namespace
 
 HWND ZaehlerOeffnen(Zone zone) {
-    auto z = std::make_unique<Zaehler>();
-    z->zone = zone;
-    return Oeffnen(std::move(z));
+    const Zaehler* z = Oeffnen(zone);
+    return z ? z->rahmen : 0;
 }
 
 HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn) {
-    auto neu = std::make_unique<Zaehler>();
-    neu->zone = zone;
-    Zaehler* z = neu.get();
-    const HWND rahmen = Oeffnen(std::move(neu));
-    if (!rahmen) return 0;
+    Zaehler* z = Oeffnen(zone);
+    if (!z) return 0;
     Umschalten(*z, Zustand::Laeuft);
     z->beginn = beginn;
     Auffrischen(*z);
-    return rahmen;
+    return z->rahmen;
 }
 
 bool ZaehlerPasst() { return NebenrahmenPasst(kBreite, kHoehe); }
 
 bool ZaehlerLesen(HWND rahmen, Zaehleranzeige& anzeige) {
-    for (auto& z : zaehler)
-        if (z->rahmen == rahmen) {
-            anzeige = z->gezeigt;
-            return true;
-        }
-    return false;
+    const Zaehler* z = Programm().zaehler.MitRahmen(rahmen);
+    if (z) anzeige = z->gezeigt;
+    return z != nullptr;
 }
 
 MRESULT Zaehlerfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CREATE) {
-        if (!entstehend) return 1;
-        Anlegen(hwnd, *entstehend);
-        return 0;
-    }
-    Zaehler* z = Suchen(hwnd);
-    if (!z) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    switch (msg) {
-    case WM_PAINT: Malen(hwnd, *z); return 0;
-    case WM_TIMER:
-        if (SHORT1FROMMP(mp1) == ID_TAKT) {
-            if (z->zustand == Zustand::Laeuft && Vergangen(*z) >= kAnrufHoechstdauer * 1000)
-                Umschalten(*z, Zustand::Angehalten); // as far as the cost model counts
-            else
-                Auffrischen(*z);
-        }
-        return 0;
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == ID_START) StartStopp(*z);
-        if (SHORT1FROMMP(mp1) == ID_ZURUECK) Umschalten(*z, Zustand::Bereit);
-        return 0;
-    case WM_CONTROL: {
-        const USHORT id = SHORT1FROMMP(mp1);
-        if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl &&
-            z->zustand != Zustand::Laeuft) {
-            z->zone = static_cast<Zone>(id - ID_ZONE);
-            Auffrischen(*z);
-        }
-        return 0;
-    }
-    case WM_CHAR: return Taste(hwnd, *z, mp1, mp2);
-    case WM_CLOSE: WinDestroyWindow(z->rahmen); return 0;
-    case WM_DESTROY:
-        std::erase_if(zaehler, [hwnd](const auto& p) { return p->anwendung == hwnd; });
-        NebenfensterGeschlossen();
-        return 0;
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
+    return Programm().zaehler.Verteilen(hwnd, msg, mp1, mp2, Anlegen, Nachricht);
 }
