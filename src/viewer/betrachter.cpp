@@ -48,7 +48,7 @@ struct Ansicht {
     HWND anwendung = 0;
     HWND knopf = 0;
     Buch buch;
-    const Texte* texte = &TexteFuer(Sprache::Deutsch);
+    Texte texte;
     std::string titel; // code page 437
     Zeichenbreiten breiten{};
     int zeilenhoehe = 0;
@@ -96,7 +96,7 @@ Betrachterteile Aufteilen(LONG cx, LONG cy) {
     t.pfeilOben = {balken, cy - kBalken, cx, cy};
     t.pfeilUnten = {balken, kLeiste, cx, kLeiste + kBalken};
     t.spur = {balken, kLeiste + kBalken, cx, std::max<LONG>(kLeiste + kBalken, cy - kBalken)};
-    const LONG feldX = kRand + Breite(ansicht.texte->suchen) + 6, feldY = (kLeiste - kFeldHoehe) / 2;
+    const LONG feldX = kRand + Breite(ansicht.texte.suchen.c_str()) + 6, feldY = (kLeiste - kFeldHoehe) / 2;
     t.suchfeld = {feldX, feldY, feldX + kFeldBreite, feldY + kFeldHoehe};
     return t;
 }
@@ -261,9 +261,9 @@ void Bildlaufleiste(HPS hps, const Betrachterteile& t, const Bildlauf& lauf) {
 
 std::string Meldung() {
     if (ansicht.suche.empty()) return {};
-    if (ansicht.treffer.empty()) return ansicht.texte->keinTreffer;
+    if (ansicht.treffer.empty()) return ansicht.texte.keinTreffer;
     char text[48];
-    std::snprintf(text, sizeof text, ansicht.texte->trefferVon, ansicht.aktuell + 1,
+    std::snprintf(text, sizeof text, ansicht.texte.trefferVon.c_str(), ansicht.aktuell + 1,
                   static_cast<int>(ansicht.treffer.size()));
     return text;
 }
@@ -275,11 +275,11 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     const LONG grund = (kLeiste - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
     if (!ansicht.suchen) {
         GpiSetColor(hps, CLR_DARKGRAY);
-        Text(hps, kRand, grund, ansicht.texte->hinweis);
+        Text(hps, kRand, grund, ansicht.texte.hinweis.c_str());
         return;
     }
     GpiSetColor(hps, CLR_BLACK);
-    Text(hps, kRand, grund, ansicht.texte->suchen);
+    Text(hps, kRand, grund, ansicht.texte.suchen.c_str());
     const RECTL& f = t.suchfeld;
     FarbBox(hps, CLR_WHITE, {f.xLeft, f.yBottom}, {f.xRight - 1, f.yTop - 1});
     FarbLinie(hps, CLR_DARKGRAY, {f.xLeft, f.yBottom}, {f.xLeft, f.yTop - 1});
@@ -563,14 +563,14 @@ LONG MausY(MPARAM mp1) { return static_cast<SHORT>(SHORT2FROMMP(mp1)); }
 
 void Knopf(HWND hwnd) {
     ansicht.knopf =
-        WinCreateWindow(hwnd, WC_BUTTON, ansicht.texte->schliessen, WS_VISIBLE | BS_PUSHBUTTON,
+        WinCreateWindow(hwnd, WC_BUTTON, ansicht.texte.schliessen.c_str(), WS_VISIBLE | BS_PUSHBUTTON,
                         ansicht.cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, kKnopfBreite,
                         kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
 // The smallest client area: the strip's search field and button side by side, and a few lines.
 LONG MindestBreite() {
-    return kRand + Breite(ansicht.texte->suchen) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand;
+    return kRand + Breite(ansicht.texte.suchen.c_str()) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand;
 }
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 
@@ -630,13 +630,13 @@ MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-HWND BetrachterOeffnen(const Buch& buch, Sprache sprache) {
+HWND BetrachterOeffnen(const Buch& buch) {
     ansicht = {};
     ansicht.hab = WinInitialize(0);
     if (!ansicht.hab) return 0;
     ansicht.hmq = WinCreateMsgQueue(ansicht.hab, 0);
     ansicht.buch = buch;
-    ansicht.texte = &TexteFuer(sprache);
+    ansicht.texte = TexteMachen();
     ansicht.titel = Utf8ZuCp437(buch.titel);
     Messen();
     WinRegisterClass(ansicht.hab, kKlasse, Buchfensterfunktion, CS_SIZEREDRAW, 0);

@@ -17,9 +17,9 @@ inline constexpr ULONG ID_BETRACHTER_ICON = 1; // the icon resource the frame sh
 // button, and places it beside the clock's window when the environment says where that is
 // (ZONAKLOK_UHR_PLATZ, see platz.h), else in the middle of the work area; shown and active, and
 // resizable down to a few lines. The viewer's own words
-// are in the language given. Returns the frame, 0 when the window system cannot be opened
+// are in the user's language. Returns the frame, 0 when the window system cannot be opened
 // (PlatformFehler says why). The book is copied.
-HWND BetrachterOeffnen(const Buch& buch, Sprache sprache = Sprache::Deutsch);
+HWND BetrachterOeffnen(const Buch& buch);
 
 // Takes and dispatches messages until the window is closed, then destroys it and ends the
 // connection.

@@ -3,6 +3,7 @@
 
 #include "platform/meldung.h"
 #include "platform/selbst.h"
+#include "platform/uebersetzung.h"
 #include "viewer/buch.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     }
     if (!S_ISREG(info.st_mode)) {
         close(fd);
-        fehler = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        fehler = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : Uebersetzt("not a regular file");
         return false;
     }
     char puffer[65536];
@@ -125,10 +126,10 @@ bool DateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     return true;
 }
 
-Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache sprache) {
+Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch) {
     Laden laden;
     laden.gesucht = BuchKandidaten(name, orte);
-    if (const std::string uebersetzt = SprachName(name, sprache); !uebersetzt.empty()) {
+    if (const std::string uebersetzt = SprachName(name); !uebersetzt.empty()) {
         auto zuerst = BuchKandidaten(uebersetzt, orte);
         laden.gesucht.insert(laden.gesucht.begin(), zuerst.begin(), zuerst.end());
     }
@@ -137,21 +138,24 @@ Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache
     if (laden.pfad.empty()) {
         // A long BOOKSHELF would make a line of many kilobytes: the first places say enough.
         constexpr std::size_t kOrteHoechstens = 8;
-        laden.fehler = "cannot find the book " + Gekuerzt(name) + " (looked in:";
+        std::string liste;
         for (std::size_t i = 0; i < laden.gesucht.size() && i < kOrteHoechstens; ++i)
-            laden.fehler += " " + Gekuerzt(laden.gesucht[i]);
+            liste += (i ? " " : "") + Gekuerzt(laden.gesucht[i]);
         if (laden.gesucht.size() > kOrteHoechstens)
-            laden.fehler += " and " + std::to_string(laden.gesucht.size() - kOrteHoechstens) + " more places";
-        laden.fehler += ")";
+            liste += Einsetzen(Uebersetzt(" and %zu more places"), laden.gesucht.size() - kOrteHoechstens);
+        laden.fehler = Einsetzen(Uebersetzt("cannot find the book %s (looked in: %s)"),
+                                 Gekuerzt(name).c_str(), liste.c_str());
         return laden;
     }
     std::string inhalt, grund;
     if (!DateiLesen(laden.pfad, inhalt, grund)) {
-        laden.fehler = "cannot read " + Gekuerzt(laden.pfad) + ": " + grund;
+        laden.fehler =
+            Einsetzen(Uebersetzt("cannot read %s: %s"), Gekuerzt(laden.pfad).c_str(), grund.c_str());
         return laden;
     }
     if (!BuchLesen(inhalt, buch, grund)) {
-        laden.fehler = Gekuerzt(laden.pfad) + " is not a book: " + grund;
+        laden.fehler =
+            Einsetzen(Uebersetzt("%s is not a book: %s"), Gekuerzt(laden.pfad).c_str(), grund.c_str());
         return laden;
     }
     laden.gelungen = true;

@@ -52,6 +52,6 @@ struct Laden {
     std::string fehler;               // one line for the user when it failed
 };
 
-// Finds, reads and parses the book. In English a name without a directory is first looked for
-// in every place under its English name (SprachName), then under its own.
-Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch, Sprache sprache = Sprache::Deutsch);
+// Finds, reads and parses the book. A name without a directory is first looked for in every
+// place under its name in the user's language (SprachName), then under its own.
+Laden BuchLaden(std::string_view name, const Suchorte& orte, Buch& buch);

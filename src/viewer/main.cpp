@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "platform/meldung.h"
 #include "platform/plattform.h"
+#include "platform/uebersetzung.h"
 #include "viewer/betrachter.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
@@ -28,26 +29,27 @@ constexpr int exitAufruf = 2; // a bad command line
 constexpr int kSpalten = 78;  // of --print
 
 const char* Hilfetext() {
-    return "Usage: view.exe [--print | --screenshot FILE] BOOK\n"
-           "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the scroll\n"
-           "bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End; click a link to\n"
-           "follow it, Backspace or Alt+Left goes back; Ctrl+F or / searches, Enter or F3 goes\n"
-           "to the next hit; Escape or the button \"Schlie\xc3\x9f"
-           "en\" closes it.\n"
-           "\n"
-           "  --print              print the book as text and exit\n"
-           "  --screenshot FILE    render the first page without a display and write it as PNG\n"
-           "  -h, --help           show this help and exit\n"
-           "      --version        show the version and exit\n"
-           "\n"
-           "A BOOK without a '/' is looked for next to view.exe, then in the installed data\n"
-           "directory, then in each directory of BOOKSHELF (separated by ':' or ';').\n"
-           "Blanks around BOOK are ignored. When the first of LC_ALL, LC_MESSAGES and LANG that\n"
-           "is set names another language than German, the English book (Zonaklok.en.INF for\n"
-           "Zonaklok.INF) is looked for first, and the viewer speaks English.\n"
-           "\n"
-           "Exit status: 0 when the book was shown, 1 when the book cannot be found, read or\n"
-           "understood, or no window can be opened, 2 on a usage error.\n";
+    return Uebersetzt(
+        "Usage: view.exe [--print | --screenshot FILE] BOOK\n"
+        "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the scroll\n"
+        "bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End; click a link to\n"
+        "follow it, Backspace or Alt+Left goes back; Ctrl+F or / searches, Enter or F3 goes\n"
+        "to the next hit; Escape or the button \"Close\" closes it.\n"
+        "\n"
+        "  --print              print the book as text and exit\n"
+        "  --screenshot FILE    render the first page without a display and write it as PNG\n"
+        "  -h, --help           show this help and exit\n"
+        "      --version        show the version and exit\n"
+        "\n"
+        "A BOOK without a '/' is looked for next to view.exe, then in the installed data\n"
+        "directory, then in each directory of BOOKSHELF (separated by ':' or ';').\n"
+        "Blanks around BOOK are ignored. The book in the user's language (by LANGUAGE,\n"
+        "LC_ALL, LC_MESSAGES and LANG, as gettext reads them) is looked for first: in\n"
+        "English Zonaklok.en.INF for Zonaklok.INF, in German Zonaklok.INF itself; the\n"
+        "viewer speaks that language too.\n"
+        "\n"
+        "Exit status: 0 when the book was shown, 1 when the book cannot be found, read or\n"
+        "understood, or no window can be opened, 2 on a usage error.\n");
 }
 
 enum class Art { Fenster, Drucken, Bildschirmfoto, Hilfe, Version };
@@ -61,7 +63,7 @@ struct Aufruf {
 // Sets the mode unless another was given before; false with the error then.
 bool ArtSetzen(Aufruf& aufruf, Art art, std::string& fehler) {
     if (aufruf.art != Art::Fenster && aufruf.art != art) {
-        fehler = "--print and --screenshot cannot be given together";
+        fehler = Uebersetzt("--print and --screenshot cannot be given together");
         return false;
     }
     aufruf.art = art;
@@ -86,20 +88,20 @@ bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
             if (!ArtSetzen(aufruf, Art::Drucken, fehler)) return false;
         } else if (!nurNamen && arg == "--screenshot") {
             if (i + 1 >= argc) {
-                fehler = "--screenshot needs a file name";
+                fehler = Uebersetzt("--screenshot needs a file name");
                 return false;
             }
             if (!aufruf.fotoDatei.empty()) {
-                fehler = "only one --screenshot";
+                fehler = Uebersetzt("only one --screenshot");
                 return false;
             }
             if (!ArtSetzen(aufruf, Art::Bildschirmfoto, fehler)) return false;
             aufruf.fotoDatei = argv[++i];
         } else if (!nurNamen && arg.size() > 1 && arg[0] == '-') {
-            fehler = "unknown option " + Gekuerzt(arg);
+            fehler = Einsetzen(Uebersetzt("unknown option %s"), Gekuerzt(arg).c_str());
             return false;
         } else if (hatBuch) {
-            fehler = "only one book, not also " + Gekuerzt(arg);
+            fehler = Einsetzen(Uebersetzt("only one book, not also %s"), Gekuerzt(arg).c_str());
             return false;
         } else {
             aufruf.buch = NameBereinigen(arg);
@@ -107,30 +109,24 @@ bool AufrufLesen(int argc, char** argv, Aufruf& aufruf, std::string& fehler) {
         }
     }
     if (aufruf.buch.empty()) {
-        fehler = "no book given";
+        fehler = Uebersetzt("no book given");
         return false;
     }
     return true;
 }
 
-std::string Eingesetzt(const char* muster, const std::string& name) {
-    std::string text = muster;
-    text.replace(text.find("%s"), 2, name);
-    return text;
-}
-
 // What the window shows instead of a book it cannot show, in the viewer's language.
-Buch Fehlerseite(const std::string& name, const Laden& laden, Sprache sprache) {
-    const Texte& texte = TexteFuer(sprache);
+Buch Fehlerseite(const std::string& name, const Laden& laden) {
+    const Texte texte = TexteMachen();
     Buch seite;
     seite.titel = name + " - view.exe";
     seite.bloecke.push_back({Blockart::Ueberschrift, texte.fehlerTitel});
     if (!laden.pfad.empty()) {
-        seite.bloecke.push_back({Blockart::Absatz, Eingesetzt(texte.unlesbar, name)});
+        seite.bloecke.push_back({Blockart::Absatz, Einsetzen(texte.unlesbar.c_str(), name.c_str())});
         seite.bloecke.push_back({Blockart::Absatz, laden.fehler});
         return seite;
     }
-    seite.bloecke.push_back({Blockart::Absatz, Eingesetzt(texte.nichtGefunden, name)});
+    seite.bloecke.push_back({Blockart::Absatz, Einsetzen(texte.nichtGefunden.c_str(), name.c_str())});
     for (const auto& pfad : laden.gesucht) seite.bloecke.push_back({Blockart::Punkt, pfad});
     seite.bloecke.push_back({Blockart::Absatz, texte.ablegen});
     return seite;
@@ -144,7 +140,7 @@ void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& 
     for (std::size_t i = 0; i < warnungen.size() && i < hoechstens; ++i)
         std::fprintf(stderr, "view.exe: %s: %s\n", ort.c_str(), warnungen[i].c_str());
     if (warnungen.size() > hoechstens)
-        std::fprintf(stderr, "view.exe: %s: and %zu more warnings\n", ort.c_str(),
+        std::fprintf(stderr, Uebersetzt("view.exe: %s: and %zu more warnings\n"), ort.c_str(),
                      warnungen.size() - hoechstens);
 }
 
@@ -161,23 +157,23 @@ void IconHinterlegen() {
     for (const auto& icon : icons) PlatformIconAusPng(ID_BETRACHTER_ICON, icon.daten, icon.laenge);
 }
 
-int Fenster(const Buch& buch, bool gelungen, Sprache sprache) {
+int Fenster(const Buch& buch, bool gelungen) {
     PlatformHostWaehlen(PlatformHost::Desktop);
     // The desktop shows the viewer as a program of its own, with its icon, not as the clock.
     PlatformAnwendungsname("zonaklok-view");
     IconHinterlegen();
-    const HWND rahmen = BetrachterOeffnen(buch, sprache);
+    const HWND rahmen = BetrachterOeffnen(buch);
     if (!rahmen) {
-        std::fprintf(stderr, "view.exe: no window (%s)\n", PlatformFehler());
+        std::fprintf(stderr, Uebersetzt("view.exe: no window (%s)\n"), PlatformFehler());
         return exitFehler;
     }
     BetrachterLaufen(rahmen);
     return gelungen ? 0 : exitFehler;
 }
 
-int Bildschirmfoto(const Buch& buch, const std::string& datei, Sprache sprache) {
+int Bildschirmfoto(const Buch& buch, const std::string& datei) {
     PlatformHostWaehlen(PlatformHost::Headless);
-    const HWND rahmen = BetrachterOeffnen(buch, sprache);
+    const HWND rahmen = BetrachterOeffnen(buch);
     if (!rahmen) {
         std::fprintf(stderr, "view.exe: %s\n", PlatformFehler());
         return exitFehler;
@@ -187,8 +183,8 @@ int Bildschirmfoto(const Buch& buch, const std::string& datei, Sprache sprache) 
     const bool geschrieben = HeadlessPngSchreiben(rahmen, datei.c_str(), &grund);
     BetrachterSchliessen(rahmen);
     if (!geschrieben) {
-        std::fprintf(stderr, "view.exe: cannot write the screenshot to %s: %s\n", Gekuerzt(datei).c_str(),
-                     grund.c_str());
+        std::fprintf(stderr, Uebersetzt("view.exe: cannot write the screenshot to %s: %s\n"),
+                     Gekuerzt(datei).c_str(), grund.c_str());
         return exitFehler;
     }
     return 0;
@@ -197,13 +193,14 @@ int Bildschirmfoto(const Buch& buch, const std::string& datei, Sprache sprache) 
 } // namespace
 
 int main(int argc, char** argv) {
+    UebersetzungEinrichten(ZONAKLOK_LOCALE);
     // The window system's state for this run, bound to the thread that makes the window calls.
     Plattform plattform;
     const PlattformBindung bindung(plattform);
     Aufruf aufruf;
     std::string fehler;
     if (!AufrufLesen(argc, argv, aufruf, fehler)) {
-        std::fprintf(stderr, "view.exe: %s (try --help)\n", fehler.c_str());
+        std::fprintf(stderr, Uebersetzt("view.exe: %s (try --help)\n"), fehler.c_str());
         return exitAufruf;
     }
     if (aufruf.art != Art::Fenster) AusgabeBeginnen();
@@ -215,13 +212,12 @@ int main(int argc, char** argv) {
         std::printf("view.exe (zonaklok) %s\n", ZONAKLOK_VERSION);
         return AusgabeBeenden("view.exe");
     }
-    const Sprache sprache = SpracheDerUmgebung();
     Buch buch;
-    const Laden laden = BuchLaden(aufruf.buch, SuchorteDesProgramms(), buch, sprache);
+    const Laden laden = BuchLaden(aufruf.buch, SuchorteDesProgramms(), buch);
     if (!laden.gelungen) {
         std::fprintf(stderr, "view.exe: %s\n", laden.fehler.c_str());
         if (aufruf.art == Art::Drucken) return exitFehler;
-        buch = Fehlerseite(aufruf.buch, laden, sprache);
+        buch = Fehlerseite(aufruf.buch, laden);
     }
     WarnungenAusgeben(laden.pfad, buch.warnungen);
     switch (aufruf.art) {
@@ -232,12 +228,13 @@ int main(int argc, char** argv) {
         // A failed run leaves an existing file as it was; only a new one shows the error page.
         struct stat info {};
         if (!laden.gelungen && lstat(aufruf.fotoDatei.c_str(), &info) == 0) {
-            std::fprintf(stderr, "view.exe: %s is left as it was\n", Gekuerzt(aufruf.fotoDatei).c_str());
+            std::fprintf(stderr, Uebersetzt("view.exe: %s is left as it was\n"),
+                         Gekuerzt(aufruf.fotoDatei).c_str());
             return exitFehler;
         }
-        const int status = Bildschirmfoto(buch, aufruf.fotoDatei, sprache);
+        const int status = Bildschirmfoto(buch, aufruf.fotoDatei);
         return laden.gelungen ? status : exitFehler;
     }
-    default: return Fenster(buch, laden.gelungen, sprache);
+    default: return Fenster(buch, laden.gelungen);
     }
 }

@@ -1,72 +1,31 @@
-// Choosing the viewer's language from the locale variables, and its texts in German and English.
+// The viewer's texts and its choice of book in the user's language, by gettext.
 #include "viewer/sprache.h"
 
-#include <cctype>
-#include <cstdlib>
+#include "platform/cp437.h"
+#include "platform/uebersetzung.h"
 
-namespace {
-
-bool GleichOhneFall(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+std::string SprachName(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return {};
+    auto punkt = name.rfind('.');
+    if (punkt == std::string_view::npos || punkt == 0) punkt = name.size();
+    const std::string stamm(name.substr(0, punkt)), endung(name.substr(punkt));
+    // TRANSLATORS: the file name of a book in this language, from its stem and its extension
+    // ("Zonaklok" and ".INF"); the books without a language in their name are German.
+    std::string uebersetzt = Einsetzen(Uebersetzt("%s.en%s"), stamm.c_str(), endung.c_str());
+    return uebersetzt == name ? std::string() : uebersetzt;
 }
 
-// A locale name is language[_territory][.codeset][@modifier]; glibc also knows "german" and
-// "deutsch" as aliases.
-bool IstDeutsch(std::string_view locale) {
-    const std::string_view sprache = locale.substr(0, locale.find_first_of("_.@"));
-    return GleichOhneFall(sprache, "de") || GleichOhneFall(sprache, "german") ||
-           GleichOhneFall(sprache, "deutsch");
+Texte TexteMachen() {
+    return {
+        Utf8ZuCp437(Uebersetzt("Close")),
+        Utf8ZuCp437(Uebersetzt("Find:")),
+        // TRANSLATORS: the search's hit shown and the number of hits.
+        Utf8ZuCp437(Uebersetzt("%d of %d")),
+        Utf8ZuCp437(Uebersetzt("not found")),
+        Utf8ZuCp437(Uebersetzt("Ctrl+F or /: find    Backspace: back")),
+        Uebersetzt("Cannot show the book"),
+        Uebersetzt("The book %s is in none of these places:"),
+        Uebersetzt("Put it into one of them, or name a directory that holds it in the variable BOOKSHELF."),
+        Uebersetzt("The book %s was found but cannot be shown:"),
+    };
 }
-
-constexpr Texte kDeutsch = {
-    "Schlie\xE1"
-    "en",
-    "Suchen:",
-    "%d von %d",
-    "nicht gefunden",
-    "Strg+F oder /: suchen    R\x81"
-    "cktaste: zur\x81"
-    "ck",
-    "Das Buch kann nicht gezeigt werden",
-    "Das Buch %s steht an keinem dieser Orte:",
-    "Legen Sie es an einen dieser Orte, oder nennen Sie ein Verzeichnis, das es enth\xC3\xA4lt, in "
-    "der Umgebungsvariablen BOOKSHELF.",
-    "Das Buch %s wurde gefunden, kann aber nicht gezeigt werden:",
-};
-
-constexpr Texte kEnglisch = {
-    "Close",
-    "Find:",
-    "%d of %d",
-    "not found",
-    "Ctrl+F or /: find    Backspace: back",
-    "Cannot show the book",
-    "The book %s is in none of these places:",
-    "Put it into one of them, or name a directory that holds it in the variable BOOKSHELF.",
-    "The book %s was found but cannot be shown:",
-};
-
-} // namespace
-
-Sprache SpracheWaehlen(const char* lcAll, const char* lcMessages, const char* lang) {
-    for (const char* wert : {lcAll, lcMessages, lang})
-        if (wert && *wert) return IstDeutsch(wert) ? Sprache::Deutsch : Sprache::Englisch;
-    return Sprache::Deutsch;
-}
-
-Sprache SpracheDerUmgebung() {
-    return SpracheWaehlen(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-}
-
-std::string SprachName(std::string_view name, Sprache sprache) {
-    if (sprache == Sprache::Deutsch || name.empty() || name.find('/') != std::string_view::npos) return {};
-    const auto punkt = name.rfind('.');
-    if (punkt == std::string_view::npos || punkt == 0) return std::string(name) + ".en";
-    return std::string(name.substr(0, punkt)) + ".en" + std::string(name.substr(punkt));
-}
-
-const Texte& TexteFuer(Sprache sprache) { return sprache == Sprache::Englisch ? kEnglisch : kDeutsch; }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# zonaklok in the user's language: --help, the error lines, --cost and --print's own words, the meter's and the week's
-# in German or English by gettext's order of the locale variables, --json and the window's face the same in every
-# language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
+# zonaklok in the user's language: --help, the error lines, --cost and --print's own words, the meter's and the week's,
+# the help viewer's words and its book in German or English by gettext's order of the locale variables, --json and
+# the window's face the same in every language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
 # bildschirmfotos/englisch/.
 set -u
 programm=$1
+betrachter=$2
 bilder=$(dirname "$0")/bildschirmfotos
 declare -A bilder_in=([de]="$bilder" [en]="$bilder/englisch")
 export TZ=Europe/Berlin
@@ -28,13 +29,15 @@ faelle=(
     "de_DE.UTF-8 - en_US.UTF-8 en"
     "C de:en - en"
 )
-declare -A erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
+declare -A seite_in erwartet_buch erwartet_betrachter erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
 erwartet_summe=([de]="Summe  : 5 TE = 0,60 DM" [en]="Total    : 5 TE = 0,60 DM")
 erwartet_zeitzone=([de]="Zeitzone: Europe/Berlin (UTC+02:00)" [en]="Time zone: Europe/Berlin (UTC+02:00)")
 erwartet_hilfe=([de]="Aufruf: zonaklok" [en]="Usage: zonaklok")
 erwartet_fehler=([de]="zonaklok: --zone: \"mond\" ist keine Zone" [en]="zonaklok: --zone: \"mond\" is not a zone")
 erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try 'zonaklok --help' for more information.")
 erwartet_format=([de]="unbekannter Platzhalter \"{x}\"" [en]="unknown placeholder \"{x}\"")
+erwartet_buch=([de]="Zonaklok - Hilfe" [en]="Zonaklok - Help")
+erwartet_betrachter=([de]="view.exe: kein Buch angegeben (siehe --help)" [en]="view.exe: no book given (try --help)")
 erwartet_tz=([de]="zonaklok: --tz: \"Mond/Basis\" ist keine Zone der Zeitzonendatenbank"
     [en]="zonaklok: --tz: \"Mond/Basis\" is not a zone of the time-zone database")
 
@@ -75,7 +78,17 @@ for fall in "${faelle[@]}"; do
     mit "$lang" "$language" "$lcall" "$programm" --screenshot "$tmp/woche.png" --week --zone city --at "1996-12-27 10:30" ||
         falsch "$name: no screenshot of the week"
     gleiches_bild "$tmp/woche.png" "${bilder_in[$sprache]}/woche_zwischen.png" || falsch "$name: the week not in $sprache"
+    # The viewer: its book, its error lines and the words of its window (the page of a missing book).
+    mit "$lang" "$language" "$lcall" "$betrachter" --print Zonaklok.INF | head -n 1 >"$tmp/buch"
+    grep -qxF "${erwartet_buch[$sprache]}" "$tmp/buch" || { falsch "$name: the viewer's book not in $sprache"; cat "$tmp/buch"; }
+    mit "$lang" "$language" "$lcall" "$betrachter" 2>"$tmp/fehler"
+    grep -qxF "${erwartet_betrachter[$sprache]}" "$tmp/fehler" || { falsch "$name: the viewer's error not in $sprache"; cat "$tmp/fehler"; }
+    mit "$lang" "$language" "$lcall" "$betrachter" --screenshot "$tmp/seite.$fall.png" Fehlt.INF 2>/dev/null
+    [ -s "$tmp/seite.$fall.png" ] || falsch "$name: no page for a missing book"
+    [ -n "${seite_in[$sprache]:-}" ] || seite_in[$sprache]="$tmp/seite.$fall.png"
+    gleiches_bild "$tmp/seite.$fall.png" "${seite_in[$sprache]}" || falsch "$name: the viewer's page differs from '${seite_in[$sprache]}'"
 done
+gleiches_bild "${seite_in[de]}" "${seite_in[en]}" && falsch "the viewer's page is the same in German and English"
 erster="${faelle[0]}"
 for fall in "${faelle[@]}"; do
     cmp -s "$tmp/json.$erster" "$tmp/json.$fall" || falsch "--json differs between '$erster' and '$fall'"

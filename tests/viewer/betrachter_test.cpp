@@ -1,4 +1,5 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
+#include "common/deutsch.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,11 @@ Buch LangesBuch() {
 
 class Betrachter : public ::testing::Test {
 protected:
-    void Oeffnen(const Buch& buch, Sprache sprache = Sprache::Deutsch) {
+    std::optional<Deutsch> deutsch{std::in_place}; // the viewer's words as the tests expect them
+    void Oeffnen(const Buch& buch) {
         PlatformHostWaehlen(PlatformHost::Headless);
         HeadlessBildschirm(1280, 1024, 1);
-        rahmen = BetrachterOeffnen(buch, sprache);
+        rahmen = BetrachterOeffnen(buch);
         ASSERT_NE(rahmen, 0u) << PlatformFehler();
         for (HWND h : HeadlessKinder(rahmen))
             if (HeadlessInfo(h).id == FID_CLIENT) anwendung = h;
@@ -90,7 +93,8 @@ TEST_F(Betrachter, TitelKnopfUndFokus) {
 }
 
 TEST_F(Betrachter, EnglischeWorte) {
-    Oeffnen(LangesBuch(), Sprache::Englisch);
+    deutsch.reset(); // gettext's untranslated texts
+    Oeffnen(LangesBuch());
     EXPECT_EQ(HeadlessInfo(knopf).text, "Close");
     EXPECT_EQ(HeadlessInfo(rahmen).text, "\x9A"
                                          "ber das Buch")

@@ -1,4 +1,5 @@
 // Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
+#include "common/deutsch.h"
 #include "temp_verzeichnis.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
@@ -114,11 +115,12 @@ TEST_F(Verzeichnisse, LadenSagtWasFehlt) {
     Buch buch;
     const Laden fehlt = BuchLaden("C.INF", Orte(), buch);
     EXPECT_FALSE(fehlt.gelungen);
-    EXPECT_EQ(fehlt.gesucht.size(), 5u);
+    EXPECT_EQ(fehlt.gesucht.size(), 10u) << "C.en.INF, then C.INF, in five places";
     EXPECT_NE(fehlt.fehler.find("cannot find the book C.INF (looked in: " + fehlt.gesucht[0]),
               std::string::npos)
         << fehlt.fehler;
-    EXPECT_NE(fehlt.fehler.find((wurzel / "regal2/C.INF").string() + ")"), std::string::npos);
+    EXPECT_NE(fehlt.fehler.find(fehlt.gesucht[7] + " and 2 more places)"), std::string::npos)
+        << "the first eight places, then how many more";
 
     fs::create_directories(wurzel / "ordner");
     const Laden ordner = BuchLaden((wurzel / "ordner").string(), Orte(), buch);
@@ -149,24 +151,30 @@ TEST_F(Verzeichnisse, GrosseDateiWirdNichtGanzGelesen) {
     EXPECT_NE(BuchLaden(gross, Orte(), buch).fehler.find("larger than"), std::string::npos);
 }
 
-// In English the English book is looked for in every place first, then the German one.
+// In English (gettext's untranslated texts) the English book is looked for in every place first,
+// then the German one; in German the German one alone.
 TEST_F(Verzeichnisse, EnglischesBuchZuerstUeberall) {
     const std::string deutsch = Datei("libexec/zonaklok/B.INF", "@titel Deutsch\n");
     Buch buch;
-    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch, Sprache::Englisch).gelungen);
+    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch).gelungen);
     EXPECT_EQ(buch.titel, "Deutsch") << "no English book: the German one";
     const std::string englisch = Datei("regal2/B.en.INF", "@titel English\n");
-    const Laden laden = BuchLaden("B.INF", Orte(), buch, Sprache::Englisch);
+    const Laden laden = BuchLaden("B.INF", Orte(), buch);
     EXPECT_EQ(laden.pfad, englisch);
     EXPECT_EQ(buch.titel, "English")
         << "the English book on the shelf before the German one beside the viewer";
     ASSERT_EQ(laden.gesucht.size(), 10u);
     EXPECT_EQ(laden.gesucht[0], (wurzel / "libexec/zonaklok/B.en.INF").string());
     EXPECT_EQ(laden.gesucht[5], deutsch);
-    EXPECT_TRUE(BuchLaden("B.INF", Orte(), buch, Sprache::Deutsch).gelungen);
-    EXPECT_EQ(buch.titel, "Deutsch");
+    {
+        const Deutsch deutschesBuch;
+        const Laden inDeutsch = BuchLaden("B.INF", Orte(), buch);
+        EXPECT_TRUE(inDeutsch.gelungen);
+        EXPECT_EQ(buch.titel, "Deutsch");
+        EXPECT_EQ(inDeutsch.gesucht.size(), 5u) << "no English name looked for";
+    }
     // A path is the book asked for, in any language.
-    EXPECT_TRUE(BuchLaden(deutsch, Orte(), buch, Sprache::Englisch).gelungen);
+    EXPECT_TRUE(BuchLaden(deutsch, Orte(), buch).gelungen);
     EXPECT_EQ(buch.titel, "Deutsch");
 }
 

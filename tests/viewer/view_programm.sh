@@ -66,7 +66,7 @@ rm "$tmp/regal/Probe.INF"
 unset BOOKSHELF
 
 # Books that cannot be shown: one line on stderr, status 1, nothing on stdout.
-pruefe 1 leer "view.exe: cannot find the book Probe.INF (looked in: $tmp/libexec/zonaklok/Probe.INF " "$kopie" --print Probe.INF
+pruefe 1 leer "view.exe: cannot find the book Probe.INF (looked in: $tmp/libexec/zonaklok/Probe.en.INF " "$kopie" --print Probe.INF
 printf '\177ELF\002\001\001\000\000' >"$tmp/binaer.INF"
 pruefe 1 leer "is not a book: line 1: not UTF-8 text" "$kopie" --print "$tmp/binaer.INF"
 : >"$tmp/leer.INF"
@@ -94,8 +94,9 @@ pruefe 1 leer "cannot find the book" "$kopie" --screenshot "$tmp/fehlt.png" Fehl
 pruefe 0 leer leer "$programm" --screenshot "$tmp/buch.png" Zonaklok.INF
 [ -s "$tmp/buch.png" ] || fehlschlag "no screenshot of the help book"
 
-# The build's own viewer finds the build's help book beside itself, from any directory.
-pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print Zonaklok.INF
+# The build's own viewer finds the build's help books beside itself, from any directory.
+pruefe 0 "^Zonaklok - Help$" leer "$programm" --print Zonaklok.INF
+LANGUAGE=de pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print Zonaklok.INF
 cmp -s "$bauordner/Zonaklok.INF" "$hilfebuch" || fehlschlag "the build's Zonaklok.INF differs from res/"
 
 # An installation into a staging directory: the viewer finds the book relative to itself.
@@ -104,7 +105,7 @@ installiert=$(find "$tmp/stufe" -path '*/libexec/zonaklok/view.exe' | head -n 1)
 if [ -z "$installiert" ]; then
     fehlschlag "no libexec/zonaklok/view.exe in the installation"
 else
-    pruefe 0 "^Zonaklok - Hilfe$" leer "$installiert" --print Zonaklok.INF
+    LANGUAGE=de pruefe 0 "^Zonaklok - Hilfe$" leer "$installiert" --print Zonaklok.INF
 fi
 
 # Output that cannot be written: its reason and status 1. A reader that has gone is no error.
@@ -177,43 +178,27 @@ printf '\357\273\277@titel Mit BOM\r\n\r\nText\r\r\n' >"$tmp/bom.INF"
 pruefe 0 "^Mit BOM$" leer "$kopie" --print "$tmp/bom.INF"
 grep -q $'\r' "$tmp/out" && fehlschlag "a CR of the book reached the output"
 
-# The language: the first set of LC_ALL, LC_MESSAGES and LANG; English unless it names German.
-# sprache <expected title> <LC_ALL> <LC_MESSAGES> <LANG>
-sprache() {
-    local titel=$1
-    env -u LC_ALL -u LC_MESSAGES -u LANG ${2:+LC_ALL=$2} ${3:+LC_MESSAGES=$3} ${4:+LANG=$4} \
-        "$programm" --print Zonaklok.INF >"$tmp/out" 2>"$tmp/err"
-    head -n 1 "$tmp/out" | grep -qx "$titel" ||
-        fehlschlag "LC_ALL='$2' LC_MESSAGES='$3' LANG='$4' gave '$(head -n 1 "$tmp/out")', expected '$titel'"
-}
-de="Zonaklok - Hilfe" en="Zonaklok - Help"
-sprache "$de" "" "" ""
-sprache "$de" "" "" de_DE.UTF-8
-sprache "$en" "" "" en_GB.UTF-8
-sprache "$en" "" "" C.UTF-8
-sprache "$en" "" "" C
-sprache "$de" "" de_AT.UTF-8 en_US.UTF-8
-sprache "$en" "" fr_FR.UTF-8 de_DE.UTF-8
-sprache "$en" en_US.UTF-8 de_DE.UTF-8 de_DE.UTF-8
-sprache "$de" de_CH.UTF-8 en_US.UTF-8 en_US.UTF-8
+# The language is gettext's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG; the settings' table is in
+# tests/shell/sprache_programm.sh); this test runs in English over C.UTF-8, LANGUAGE=de German.
 # A book named with a directory is taken as it is, whatever the language.
-LANG=en_GB.UTF-8 pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print "$bauordner/Zonaklok.INF"
+pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print "$bauordner/Zonaklok.INF"
 # Without the English book the German one is shown.
 cp "$hilfebuch" "$tmp/regal/Nur.INF"
-LANG=en_GB.UTF-8 BOOKSHELF="$tmp/regal" pruefe 0 "^Zonaklok - Hilfe$" leer "$kopie" --print Nur.INF
+BOOKSHELF="$tmp/regal" pruefe 0 "^Zonaklok - Hilfe$" leer "$kopie" --print Nur.INF
 
-# A missing book: a page that says so in German, naming the book and every place looked in with
-# its path made plain (no "..": the data directory lies beside libexec), and status 1.
-pruefe 1 leer "cannot find the book Fehlt.INF" "$kopie" --screenshot "$tmp/fehlt-de.png" Fehlt.INF
+# A missing book: a page that says so, naming the book and every place looked in with its path
+# made plain (no "..": the data directory lies beside libexec), and status 1; in each language.
+pruefe 1 leer "cannot find the book Fehlt.INF" "$kopie" --screenshot "$tmp/fehlt.png" Fehlt.INF
 grep -q "$tmp/share/zonaklok/Fehlt.INF" "$tmp/err" || fehlschlag "the data directory is not named plainly: $(cat "$tmp/err")"
 grep -q '\.\./' "$tmp/err" && fehlschlag "a path with .. in the message: $(cat "$tmp/err")"
-LANG=en_GB.UTF-8 pruefe 1 leer "cannot find the book Fehlt.INF" "$kopie" --screenshot "$tmp/fehlt-en.png" Fehlt.INF
+pruefe 1 leer "cannot find the book Fehlt.INF" "$programm" --screenshot "$tmp/fehlt-en.png" Fehlt.INF
+LANGUAGE=de pruefe 1 leer "das Buch Fehlt.INF ist nicht zu finden" "$programm" --screenshot "$tmp/fehlt-de.png" Fehlt.INF
 cmp -s "$tmp/fehlt-de.png" "$tmp/fehlt-en.png" && fehlschlag "the missing book's page is the same in both languages"
 
 # Both books in the build and installed beside each other.
 cmp -s "$bauordner/Zonaklok.en.INF" "$(dirname "$hilfebuch")/Zonaklok.en.INF" || fehlschlag "the build's Zonaklok.en.INF differs from res/"
 if [ -n "$installiert" ]; then
-    LANG=en_GB.UTF-8 pruefe 0 "^Zonaklok - Help$" leer "$installiert" --print Zonaklok.INF
+    pruefe 0 "^Zonaklok - Help$" leer "$installiert" --print Zonaklok.INF
     daten=$(dirname "$(dirname "$(dirname "$installiert")")")/share
     for datei in zonaklok/Zonaklok.en.INF applications/zonaklok-view.desktop icons/hicolor/scalable/apps/zonaklok.svg \
         icons/hicolor/scalable/apps/zonaklok-view.svg; do
