@@ -286,6 +286,21 @@ bool Zeitnachricht(Fenstersystem& system, QMSG& nachricht) {
     return true;
 }
 
+// Starts the timer in the place of the window's one of the same id, else in a free place.
+ULONG ZeitgeberStarten(const Zeitgeber& neu) {
+    Fenstersystem* system = SystemFallsGestartet();
+    if (!system) return 0;
+    Zeitgeber* z = ZeitgeberSuchen(*system, neu.hwnd, neu.id);
+    for (std::size_t i = 0; !z && i < system->zeitgeber.size(); ++i)
+        if (!system->zeitgeber[i].aktiv) z = &system->zeitgeber[i];
+    if (!z) {
+        VorratErschoepft(*system, Vorrat::Zeitgeber);
+        return 0;
+    }
+    *z = neu;
+    return neu.id;
+}
+
 } // namespace
 
 // ---- Settings before the start ----------------------------------------------------------------
@@ -900,21 +915,12 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // ---- Timers -----------------------------------------------------------------------------------
 
 ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-    Fenstersystem* system = SystemFallsGestartet();
-    if (!system) return 0;
-    Zeitgeber* z = ZeitgeberSuchen(*system, hwnd, idTimer);
-    for (std::size_t i = 0; !z && i < system->zeitgeber.size(); ++i)
-        if (!system->zeitgeber[i].aktiv) z = &system->zeitgeber[i];
-    if (!z) {
-        VorratErschoepft(*system, Vorrat::Zeitgeber);
-        return 0;
-    }
     const std::int64_t periode = std::max<ULONG>(1, dtTimeout);
-    if (periode >= kSekundeVon && periode <= kSekundeBis)
-        *z = {true, hwnd, idTimer, periode, NaechsteSekunde(UhrJetztMs()), true};
-    else
-        *z = {true, hwnd, idTimer, periode, UhrMonotonMs() + periode, false};
-    return idTimer;
+    return ZeitgeberStarten({true, hwnd, idTimer, periode, UhrMonotonMs() + periode, false});
+}
+
+ULONG PlatformSekundentakt(HWND hwnd, ULONG idTimer) {
+    return ZeitgeberStarten({true, hwnd, idTimer, 1000, NaechsteSekunde(UhrJetztMs()), true});
 }
 
 BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {

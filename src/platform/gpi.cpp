@@ -95,10 +95,9 @@ void UeberdeckteNeuMalen(Fenstersystem& system, HWND hwnd, const Flaeche& gezeic
         Fenster* f = system.fenster[i].get();
         if (f == fenster || f->bild || !Sichtbar(system, *f) || RahmenVon(system, f->hwnd) != rahmen)
             continue;
-        const Zeichenziel z = ZielVon(system, f->hwnd);
-        const int s = z.skala, h = z.puffer->hoehe;
-        const Flaeche bereich{z.x * s, h - (z.y + z.cy) * s, (z.x + z.cx) * s, h - z.y * s};
-        if (!Schnitt(bereich, gezeichnet).Leer() && Darueber(system, f, fenster)) Ungueltig(system, f->hwnd);
+        if (!Schnitt(ZielFlaeche(ZielVon(system, f->hwnd)), gezeichnet).Leer() &&
+            Darueber(system, f, fenster))
+            Ungueltig(system, f->hwnd);
     }
 }
 

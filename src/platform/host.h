@@ -41,6 +41,12 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 // most 256 x 256 pixels.
 bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge);
 
+// Starts (or restarts) the window's timer idTimer on the second: WM_TIMER just after each second
+// of the program clock (uhr.h) begins, whatever moment it was started at, following the clock
+// when it is set or jumps; a tick taken late does not move the next. For a clock that shows each
+// second when it begins. Returns idTimer, 0 on failure (as WinStartTimer).
+ULONG PlatformSekundentakt(HWND hwnd, ULONG idTimer);
+
 // Why the connection could not be opened, or the last frame window could not be shown ("" if
 // all went well): one line for the user.
 const char* PlatformFehler();

@@ -278,10 +278,7 @@ bool HeadlessPngSchreiben(HWND hwnd, const char* pfad, std::string* grund) {
     if (!system) return false;
     Zeichenziel ziel = Sicht(*system, hwnd);
     if (!ziel.puffer) return false;
-    const int s = ziel.skala;
-    Flaeche f = Schnitt({ziel.x * s, ziel.puffer->hoehe - (ziel.y + ziel.cy) * s, (ziel.x + ziel.cx) * s,
-                         ziel.puffer->hoehe - ziel.y * s},
-                        {0, 0, ziel.puffer->breite, ziel.puffer->hoehe});
+    const Flaeche f = ZielFlaeche(ziel);
     if (f.Leer()) return false;
     return PngSchreiben(pfad, &ziel.puffer->At(f.x0, f.y0), f.x1 - f.x0, f.y1 - f.y0, ziel.puffer->breite,
                         warum);

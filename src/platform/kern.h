@@ -71,12 +71,9 @@ struct Klasse {
     ULONG stil = 0;
 };
 
-// A timer of about a second (kSekundeVon to kSekundeBis ms) ticks on the second: just after each
-// change of the program clock's second, whatever moment it was started at, so a clock shows each
-// second when it begins. Its due time is a moment of the program clock (uhr.h), read anew at
-// every wait, so it follows when the clock is set or jumps. Other timers count monotonic time.
-inline constexpr std::int64_t kSekundeVon = 900, kSekundeBis = 1100;
-
+// A timer on the second (PlatformSekundentakt) keeps its due time as a moment of the program clock
+// (uhr.h), read anew at every wait, so it follows when the clock is set or jumps. Other timers
+// count monotonic time.
 struct Zeitgeber {
     bool aktiv = false;
     HWND hwnd = 0;

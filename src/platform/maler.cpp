@@ -63,15 +63,14 @@ std::uint32_t FarbeRgb(LONG farbe) {
     }
 }
 
-namespace {
-
-// The physical area of the window, clipped to the buffer.
-Flaeche Clip(const Zeichenziel& ziel) {
+Flaeche ZielFlaeche(const Zeichenziel& ziel) {
     const int s = ziel.skala;
     const int h = ziel.puffer->hoehe;
     Flaeche fenster{ziel.x * s, h - (ziel.y + ziel.cy) * s, (ziel.x + ziel.cx) * s, h - ziel.y * s};
     return Schnitt(fenster, {0, 0, ziel.puffer->breite, h});
 }
+
+namespace {
 
 // Logical window coordinates, both corners included, to physical pixels.
 Flaeche Physisch(const Zeichenziel& ziel, LONG x0, LONG y0, LONG x1, LONG y1) {
@@ -81,7 +80,7 @@ Flaeche Physisch(const Zeichenziel& ziel, LONG x0, LONG y0, LONG x1, LONG y1) {
 }
 
 Flaeche Fuellen(const Zeichenziel& ziel, Flaeche f, std::uint32_t farbe) {
-    f = Schnitt(f, Clip(ziel));
+    f = Schnitt(f, ZielFlaeche(ziel));
     if (f.Leer()) return {};
     // The first row pixel by pixel, the others copied from it (memcpy is the faster loop).
     const std::uint32_t* erste = &ziel.puffer->At(f.x0, f.y0);
@@ -163,7 +162,7 @@ Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t f
 Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p, std::string_view text,
                      std::uint32_t vorne, const std::uint32_t* hinten) {
     if (!ziel.puffer || text.empty()) return {};
-    const Flaeche clip = Clip(ziel);
+    const Flaeche clip = ZielFlaeche(ziel);
     const int stiftX = (ziel.x + p.x) * ziel.skala;
     const int grundlinie = ziel.puffer->hoehe - (ziel.y + p.y) * ziel.skala;
     Flaeche geaendert{};

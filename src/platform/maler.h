@@ -39,6 +39,10 @@ struct Zeichenziel {
     LONG cx = 0, cy = 0;
 };
 
+// The window's area in physical pixels of its buffer (rows from the top: the flip from the
+// window's logical coordinates, origin lower left), clipped to the buffer.
+Flaeche ZielFlaeche(const Zeichenziel& ziel);
+
 // The colour value of a CLR_ index.
 std::uint32_t FarbeRgb(LONG farbe);
 

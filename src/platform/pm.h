@@ -295,6 +295,10 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Starts (or restarts: the running countdown is replaced) a timer; WM_TIMER carries idTimer in
 // the low word of mp1 every dtTimeout milliseconds. Returns idTimer, 0 on failure.
+// Compatibility: every period is one of monotonic milliseconds, whatever its length. The 1996
+// design's clock asked for 997 ms, just under a second, so that a tick taken late skipped no
+// second; here a late tick does not push the next one back, and a clock that shows each second
+// when it begins asks for that at the call: PlatformSekundentakt (host.h).
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 

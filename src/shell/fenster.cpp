@@ -167,7 +167,7 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_CREATE:
         // Started once here, not at every message: a busy window must not hold the clock back.
-        WinStartTimer(hab, hwnd, ID_ZEITGEBER, ZEITGEBER_MS);
+        PlatformSekundentakt(hwnd, ID_ZEITGEBER);
         Knoepfe(hwnd);
         return 0;
     case WM_COMMAND:

@@ -1,6 +1,7 @@
 // The window system on the headless host: creation, dispatch, the default procedure, the loop,
 // timers, focus and keys, buttons, destruction.
 #include "headless_umgebung.h"
+#include "platform/host.h"
 #include "platform/kern.h"
 #include "platform/uhr.h"
 
@@ -113,51 +114,70 @@ struct Sekundentakt {
     std::int64_t ersterTick;
 };
 
-TEST_F(HeadlessTest, TimersOfAboutASecondTickJustAfterEachSecondBegins) {
+TEST_F(HeadlessTest, ATimerOnTheSecondTicksJustAfterEachSecondBegins) {
     for (const Sekundentakt fall :
          {Sekundentakt{-1, 1000}, Sekundentakt{300, 1300}, Sekundentakt{999, 1999}}) {
-        for (ULONG periode : {900u, 997u, 1000u, 1100u}) {
-            SCOPED_TRACE(testing::Message() << "set at " << fall.stellenBeiMs << ", period " << periode);
-            UhrSystemzeit();
-            TearDown();
-            SetUp();
-            RahmenZeigen();
-            if (fall.stellenBeiMs >= 0) {
-                HeadlessZeitVorruecken(fall.stellenBeiMs);
-                UhrStellen(851682600);
-            }
-            const std::int64_t start = HeadlessZeitMs();
-            HeadlessZeitVorruecken(40);
-            WinStartTimer(hab, anwendung, 3000, periode);
-            HeadlessZeitVorruecken(fall.ersterTick - start - 41);
-            EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "never before the second begins";
-            HeadlessZeitVorruecken(1 + 600 * 1000);
-            auto ticks = Nachrichten(WM_TIMER);
-            ASSERT_EQ(ticks.size(), 601u);
-            for (std::size_t i = 0; i < ticks.size(); ++i)
-                ASSERT_EQ(ticks[i].zeitMs, fall.ersterTick + 1000 * static_cast<std::int64_t>(i));
-            const std::int64_t uhrMs = UhrJetztMs() - (HeadlessZeitMs() - ticks.back().zeitMs);
-            EXPECT_EQ(uhrMs % 1000, 0) << "the last tick came when its second began";
+        SCOPED_TRACE(testing::Message() << "set at " << fall.stellenBeiMs);
+        UhrSystemzeit();
+        TearDown();
+        SetUp();
+        RahmenZeigen();
+        if (fall.stellenBeiMs >= 0) {
+            HeadlessZeitVorruecken(fall.stellenBeiMs);
+            UhrStellen(851682600);
         }
+        const std::int64_t start = HeadlessZeitMs();
+        HeadlessZeitVorruecken(40);
+        EXPECT_EQ(PlatformSekundentakt(anwendung, 3000), 3000u);
+        HeadlessZeitVorruecken(fall.ersterTick - start - 41);
+        EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "never before the second begins";
+        HeadlessZeitVorruecken(1 + 600 * 1000);
+        auto ticks = Nachrichten(WM_TIMER);
+        ASSERT_EQ(ticks.size(), 601u);
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            ASSERT_EQ(ticks[i].zeitMs, fall.ersterTick + 1000 * static_cast<std::int64_t>(i));
+        const std::int64_t uhrMs = UhrJetztMs() - (HeadlessZeitMs() - ticks.back().zeitMs);
+        EXPECT_EQ(uhrMs % 1000, 0) << "the last tick came when its second began";
     }
     UhrSystemzeit();
+}
+
+// A period of about a second is a period like any other (the compatibility rule in pm.h): the 1996
+// design's 997 ms does not tick on the second unless the call says so.
+TEST_F(HeadlessTest, PeriodsOfAboutASecondCountFromTheStart) {
+    for (ULONG periode : {900u, 997u, 1000u, 1100u}) {
+        SCOPED_TRACE(testing::Message() << "period " << periode);
+        TearDown();
+        SetUp();
+        RahmenZeigen();
+        HeadlessZeitVorruecken(40);
+        WinStartTimer(hab, anwendung, 3000, periode);
+        HeadlessZeitVorruecken(10000);
+        auto ticks = Nachrichten(WM_TIMER);
+        ASSERT_EQ(ticks.size(), 10000u / periode);
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            ASSERT_EQ(ticks[i].zeitMs, 40 + static_cast<std::int64_t>(periode * (i + 1)));
+    }
 }
 
 // A tick taken late (the program was busy) does not move the ticks after it: the next one comes
 // at its own time, so a clock skips no second. Ticks missed entirely are not made up.
 TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
     struct Fall {
-        ULONG periode;
+        ULONG periode;             // 0: on the second
         std::int64_t beschaeftigt; // from 990 ms on
         std::int64_t spaeterTick, naechsterTick;
     };
-    for (const Fall& fall : {Fall{997, 400, 1390, 2000}, Fall{997, 2500, 3490, 4000},
-                             Fall{1499, 900, 1890, 2998}, Fall{1499, 3500, 4490, 5989}}) {
+    for (const Fall& fall : {Fall{0, 400, 1390, 2000}, Fall{0, 2500, 3490, 4000}, Fall{1499, 900, 1890, 2998},
+                             Fall{1499, 3500, 4490, 5989}}) {
         SCOPED_TRACE(testing::Message() << "period " << fall.periode << ", busy " << fall.beschaeftigt);
         TearDown();
         SetUp();
         RahmenZeigen();
-        WinStartTimer(hab, anwendung, 3000, fall.periode);
+        if (fall.periode == 0)
+            PlatformSekundentakt(anwendung, 3000);
+        else
+            WinStartTimer(hab, anwendung, 3000, fall.periode);
         HeadlessZeitVorruecken(990);
         HeadlessZeitVergeht(fall.beschaeftigt);
         HeadlessPumpen();
@@ -172,7 +192,7 @@ TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
 TEST_F(HeadlessTest, ATimerOnTheSecondFollowsTheProgramClockWhenItJumps) {
     RahmenZeigen();
     UhrStellen(851682600);
-    WinStartTimer(hab, anwendung, 3000, 997);
+    PlatformSekundentakt(anwendung, 3000);
     HeadlessZeitVorruecken(1500);
     ASSERT_EQ(Nachrichten(WM_TIMER).size(), 1u);
     // Set an hour ahead: the new time is shown at once, and the ticks keep to its seconds.
@@ -218,10 +238,10 @@ TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
 TEST_F(HeadlessTest, RestartingATimerOnTheSecondDoesNotHoldItBack) {
     RahmenZeigen();
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-        WinStartTimer(hab, anwendung, 3000, 997);
+        PlatformSekundentakt(anwendung, 3000);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     };
-    WinStartTimer(hab, anwendung, 3000, 997);
+    PlatformSekundentakt(anwendung, 3000);
     for (int i = 0; i < 10; ++i) {
         HeadlessZeitVorruecken(500);
         WinPostMsg(anwendung, WM_TEST, 0, 0);
@@ -234,11 +254,16 @@ TEST_F(HeadlessTest, RestartingATimerOnTheSecondDoesNotHoldItBack) {
 }
 
 TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
-    for (const auto& [periode, faellig] : {std::pair{1234u, 1234}, std::pair{997u, 1000}}) {
+    // Period 0: on the second.
+    for (const auto& [periode, faellig] :
+         {std::pair{1234u, 1234}, std::pair{997u, 997}, std::pair{0u, 1000}}) {
         TearDown();
         SetUp();
         RahmenZeigen();
-        WinStartTimer(hab, anwendung, 0x12345, periode);
+        if (periode == 0)
+            PlatformSekundentakt(anwendung, 0x12345);
+        else
+            WinStartTimer(hab, anwendung, 0x12345, periode);
         QMSG qmsg{};
         ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
         EXPECT_EQ(qmsg.msg, WM_TIMER);
@@ -269,6 +294,102 @@ TEST_F(HeadlessTest, PointerMotionIsCoalescedAndNothingElseIsLost) {
         {WM_MOUSEMOVE, MPFROM2SHORT(11, 12)}};
     EXPECT_EQ(gesehen, erwartet);
     EXPECT_EQ(Nachrichten(WM_CHAR).size(), 200u);
+}
+
+// Motion is coalesced only into the move right before it to the same window: a move to another
+// window (a child, the client beside it) is queued anew, so each window sees where the pointer
+// left it.
+TEST_F(HeadlessTest, PointerMotionIsCoalescedPerTargetWindow) {
+    HWND links = 0, rechts = 0;
+    bool erzeugt = false;
+    verhalten = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_CREATE && !erzeugt) { // the client's, first
+            erzeugt = true;
+            links = WinCreateWindow(hwnd, "Aufzeichner", "", WS_VISIBLE, 0, 0, 100, 100, hwnd, HWND_TOP, 1,
+                                    nullptr, nullptr);
+            rechts = WinCreateWindow(hwnd, "Aufzeichner", "", WS_VISIBLE, 200, 0, 100, 100, hwnd, HWND_TOP, 2,
+                                     nullptr, nullptr);
+        }
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    RahmenZeigen();
+    ASSERT_NE(links, 0u);
+    struct Bewegung {
+        LONG x, y;
+    };
+    struct Erwartet {
+        HWND hwnd;
+        MPARAM punkt; // in the window's own coordinates
+    };
+    const Bewegung bewegungen[] = {{10, 10}, {20, 20}, {210, 10}, {250, 30}, {50, 150}, {60, 160}, {30, 30}};
+    const std::vector<Erwartet> erwartet = {{links, MPFROM2SHORT(20, 20)},
+                                            {rechts, MPFROM2SHORT(50, 30)},
+                                            {anwendung, MPFROM2SHORT(60, 160)},
+                                            {links, MPFROM2SHORT(30, 30)}};
+    protokoll.clear();
+    for (const Bewegung& b : bewegungen) HeadlessMausEreignis(HeadlessMaus::Bewegen, b.x, b.y);
+    HeadlessPumpen();
+    const auto gesehen = Nachrichten(WM_MOUSEMOVE);
+    ASSERT_EQ(gesehen.size(), erwartet.size());
+    for (std::size_t i = 0; i < erwartet.size(); ++i) {
+        EXPECT_EQ(gesehen[i].hwnd, erwartet[i].hwnd) << "move " << i;
+        EXPECT_EQ(gesehen[i].mp1, erwartet[i].punkt) << "move " << i;
+    }
+    verhalten = nullptr; // it holds this test's locals
+}
+
+// What the desktop reports of a frame's place and size: a frame of fixed size takes the place and
+// keeps its size (no WM_SIZE, nothing repainted for it); a resizable one takes both, no larger than
+// the screen and no smaller than its least.
+TEST_F(HeadlessTest, TheDesktopMovesEveryFrameAndResizesOnlyAResizableOne) {
+    struct Fall {
+        const char* name;
+        bool veraenderbar;
+        LONG cx, cy;                 // reported client size
+        LONG erwartetCx, erwartetCy; // what the frame keeps
+    };
+    const LONG bx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+               by = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    constexpr LONG kCx = 300, kCy = 200;
+    for (const Fall& fall :
+         {Fall{"fixed, larger", false, 500, 400, kCx, kCy}, Fall{"fixed, smaller", false, 100, 50, kCx, kCy},
+          Fall{"fixed, only wider", false, 400, kCy, kCx, kCy},
+          Fall{"fixed, only higher", false, kCx, 300, kCx, kCy},
+          Fall{"resizable, larger", true, 500, 400, 500, 400},
+          Fall{"resizable, beyond the screen", true, 9000, 9000, bx, by},
+          Fall{"resizable, below its least", true, 10, 10, 120, 80}}) {
+        SCOPED_TRACE(fall.name);
+        TearDown();
+        SetUp();
+        RahmenZeigen(kCx + 2 * RAHMEN_RAND, kCy + 2 * RAHMEN_RAND + RAHMEN_TITEL);
+        Fenstersystem& system = *SystemFallsGestartet();
+        Rahmenbild& bild = *FensterSuchen(system, rahmen)->bild;
+        ASSERT_EQ(bild.cx, kCx);
+        bild.veraenderbar = fall.veraenderbar; // as FCF_SIZEBORDER makes it
+        PlatformMindestgroesse(rahmen, 120, 80);
+        HeadlessPumpen();
+        protokoll.clear();
+        EingabeUmgestellt(system, rahmen, 40, 30, fall.cx, fall.cy);
+        HeadlessPumpen();
+        EXPECT_EQ(bild.x, 40);
+        EXPECT_EQ(bild.y, 30);
+        EXPECT_EQ(bild.cx, fall.erwartetCx);
+        EXPECT_EQ(bild.cy, fall.erwartetCy);
+        EXPECT_EQ(HeadlessInfo(anwendung).cx, fall.erwartetCx);
+        EXPECT_EQ(HeadlessInfo(anwendung).cy, fall.erwartetCy);
+        EXPECT_EQ(HeadlessInfo(rahmen).cx, fall.erwartetCx + 2 * RAHMEN_RAND);
+        EXPECT_EQ(bild.puffer.breite, fall.erwartetCx * system.skala);
+        EXPECT_EQ(bild.puffer.hoehe, fall.erwartetCy * system.skala);
+        const auto groessen = Nachrichten(WM_SIZE);
+        if (fall.erwartetCx == kCx && fall.erwartetCy == kCy) {
+            EXPECT_TRUE(groessen.empty()) << "the client's size did not change";
+        } else {
+            ASSERT_EQ(groessen.size(), 1u);
+            EXPECT_EQ(groessen[0].mp1, MPFROM2SHORT(kCx, kCy));
+            EXPECT_EQ(groessen[0].mp2, MPFROM2SHORT(static_cast<USHORT>(fall.erwartetCx),
+                                                    static_cast<USHORT>(fall.erwartetCy)));
+        }
+    }
 }
 
 // A host takes input only while the queue has room for everything one event may post (a flung

@@ -1,5 +1,5 @@
 // A small program on the window system, shaped like the clock: a titled window with an icon,
-// labels, a live time redrawn every 997 ms under its mask, and a close button. The desktop test
+// labels, a live time redrawn as each second begins, under its mask, and a close button. The desktop test
 // drives it under Xvfb; the idle benchmark measures it beside xclock.
 #include "auffrischen.h"
 #include "platform/headless.h"
@@ -55,7 +55,7 @@ void Malen(HWND hwnd) {
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_CLOSE, 0, 0); }
 
 MRESULT Fensterprozedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    WinStartTimer(hab, hwnd, kTakt, 997);
+    PlatformSekundentakt(hwnd, kTakt);
     switch (msg) {
     case WM_CREATE: {
         HWND knopf = WinCreateWindow(hwnd, WC_BUTTON,

@@ -5,6 +5,7 @@
 #include "headless_umgebung.h"
 
 #include "common/speicherzaehler.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr ULONG kTakt = 3000;
 
 TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        WinStartTimer(hab, hwnd, kTakt, 997);
+        PlatformSekundentakt(hwnd, kTakt);
         if (msg == WM_TIMER && SHORT1FROMMP(mp1) == kTakt) {
             HPS hps = WinGetPS(hwnd);
             Auffrischen(hab, hps);
