@@ -145,121 +145,186 @@ bool DauerEinheitenLesen(const char* p, std::int64_t zahl, std::int64_t& sekunde
     }
 }
 
-// --meter and --week open their window, or render it with --screenshot; the week also prints
-// as JSON; --elapsed sets a meter running.
-bool NebenfensterPruefen(const Optionen& o, std::string& fehler) {
-    if (o.vergangen >= 0 && o.fenster != Fensterart::Zaehler) {
-        fehler = Uebersetzt("--elapsed goes with --meter");
-        return false;
-    }
-    if (o.fenster == Fensterart::Uhr) return true;
-    const char* name = o.fenster == Fensterart::Zaehler ? "--meter" : "--week";
-    if (o.kosten) {
-        fehler = Einsetzen(Uebersetzt("choose only one of --cost and %s"), name);
-        return false;
-    }
-    if (o.folgen) {
-        fehler = Einsetzen(Uebersetzt("--follow does not go with %s"), name);
-        return false;
-    }
-    const bool erlaubt = o.modus == Modus::Fenster || o.modus == Modus::Bildschirmfoto ||
-                         (o.fenster == Fensterart::Woche && o.modus == Modus::Json);
-    if (!erlaubt) {
-        fehler = Einsetzen(o.fenster == Fensterart::Woche
-                               ? Uebersetzt("%s goes alone, with --screenshot or with --json")
-                               : Uebersetzt("%s goes alone or with --screenshot"),
-                           name);
-        return false;
-    }
-    if (o.layout != 0) {
-        fehler = Einsetzen(Uebersetzt("--layout goes with the clock, not with %s"), name);
-        return false;
-    }
-    return true;
+// What the command line gave, each option's value as read, before any rule of combination.
+struct Angaben {
+    Optionen o;                         // modus: the first of --print, --json and --screenshot given
+    const char* zweiterModus = nullptr; // the first of them that names another mode
+    bool zaehlerUndWoche = false;       // both --meter and --week
+    bool zoneGegeben = false, spanneGegeben = false, hilfe = false, version = false, waybar = false;
+    const char* zeitText = nullptr;    // read after the options, in the zone of --tz
+    const char* vorlageText = nullptr; // --format's template, read once the job is known
+};
+
+// The first of --print, --json and --screenshot given is the mode; the first given after it that
+// names another is kept for the rule that allows only one.
+void ModusMerken(Angaben& a, Modus m, const char* name) {
+    if (a.o.modus == Modus::Fenster)
+        a.o.modus = m;
+    else if (a.o.modus != m && !a.zweiterModus)
+        a.zweiterModus = name;
 }
 
-// --format makes the run's output one line from the template (in place of --print's view);
-// --waybar makes it waybar's objects, with --format's template as their text.
-bool ZeilenmodusWaehlen(Optionen& o, const char* vorlageText, bool waybar, std::string& fehler) {
-    if (!vorlageText && !waybar) return true;
-    if (o.modus == Modus::Json || o.modus == Modus::Bildschirmfoto) {
-        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), waybar ? "--waybar" : "--format",
-                           o.modus == Modus::Json ? "--json" : "--screenshot");
-        return false;
-    }
-    if (waybar && o.modus == Modus::Text) {
-        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), "--waybar", "--print");
-        return false;
-    }
-    const Vorlagenart art = o.kosten && !waybar ? Vorlagenart::Anruf : Vorlagenart::Moment;
-    if (!VorlageLesen(vorlageText ? vorlageText : kWaybarVorlage, art, o.vorlage, fehler)) {
-        fehler.insert(0, "--format: ");
-        return false;
-    }
-    o.modus = waybar ? Modus::Waybar : Modus::Zeile;
-    return true;
+// The run's output form: --format makes it one line from the template (in place of --print's
+// view), --waybar waybar's objects, with --format's template as their text.
+Modus Ausgabeform(const Angaben& a) {
+    if (a.waybar) return Modus::Waybar;
+    return a.vorlageText ? Modus::Zeile : a.o.modus;
 }
 
-// --cheapest and --bill stand alone beside --cost; --within, --csv and --zone go with them.
-bool AnrufenPruefen(const Optionen& o, bool zoneGegeben, bool spanneGegeben, std::string& fehler) {
-    if (o.kosten + o.guenstigst + o.rechnung > 1) {
-        fehler = Uebersetzt("choose only one of --cost, --cheapest and --bill");
-        return false;
-    }
-    if (spanneGegeben && !o.guenstigst) {
-        fehler = Uebersetzt("--within goes with --cheapest");
-        return false;
-    }
-    if (o.csv && !o.rechnung) {
-        fehler = Uebersetzt("--csv goes with --bill");
-        return false;
-    }
-    if (!o.guenstigst && !o.rechnung) return true;
-    const char* name = o.guenstigst ? "--cheapest" : "--bill";
-    if (o.fenster != Fensterart::Uhr || o.folgen || o.modus == Modus::Bildschirmfoto ||
-        o.modus == Modus::Zeile || o.modus == Modus::Waybar) {
-        fehler =
-            Einsetzen(Uebersetzt("%s does not go with --meter, --week, --follow, --screenshot, --format or "
-                                 "--waybar"),
-                      name);
-        return false;
-    }
-    if (o.guenstigst && !zoneGegeben) {
-        fehler = Uebersetzt("--cheapest needs --zone: city, region50, region200 or fern");
-        return false;
-    }
-    if (o.rechnung && (zoneGegeben || o.zeitGegeben)) {
-        fehler = Uebersetzt("--bill takes each call's start and zone from its file, not from --at or --zone");
-        return false;
-    }
-    if (o.csv && o.modus != Modus::Fenster) {
-        fehler = Uebersetzt("choose only one of --print, --json and --csv");
-        return false;
-    }
-    return true;
+bool Neben(const Angaben& a) { return a.o.fenster != Fensterart::Uhr; }
+const char* NebenName(const Angaben& a) { return a.o.fenster == Fensterart::Zaehler ? "--meter" : "--week"; }
+bool GeometrieGegeben(const Angaben& a) { return a.o.geometrie.groesseGegeben || a.o.geometrie.ortGegeben; }
+
+// A msgid kept in a table and translated where it is used.
+constexpr const char* Uebersetzbar(const char* text) { return text; }
+
+// A combination the command line may not make, and what the user is told: meldung is a msgid
+// whose %s the names fill.
+struct Regel {
+    bool (*verboten)(const Angaben&);
+    const char* meldung;
+    const char* (*erster)(const Angaben&) = nullptr;
+    const char* (*zweiter)(const Angaben&) = nullptr;
+};
+
+// Every rule of combination, in the order they are checked: the first broken one is reported.
+constexpr Regel kRegeln[] = {
+    {[](const Angaben& a) { return a.zweiterModus != nullptr; },
+     Uebersetzbar("choose only one of --print, --json and --screenshot (%s)"),
+     [](const Angaben& a) { return a.zweiterModus; }},
+    {[](const Angaben& a) { return a.zaehlerUndWoche; },
+     Uebersetzbar("choose only one of --meter and --week")},
+    {[](const Angaben& a) { return a.o.kosten && !a.zoneGegeben; },
+     Uebersetzbar("--cost needs --zone: city, region50, region200 or fern")},
+    {[](const Angaben& a) {
+         return a.zoneGegeben && !a.o.kosten && !a.o.guenstigst && !a.o.rechnung && !Neben(a);
+     },
+     Uebersetzbar("--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week")},
+    {[](const Angaben& a) {
+         return (a.vorlageText || a.waybar) &&
+                (a.o.modus == Modus::Json || a.o.modus == Modus::Bildschirmfoto);
+     },
+     Uebersetzbar("%s does not go with %s"),
+     [](const Angaben& a) { return a.waybar ? "--waybar" : "--format"; },
+     [](const Angaben& a) { return a.o.modus == Modus::Json ? "--json" : "--screenshot"; }},
+    {[](const Angaben& a) { return a.waybar && a.o.modus == Modus::Text; },
+     Uebersetzbar("%s does not go with %s"), [](const Angaben&) { return "--waybar"; },
+     [](const Angaben&) { return "--print"; }},
+    // --cheapest and --bill stand alone beside --cost; --within, --csv and --zone go with them.
+    {[](const Angaben& a) { return a.o.kosten + a.o.guenstigst + a.o.rechnung > 1; },
+     Uebersetzbar("choose only one of --cost, --cheapest and --bill")},
+    {[](const Angaben& a) { return a.spanneGegeben && !a.o.guenstigst; },
+     Uebersetzbar("--within goes with --cheapest")},
+    {[](const Angaben& a) { return a.o.csv && !a.o.rechnung; }, Uebersetzbar("--csv goes with --bill")},
+    {[](const Angaben& a) {
+         const Modus m = Ausgabeform(a);
+         return (a.o.guenstigst || a.o.rechnung) && (Neben(a) || a.o.folgen || m == Modus::Bildschirmfoto ||
+                                                     m == Modus::Zeile || m == Modus::Waybar);
+     },
+     Uebersetzbar("%s does not go with --meter, --week, --follow, --screenshot, --format or --waybar"),
+     [](const Angaben& a) { return a.o.guenstigst ? "--cheapest" : "--bill"; }},
+    {[](const Angaben& a) { return a.o.guenstigst && !a.zoneGegeben; },
+     Uebersetzbar("--cheapest needs --zone: city, region50, region200 or fern")},
+    {[](const Angaben& a) { return a.o.rechnung && (a.zoneGegeben || a.o.zeitGegeben); },
+     Uebersetzbar("--bill takes each call's start and zone from its file, not from --at or --zone")},
+    {[](const Angaben& a) { return a.o.csv && Ausgabeform(a) != Modus::Fenster; },
+     Uebersetzbar("choose only one of --print, --json and --csv")},
+    // --meter and --week open their window, or render it with --screenshot; the week also prints
+    // as JSON; --elapsed sets a meter running.
+    {[](const Angaben& a) { return a.o.vergangen >= 0 && a.o.fenster != Fensterart::Zaehler; },
+     Uebersetzbar("--elapsed goes with --meter")},
+    {[](const Angaben& a) { return Neben(a) && a.o.kosten; },
+     Uebersetzbar("choose only one of --cost and %s"), NebenName},
+    {[](const Angaben& a) { return Neben(a) && a.o.folgen; }, Uebersetzbar("--follow does not go with %s"),
+     NebenName},
+    {[](const Angaben& a) {
+         const Modus m = Ausgabeform(a);
+         return a.o.fenster == Fensterart::Zaehler && m != Modus::Fenster && m != Modus::Bildschirmfoto;
+     },
+     Uebersetzbar("%s goes alone or with --screenshot"), NebenName},
+    {[](const Angaben& a) {
+         const Modus m = Ausgabeform(a);
+         return a.o.fenster == Fensterart::Woche && m != Modus::Fenster && m != Modus::Bildschirmfoto &&
+                m != Modus::Json;
+     },
+     Uebersetzbar("%s goes alone, with --screenshot or with --json"), NebenName},
+    {[](const Angaben& a) { return Neben(a) && a.o.layout != 0; },
+     Uebersetzbar("--layout goes with the clock, not with %s"), NebenName},
+    {[](const Angaben& a) { return a.o.kosten && a.waybar; }, Uebersetzbar("%s does not go with %s"),
+     [](const Angaben&) { return "--waybar"; }, [](const Angaben&) { return "--cost"; }},
+    // --geometry places the clock's window: a size there chooses the scale, so not both.
+    {[](const Angaben& a) {
+         return GeometrieGegeben(a) && (Ausgabeform(a) != Modus::Fenster || Neben(a) || a.o.kosten);
+     },
+     Uebersetzbar("--geometry goes with the clock's window")},
+    {[](const Angaben& a) { return a.o.geometrie.groesseGegeben && a.o.skala != 0; },
+     Uebersetzbar("--geometry's size sets the scale: give it or --scale, not both")},
+    {[](const Angaben& a) { return a.o.kosten && a.o.folgen; }, Uebersetzbar("--follow does not go with %s"),
+     [](const Angaben&) { return "--cost"; }},
+    {[](const Angaben& a) { return a.o.kosten && Ausgabeform(a) == Modus::Bildschirmfoto; },
+     Uebersetzbar("choose only one of --cost and %s"), [](const Angaben&) { return "--screenshot"; }},
+    {[](const Angaben& a) {
+         const Modus m = Ausgabeform(a);
+         return a.o.folgen && m != Modus::Json && m != Modus::Text && m != Modus::Zeile && m != Modus::Waybar;
+     },
+     Uebersetzbar("--follow goes with --json (or with --print on a terminal)")},
+};
+
+std::string Meldung(const Regel& r, const Angaben& a) {
+    const char* m = Uebersetzt(r.meldung);
+    if (!r.erster) return m;
+    return r.zweiter ? Einsetzen(m, r.erster(a), r.zweiter(a)) : Einsetzen(m, r.erster(a));
 }
 
-bool ModusSetzen(Optionen& o, Modus m, const char* name, std::string& fehler) {
-    if (o.modus != Modus::Fenster && o.modus != m) {
-        fehler = Einsetzen(Uebersetzt("choose only one of --print, --json and --screenshot (%s)"), name);
-        return false;
+// Redrawing in place needs a terminal; a pipe or a file is better served a line a second.
+constexpr Regel kTerminalRegel = {
+    [](const Angaben& a) { return a.o.folgen && Ausgabeform(a) == Modus::Text && !a.hilfe && !a.version; },
+    Uebersetzbar("--print --follow redraws a terminal; for a pipe or a file use --json --follow")};
+
+// The job of a run whose options break no rule.
+Auftrag AuftragVon(const Optionen& o) {
+    if (o.modus == Modus::Hilfe) return Auftrag::Hilfe;
+    if (o.modus == Modus::Version) return Auftrag::Version;
+    if (o.fenster != Fensterart::Uhr) return Auftrag::Nebenfenster;
+    if (o.kosten) return Auftrag::Kosten;
+    if (o.guenstigst) return Auftrag::Guenstigst;
+    if (o.rechnung) return Auftrag::Rechnung;
+    switch (o.modus) {
+    case Modus::Text: return Auftrag::Text;
+    case Modus::Json: return Auftrag::Json;
+    case Modus::Zeile:
+    case Modus::Waybar: return Auftrag::Zeilen;
+    case Modus::Bildschirmfoto: return Auftrag::Bildschirmfoto;
+    default: return Auftrag::Fenster;
     }
-    o.modus = m;
-    return true;
 }
 
-// --geometry places the clock's window: a size there chooses the scale, so not both.
-bool GeometriePruefen(const Optionen& o, std::string& fehler) {
-    const Geometrie& g = o.geometrie;
-    if (!g.groesseGegeben && !g.ortGegeben) return true;
-    if (o.modus != Modus::Fenster || o.fenster != Fensterart::Uhr || o.kosten) {
-        fehler = Uebersetzt("--geometry goes with the clock's window");
+// Decides the run from what was read: the first rule broken is the error; else the options with
+// their output form, the template read, and the job.
+bool Entscheiden(Angaben& a, bool terminal, Optionen& o, std::string& fehler) {
+    for (const Regel& r : kRegeln)
+        if (r.verboten(a)) {
+            fehler = Meldung(r, a);
+            return false;
+        }
+    if (a.vorlageText || a.waybar) {
+        const Vorlagenart art = a.o.kosten && !a.waybar ? Vorlagenart::Anruf : Vorlagenart::Moment;
+        if (!VorlageLesen(a.vorlageText ? a.vorlageText : kWaybarVorlage, art, a.o.vorlage, fehler)) {
+            fehler.insert(0, "--format: ");
+            return false;
+        }
+    }
+    a.o.modus = Ausgabeform(a);
+    if (!terminal && kTerminalRegel.verboten(a)) {
+        fehler = Meldung(kTerminalRegel, a);
         return false;
     }
-    if (g.groesseGegeben && o.skala != 0) {
-        fehler = Uebersetzt("--geometry's size sets the scale: give it or --scale, not both");
-        return false;
-    }
+    if (a.hilfe)
+        a.o.modus = Modus::Hilfe;
+    else if (a.version)
+        a.o.modus = Modus::Version;
+    a.o.auftrag = AuftragVon(a.o);
+    o = a.o;
     return true;
 }
 
@@ -357,7 +422,7 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
     return true;
 }
 
-bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) {
+bool BefehlszeileLesen(int argc, char** argv, Optionen& ergebnis, std::string& fehler, bool terminal) {
     enum {
         AT = 1000,
         LAYOUT,
@@ -411,15 +476,13 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
     };
     opterr = 0; // our own messages, one line each
     optind = 0; // 0, not 1: makes glibc start afresh, also after an earlier parse stopped early
-    bool hilfe = false, version = false, zoneGegeben = false, spanneGegeben = false;
-    const char* zeitText = nullptr;    // read after the loop, in the zone of --tz
-    const char* vorlageText = nullptr; // read after the loop, when --cost or not is known
-    bool waybar = false;
+    Angaben a;
+    Optionen& o = a.o;
     int c;
     // Long options also with one dash (-display :1, -geometry +0+0), as X clients take them.
     while ((c = getopt_long_only(argc, argv, "+:h", optionen, nullptr)) != -1) {
         switch (c) {
-        case AT: zeitText = optarg; break;
+        case AT: a.zeitText = optarg; break;
         case COST:
             if (!DauerLesen(optarg, o.dauer, fehler)) {
                 fehler.insert(0, "--cost: ");
@@ -434,7 +497,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
                     Zitiert(optarg).c_str());
                 return false;
             }
-            zoneGegeben = true;
+            a.zoneGegeben = true;
             break;
         case TZ:
             if (std::string grund; !ZeitzoneBekannt(optarg, &grund)) {
@@ -444,16 +507,15 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             o.zeitzone = optarg;
             break;
         case FOLLOW: o.folgen = true; break;
-        case FORMAT: vorlageText = optarg; break;
-        case WAYBAR: waybar = true; break;
+        case FORMAT: a.vorlageText = optarg; break;
+        case WAYBAR: a.waybar = true; break;
         case METER:
         case WEEK: {
             const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
-            if (o.fenster != Fensterart::Uhr && o.fenster != art) {
-                fehler = Uebersetzt("choose only one of --meter and --week");
-                return false;
-            }
-            o.fenster = art;
+            if (o.fenster != Fensterart::Uhr && o.fenster != art)
+                a.zaehlerUndWoche = true;
+            else
+                o.fenster = art;
             break;
         }
         case ELAPSED:
@@ -474,7 +536,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
                 fehler.insert(0, "--within: ");
                 return false;
             }
-            spanneGegeben = true;
+            a.spanneGegeben = true;
             break;
         case BILL:
             if (*optarg == '\0') {
@@ -506,14 +568,10 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
                 return false;
             }
             o.fotoDatei = optarg;
-            if (!ModusSetzen(o, Modus::Bildschirmfoto, "--screenshot", fehler)) return false;
+            ModusMerken(a, Modus::Bildschirmfoto, "--screenshot");
             break;
-        case PRINT:
-            if (!ModusSetzen(o, Modus::Text, "--print", fehler)) return false;
-            break;
-        case JSON:
-            if (!ModusSetzen(o, Modus::Json, "--json", fehler)) return false;
-            break;
+        case PRINT: ModusMerken(a, Modus::Text, "--print"); break;
+        case JSON: ModusMerken(a, Modus::Json, "--json"); break;
         case GEOMETRY:
             if (!GeometrieLesen(optarg, o.geometrie, fehler)) {
                 fehler.insert(0, "--geometry: ");
@@ -528,8 +586,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
             o.anzeige = optarg;
             break;
         case HELP:
-        case 'h': hilfe = true; break;
-        case VERSION: version = true; break;
+        case 'h': a.hilfe = true; break;
+        case VERSION: a.version = true; break;
         case ':':
             fehler = Einsetzen(Uebersetzt("option %s needs a value"), Gekuerzt(argv[optind - 1]).c_str());
             return false;
@@ -554,44 +612,14 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& o, std::string& fehler) 
         setenv("TZ", o.zeitzone.c_str(), 1);
         tzset();
     }
-    if (zeitText) {
-        if (!ZeitLesen(zeitText, o.zeit, fehler)) {
+    if (a.zeitText) {
+        if (!ZeitLesen(a.zeitText, o.zeit, fehler)) {
             fehler = "--at: " + fehler;
             return false;
         }
         o.zeitGegeben = true;
     }
-    if (o.kosten && !zoneGegeben) {
-        fehler = Uebersetzt("--cost needs --zone: city, region50, region200 or fern");
-        return false;
-    }
-    if (zoneGegeben && !o.kosten && !o.guenstigst && !o.rechnung && o.fenster == Fensterart::Uhr) {
-        fehler = Uebersetzt("--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week");
-        return false;
-    }
-    if (!ZeilenmodusWaehlen(o, vorlageText, waybar, fehler)) return false;
-    if (!AnrufenPruefen(o, zoneGegeben, spanneGegeben, fehler)) return false;
-    if (!NebenfensterPruefen(o, fehler)) return false;
-    if (o.kosten && o.modus == Modus::Waybar) {
-        fehler = Einsetzen(Uebersetzt("%s does not go with %s"), "--waybar", "--cost");
-        return false;
-    }
-    if (!GeometriePruefen(o, fehler)) return false;
-    if (o.kosten && (o.modus == Modus::Bildschirmfoto || o.folgen)) {
-        fehler = o.folgen ? Einsetzen(Uebersetzt("--follow does not go with %s"), "--cost")
-                          : Einsetzen(Uebersetzt("choose only one of --cost and %s"), "--screenshot");
-        return false;
-    }
-    if (o.folgen && o.modus != Modus::Json && o.modus != Modus::Text && o.modus != Modus::Zeile &&
-        o.modus != Modus::Waybar) {
-        fehler = Uebersetzt("--follow goes with --json (or with --print on a terminal)");
-        return false;
-    }
-    if (hilfe)
-        o.modus = Modus::Hilfe;
-    else if (version)
-        o.modus = Modus::Version;
-    return true;
+    return Entscheiden(a, terminal, ergebnis, fehler);
 }
 
 const char* Hilfetext() {

@@ -15,7 +15,23 @@ enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version, Zeile, W
 // The window a run opens (or, with --screenshot, renders; with --json, prints as data).
 enum class Fensterart { Uhr, Zaehler, Woche };
 
+// What a run does, decided by the command line's table of rules (befehlszeile.cpp).
+enum class Auftrag {
+    Hilfe,
+    Version,
+    Fenster,
+    Text,
+    Json,
+    Zeilen,
+    Bildschirmfoto,
+    Kosten,
+    Guenstigst,
+    Rechnung,
+    Nebenfenster
+};
+
 struct Optionen {
+    Auftrag auftrag = Auftrag::Fenster;
     Modus modus = Modus::Fenster;
     bool zeitGegeben = false;
     std::time_t zeit = 0;                 // with --at: the moment the clock starts at
@@ -40,9 +56,11 @@ struct Optionen {
     bool csv = false;            // with --bill: --csv, the calls as CSV
 };
 
-// Reads argv into optionen. On a usage error returns false and puts one line (without the
-// program name) into fehler. A --tz zone is set as TZ before --at is read, wherever it stands.
-bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& fehler);
+// Reads argv into values, then decides the run from one table of the combinations the options
+// may not make: the first broken rule is the error. On a usage error returns false and puts one
+// line (without the program name) into fehler. A --tz zone is set as TZ before --at is read,
+// wherever it stands. terminal: whether standard output is a terminal (--print --follow needs one).
+bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& fehler, bool terminal = true);
 
 // Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ of
 // the environment, years 1583 to 9999. A repeated local hour (the clocks go back) is read as

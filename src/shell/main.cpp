@@ -102,6 +102,14 @@ int Zeilen(const Optionen& o) {
     return AusgabeBeenden("zonaklok");
 }
 
+// --meter and --week. With --at, the running meter's call began then and has run for --elapsed.
+int Nebenfenster(const Optionen& o) {
+    if (o.fenster == Fensterart::Zaehler && o.zeitGegeben && o.vergangen >= 0 &&
+        !EndetImKalender(o.zeit, o.vergangen, "--meter"))
+        return exitAufruf;
+    return NebenfensterLauf(o, ZONAKLOK_HELFER);
+}
+
 int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Desktop);
     PlatformAnwendungsname("de.zonaklok.zonaklok"); // the desktop entry's name: its icon and launcher
@@ -144,52 +152,39 @@ int main(int argc, char** argv) {
     const ProgrammBindung programmBindung(programm);
     Optionen optionen;
     std::string fehler;
-    if (!BefehlszeileLesen(argc, argv, optionen, fehler)) {
+    if (!BefehlszeileLesen(argc, argv, optionen, fehler, isatty(STDOUT_FILENO) != 0)) {
         std::fprintf(stderr, "zonaklok: %s\n", fehler.c_str());
         std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
         return exitAufruf;
     }
-    // Redrawing in place needs a terminal; a pipe or a file is better served a line a second.
-    if (optionen.folgen && optionen.modus == Modus::Text && !isatty(STDOUT_FILENO)) {
-        std::fputs(
-            Uebersetzt(
-                "zonaklok: --print --follow redraws a terminal; for a pipe or a file use --json --follow\n"),
-            stderr);
-        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
-        return exitAufruf;
-    }
-    const bool hilfeOderVersion = optionen.modus == Modus::Hilfe || optionen.modus == Modus::Version;
+    const Auftrag auftrag = optionen.auftrag;
+    const bool hilfeOderVersion = auftrag == Auftrag::Hilfe || auftrag == Auftrag::Version;
     // The C library takes a TZ it cannot read as UTC without a word; the run goes on as it does.
     if (const char* tz = std::getenv("TZ"); !hilfeOderVersion && !ZeitzoneVerstanden(tz))
         std::fprintf(stderr,
                      Uebersetzt("zonaklok: note: TZ %s is no time zone known here; the times are UTC\n"),
                      Zitiert(tz).c_str());
     if (optionen.zeitGegeben) UhrStellen(optionen.zeit);
-    // With --at, the running meter's call began then and has run for --elapsed.
-    if (optionen.fenster == Fensterart::Zaehler && optionen.zeitGegeben && optionen.vergangen >= 0 &&
-        !hilfeOderVersion && !EndetImKalender(optionen.zeit, optionen.vergangen, "--meter"))
-        return exitAufruf;
-    if (optionen.fenster != Fensterart::Uhr && !hilfeOderVersion)
-        return NebenfensterLauf(optionen, ZONAKLOK_HELFER);
+    if (auftrag == Auftrag::Nebenfenster) return Nebenfenster(optionen);
     if (optionen.modus != Modus::Fenster) AusgabeBeginnen(); // the window's helpers keep SIGPIPE
-    if (optionen.kosten && !hilfeOderVersion) return Kosten(optionen);
-    if (optionen.guenstigst && !hilfeOderVersion) return GuenstigstLauf(optionen);
-    if (optionen.rechnung && !hilfeOderVersion) return RechnungLauf(optionen);
-    switch (optionen.modus) {
-    case Modus::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
-    case Modus::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");
-    case Modus::Text:
+    switch (auftrag) {
+    case Auftrag::Hilfe: std::fputs(Hilfetext(), stdout); return AusgabeBeenden("zonaklok");
+    case Auftrag::Version: std::printf("zonaklok %s\n", ZONAKLOK_VERSION); return AusgabeBeenden("zonaklok");
+    case Auftrag::Kosten: return Kosten(optionen);
+    case Auftrag::Guenstigst: return GuenstigstLauf(optionen);
+    case Auftrag::Rechnung: return RechnungLauf(optionen);
+    case Auftrag::Text:
         if (optionen.folgen) return Folgen(Folgeart::Bildschirm, TextAnsicht, stdout);
         TextAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
-    case Modus::Json:
+    case Auftrag::Json:
         if (optionen.folgen) return Folgen(Folgeart::Zeilen, JsonZeile, stdout);
         JsonAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
-    case Modus::Zeile:
-    case Modus::Waybar: return Zeilen(optionen);
-    case Modus::Bildschirmfoto: return Bildschirmfoto(optionen);
-    case Modus::Fenster: break;
+    case Auftrag::Zeilen: return Zeilen(optionen);
+    case Auftrag::Bildschirmfoto: return Bildschirmfoto(optionen);
+    case Auftrag::Nebenfenster:
+    case Auftrag::Fenster: break;
     }
     return Fenster(optionen);
 }

@@ -122,5 +122,51 @@ if [ "$(id -u)" -ne 0 ]; then
     chmod 755 "$tmp/ordner"
 fi
 
+# Each rule of combination, once: exactly its line, the hint to --help, exit status 2, no output.
+# regel <message> args...
+regel() {
+    local meldung=$1
+    shift
+    "$programm" "$@" >"$tmp/out" 2>"$tmp/err"
+    local rc=$?
+    local erwartet
+    erwartet=$(printf 'zonaklok: %s\nTry %s for more information.' "$meldung" "'zonaklok --help'")
+    if [ "$rc" -ne 2 ] || [ -s "$tmp/out" ] || [ "$(cat "$tmp/err")" != "$erwartet" ]; then
+        echo "FAIL: zonaklok $*: exit $rc, stderr:"; cat "$tmp/err"; fehler=1
+    fi
+}
+regel "choose only one of --print, --json and --screenshot (--screenshot)" --json --screenshot a.png
+regel "choose only one of --meter and --week" --meter --week
+regel "--cost needs --zone: city, region50, region200 or fern" --cost 60
+regel "--zone goes with --cost DURATION, --cheapest DURATION, --meter or --week" --zone city --print
+regel "--format does not go with --json" --format "{uhrzeit}" --json
+regel "--waybar does not go with --screenshot" --waybar --screenshot a.png
+regel "--waybar does not go with --print" --waybar --print
+regel "choose only one of --cost, --cheapest and --bill" --cost 60 --cheapest 1h --zone city
+regel "--within goes with --cheapest" --within 1h
+regel "--csv goes with --bill" --csv
+andere="does not go with --meter, --week, --follow, --screenshot, --format or --waybar"
+regel "--cheapest $andere" --cheapest 1h --zone city --json --follow
+regel "--bill $andere" --bill a.csv --format "{uhrzeit}"
+regel "--cheapest needs --zone: city, region50, region200 or fern" --cheapest 1h
+regel "--bill takes each call's start and zone from its file, not from --at or --zone" --bill a.csv --at "1996-07-01 10:00"
+regel "choose only one of --print, --json and --csv" --bill a.csv --print --csv
+regel "--elapsed goes with --meter" --elapsed 5
+regel "choose only one of --cost and --week" --week --cost 60 --zone city
+regel "--follow does not go with --meter" --meter --follow
+regel "--meter goes alone or with --screenshot" --meter --format "{uhrzeit}"
+regel "--week goes alone, with --screenshot or with --json" --week --print
+regel "--layout goes with the clock, not with --meter" --meter --layout 768
+regel "--waybar does not go with --cost" --waybar --cost 60 --zone city
+regel "--geometry goes with the clock's window" --geometry +0+0 --print
+regel "--geometry's size sets the scale: give it or --scale, not both" --geometry 434x332 --scale 2
+regel "--follow does not go with --cost" --cost 60 --zone city --print --follow
+regel "choose only one of --cost and --screenshot" --cost 60 --zone city --screenshot a.png
+regel "--follow goes with --json (or with --print on a terminal)" --follow --screenshot a.png
+regel "--print --follow redraws a terminal; for a pipe or a file use --json --follow" --print --follow
+# The first rule broken is the one reported; --help answers only a command line that breaks none.
+regel "choose only one of --meter and --week" --week --meter --zone city --print
+regel "choose only one of --print, --json and --screenshot (--json)" --print --json --help
+
 [ $fehler -eq 0 ] && echo "all command-line cases pass"
 exit $fehler
