@@ -1,13 +1,17 @@
-// Choosing the desktop host and loading its module (see the comment block in kern.h).
+// Loading the modules (see the comment block in kern.h): the desktop host, chosen, and the drawing
+// module.
+#include "platform/cp437.h"
 #include "platform/kern.h"
 #include "platform/meldung.h"
 #include "platform/selbst.h"
+#include "platform/zeichenmodul.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -30,10 +34,9 @@ bool Datei(const std::string& pfad) {
 
 // Beside the program, then in its helper directory; only absolute places, never the current
 // directory. "" if the module is in neither.
-std::string ModulSuchen(const Hostart& art) {
+std::string ModulSuchen(const std::string& datei) {
     const std::string eigenes = EigenesVerzeichnis();
     if (eigenes.empty()) return {};
-    const std::string datei = std::string("zk_host_") + art.name + ".so";
     if (Datei(eigenes + "/" + datei)) return eigenes + "/" + datei;
     if (*HelferVerzeichnis() != '\0') {
         std::string pfad = eigenes + "/" + HelferVerzeichnis() + "/" + datei;
@@ -42,25 +45,30 @@ std::string ModulSuchen(const Hostart& art) {
     return {};
 }
 
-std::unique_ptr<Host> Laden(const Hostart& art, std::string& fehler) {
-    const std::string pfad = ModulSuchen(art);
+// The module's factory, which makes what the module offers. Loaded for good: its code must
+// outlive every object it made. was names the module in the reason for the user.
+void* FabrikLaden(const std::string& datei, const char* fabrik, const std::string& was, std::string& fehler) {
+    const std::string pfad = ModulSuchen(datei);
     if (pfad.empty()) {
-        fehler = std::string("no ") + art.anzeige + " host: zk_host_" + art.name + ".so is not installed";
+        fehler = "no " + was + ": " + datei + " is not installed";
         return nullptr;
     }
-    // Loaded for good: the host's code must outlive every object it made.
     void* modul = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!modul) {
-        fehler = std::string("cannot load the ") + art.anzeige + " host: " + dlerror();
+        fehler = "cannot load the " + was + ": " + dlerror();
         return nullptr;
     }
-    auto* fabrik = reinterpret_cast<Host* (*)()>(dlsym(modul, kHostFabrik));
+    void* symbol = dlsym(modul, fabrik);
+    if (!symbol) fehler = "cannot load the " + was + ": " + Gekuerzt(pfad) + " is no such module";
+    return symbol;
+}
+
+std::unique_ptr<Host> Laden(const Hostart& art, std::string& fehler) {
+    const std::string was = std::string(art.anzeige) + " host";
+    auto* fabrik = reinterpret_cast<Host* (*)()>(
+        FabrikLaden(std::string("zk_host_") + art.name + ".so", kHostFabrik, was, fehler));
     Host* host = fabrik ? fabrik() : nullptr;
-    if (!host) {
-        fehler =
-            std::string("cannot load the ") + art.anzeige + " host: " + Gekuerzt(pfad) + " makes no host";
-        return nullptr;
-    }
+    if (fabrik && !host) fehler = "cannot load the " + was + ": it makes no host";
     return std::unique_ptr<Host>(host);
 }
 
@@ -73,7 +81,26 @@ std::unique_ptr<Host> Starten(const Hostart& art, LONG& cx, LONG& cy, int& stand
     return host;
 }
 
+// What the modules call in the program beyond the platform's core (the code page, a shortened value
+// for a message): linked into every program, whether or not the program uses it itself.
+__attribute__((used)) const void* const kFuerDieModule[] = {
+    reinterpret_cast<const void*>(static_cast<std::string (*)(std::string_view)>(&Cp437ZuUtf8)),
+    reinterpret_cast<const void*>(&Cp437ZuUnicode), reinterpret_cast<const void*>(&Gekuerzt)};
+
 } // namespace
+
+const Zeichenmodul* ZeichenmodulLaden(std::string& fehler) {
+    // Once per process, for every platform's thread; a failure is tried again at the next call.
+    static std::mutex sperre;
+    static const Zeichenmodul* modul = nullptr;
+    const std::lock_guard<std::mutex> gesperrt(sperre);
+    if (!modul) {
+        auto* fabrik = reinterpret_cast<const Zeichenmodul* (*)()>(
+            FabrikLaden("zk_zeichnen.so", kZeichenmodulFabrik, "drawing module", fehler));
+        modul = fabrik ? fabrik() : nullptr;
+    }
+    return modul;
+}
 
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler) {
     if (const char* gewaehlt = std::getenv("ZONAKLOK_HOST"); gewaehlt && *gewaehlt) {

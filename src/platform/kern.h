@@ -174,6 +174,8 @@ std::vector<const Icon*> IconsSuchen(ULONG id); // every size of the icon, small
 // Cp437ZuUtf8, the painter ...) it finds in the running program, which exports the platform's
 // symbols. The module is looked for beside the running program, then in its helper directory
 // (PlatformHelferVerzeichnis), never in the current directory, and stays loaded to the end.
+// The drawing module zk_zeichnen.so (zeichenmodul.h: the font and PNG libraries) is found the same
+// way and loaded with the first window, screenshot or icon.
 // The host is chosen when the first window opens: ZONAKLOK_HOST=x11|wayland decides; otherwise
 // WAYLAND_DISPLAY set means Wayland (X11 through DISPLAY if Wayland cannot be reached), else
 // DISPLAY set means X11, else there is no display.

@@ -1,10 +1,10 @@
-// Writing PNG files: encoded in memory through libpng's simplified interface, then written with
-// checked system calls, so a failure has its reason and destroys nothing. And icons read from PNG.
+// Writing PNG files: encoded in memory by the drawing module (libpng), then written with checked
+// system calls, so a failure has its reason and destroys nothing. And icons read from PNG.
 #include "platform/pngdatei.h"
 #include "platform/host.h"
+#include "platform/zeichenmodul.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,36 +16,6 @@
 #include <vector>
 
 namespace {
-
-bool Kodieren(const std::uint32_t* pixel, int breite, int hoehe, int zeilenAbstand,
-              std::vector<unsigned char>& png, std::string& grund) {
-    std::vector<png_byte> rgb(static_cast<std::size_t>(breite) * hoehe * 3);
-    png_byte* ziel = rgb.data();
-    for (int zeile = 0; zeile < hoehe; ++zeile) {
-        const std::uint32_t* quelle = pixel + static_cast<std::ptrdiff_t>(zeile) * zeilenAbstand;
-        for (int x = 0; x < breite; ++x) {
-            *ziel++ = static_cast<png_byte>(quelle[x] >> 16);
-            *ziel++ = static_cast<png_byte>(quelle[x] >> 8);
-            *ziel++ = static_cast<png_byte>(quelle[x]);
-        }
-    }
-    png_image bild{};
-    bild.version = PNG_IMAGE_VERSION;
-    bild.width = static_cast<png_uint_32>(breite);
-    bild.height = static_cast<png_uint_32>(hoehe);
-    bild.format = PNG_FORMAT_RGB;
-    png_alloc_size_t groesse = 0;
-    // The first call measures, the second writes.
-    bool ok = png_image_write_to_memory(&bild, nullptr, &groesse, 0, rgb.data(), breite * 3, nullptr) != 0;
-    if (ok) {
-        png.resize(groesse);
-        ok = png_image_write_to_memory(&bild, png.data(), &groesse, 0, rgb.data(), breite * 3, nullptr) != 0;
-        png.resize(groesse);
-    }
-    if (!ok) grund = bild.message;
-    png_image_free(&bild);
-    return ok;
-}
 
 bool AllesSchreiben(int fd, const std::vector<unsigned char>& daten) {
     std::size_t geschrieben = 0;
@@ -117,8 +87,9 @@ bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int 
         grund = "nothing to write";
         return false;
     }
+    const Zeichenmodul* modul = ZeichenmodulLaden(grund);
     std::vector<unsigned char> png;
-    if (!Kodieren(pixel, breite, hoehe, zeilenAbstand, png, grund)) return false;
+    if (!modul || !modul->pngKodieren(pixel, breite, hoehe, zeilenAbstand, png, grund)) return false;
 
     // The file a symbolic link names is the one to replace, not the link.
     std::string ziel = pfad;
@@ -138,16 +109,11 @@ bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int 
 }
 
 bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge) {
-    png_image bild{};
-    bild.version = PNG_IMAGE_VERSION;
-    if (!png || !png_image_begin_read_from_memory(&bild, png, laenge)) return false;
-    bild.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixel;
-    if (bild.width <= 256 && bild.height <= 256) pixel.resize(PNG_IMAGE_SIZE(bild));
-    if (pixel.empty() || !png_image_finish_read(&bild, nullptr, pixel.data(), 0, nullptr)) {
-        png_image_free(&bild);
-        return false;
-    }
-    PlatformIconHinterlegen(id, pixel.data(), static_cast<int>(bild.width), static_cast<int>(bild.height));
+    std::string fehler;
+    const Zeichenmodul* modul = ZeichenmodulLaden(fehler);
+    std::vector<std::uint8_t> rgba;
+    int breite = 0, hoehe = 0;
+    if (!modul || !modul->pngLesen(png, laenge, 256, rgba, breite, hoehe)) return false;
+    PlatformIconHinterlegen(id, rgba.data(), breite, hoehe);
     return true;
 }

@@ -50,7 +50,7 @@ done
 dpkg-deb -x "$paket" "$auspack"
 wurzel=$auspack/usr
 for programm in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
-    libexec/zonaklok/zk_host_wayland.so; do
+    libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so; do
     file -b "$wurzel/$programm" | grep -q ", stripped" || melde "$programm is not stripped"
 done
 cd /

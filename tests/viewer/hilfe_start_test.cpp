@@ -234,6 +234,9 @@ protected:
         fs::create_directories(ort / "prog");
         fs::create_directories(ort / "leer");
         fs::copy_file(ZK_UHR_MIT_HILFE, ort / "prog/uhr_mit_hilfe");
+        // The drawing module beside it, as beside every program (a window draws).
+        fs::copy_file(fs::path(ZK_UHR_MIT_HILFE).parent_path() / "zk_zeichnen.so",
+                      ort / "prog/zk_zeichnen.so");
         if (mitBetrachter) fs::copy_file(ZK_AUFZEICHNER, ort / "prog/view.exe");
         const std::string programm = (ort / "prog/uhr_mit_hilfe").string();
         std::vector<std::string> argumente{programm};

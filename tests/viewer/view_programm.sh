@@ -39,6 +39,7 @@ pruefe 2 leer "view.exe: only one --screenshot" "$programm" --screenshot "$tmp/x
 # The order of the places, with a copy of the viewer where an installation puts it.
 mkdir -p "$tmp/libexec/zonaklok" "$tmp/share/zonaklok" "$tmp/regal" "$tmp/ordner"
 cp "$programm" "$tmp/libexec/zonaklok/view.exe"
+cp "$(dirname "$programm")/zk_zeichnen.so" "$tmp/libexec/zonaklok/" # the drawing module beside it, as installed
 kopie=$tmp/libexec/zonaklok/view.exe
 printf '@titel Nebenan\nText\n' >"$tmp/libexec/zonaklok/Probe.INF"
 printf '@titel Daten\nText\n'   >"$tmp/share/zonaklok/Probe.INF"
