@@ -8,6 +8,8 @@ uhr=$1
 artefakte=$2
 mkdir -p "$artefakte"
 export TZ=Europe/Berlin
+# The side windows in German, as their titles below (C.UTF-8 is in every glibc).
+export LC_ALL=C.UTF-8 LANGUAGE=de
 . "$(dirname "$0")/pruefung.sh"
 noetig sway swaymsg wtype jq grim setpriv convert
 . "$(dirname "$0")/sway.sh"
