@@ -27,7 +27,8 @@ wurzel="$ziel$prefix"
 
 for datei in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
     libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so share/zonaklok/Zonaklok.INF share/applications/de.zonaklok.zonaklok.desktop \
-    share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1; do
+    share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1 share/man/de/man1/zonaklok.1 \
+    share/locale/de/LC_MESSAGES/zonaklok.mo; do
     [ -f "$wurzel/$datei" ] || melde "$datei not installed"
 done
 [ -x "$wurzel/bin/zonaklok" ] || melde "bin/zonaklok not executable"
@@ -39,6 +40,12 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$wurzel/share/applications/de.zonaklok.zonaklok.desktop" || melde "desktop entry invalid"
 fi
 man -l "$wurzel/share/man/man1/zonaklok.1" >/dev/null 2>&1 || melde "manual page does not format"
+LANG=C.UTF-8 man -l "$wurzel/share/man/de/man1/zonaklok.1" 2>/dev/null | grep -q "^BESCHREIBUNG" ||
+    melde "the German manual page does not format"
+# The installed programs find their installed German words.
+LANGUAGE=de LC_ALL=C.UTF-8 "$wurzel/bin/zonaklok" --help | grep -q "^Aufruf: zonaklok" || melde "zonaklok --help not in German"
+LANGUAGE=de LC_ALL=C.UTF-8 "$wurzel/libexec/zonaklok/view.exe" --help | grep -q "^Aufruf: view.exe" ||
+    melde "view.exe --help not in German"
 
 # The installed clock finds the installed viewer, which finds the installed book.
 xvfb_starten 1280 1024 || melde "Xvfb"

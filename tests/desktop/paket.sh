@@ -57,6 +57,9 @@ cd /
 [ "$("$wurzel/bin/zonaklok" --version)" = "zonaklok $version" ] || melde "--version does not name $version"
 gzip -t "$wurzel/share/doc/zonaklok/changelog.gz" "$wurzel/share/man/man1/zonaklok.1.gz" || melde "gzip"
 man -l "$wurzel/share/man/man1/zonaklok.1.gz" >/dev/null 2>&1 || melde "the manual page does not format"
+# The German manual page beside it, where man finds it for a German user.
+LANG=C.UTF-8 man -l "$wurzel/share/man/de/man1/zonaklok.1.gz" 2>/dev/null | grep -q "^BESCHREIBUNG" ||
+    melde "the German manual page is missing or does not format"
 
 for eintrag in "$wurzel"/share/applications/*.desktop; do
     desktop-file-validate "$eintrag" >>"$artefakte/desktop-file-validate.txt" 2>&1 ||

@@ -11,6 +11,7 @@ mkdir -p "$artefakte"
 rm -f "$artefakte"/*
 export TZ=Europe/Berlin
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/sway.sh"
 noetig i3blocks polybar waybar sway swaymsg grim jq Xvfb xdotool import convert setpriv
 
 tmp=$(mktemp -d)
@@ -20,6 +21,7 @@ aufraeumen() {
     local pid
     for pid in "${leisten[@]}"; do kill "$pid" 2>/dev/null; done
     xvfb_aufraeumen
+    sway_aufraeumen
     rm -rf "$tmp"
 }
 trap aufraeumen EXIT
@@ -130,25 +132,10 @@ grep -iE "warn|error" "$artefakte/polybar.log" && melde "polybar: warnings in it
 echo "$(erwartet "$befehl" "$jetzt")" >"$artefakte/polybar.txt" # what the screenshot should show
 xvfb_aufraeumen
 
-# --- waybar under a private headless sway, run as an unprivileged user when the test is root.
-benutzer=()
-if [ "$(id -u)" -eq 0 ]; then
-    benutzer=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
-fi
-laufzeit=$tmp/laufzeit
-mkdir -m 700 "$laufzeit"
-[ "$(id -u)" -eq 0 ] && chown nobody: "$laufzeit"
-export XDG_RUNTIME_DIR=$laufzeit HOME=$laufzeit
-unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
-printf 'output HEADLESS-1 mode 1000x300\nxwayland disable\n' >"$tmp/sway.conf"
-chmod 644 "$tmp/sway.conf"
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${benutzer[@]}" sway -c "$tmp/sway.conf" >"$artefakte/sway.log" 2>&1 &
-leisten+=("$!")
-sway_bereit() { [ -S "$laufzeit/wayland-1" ] && ls "$laufzeit"/sway-ipc.*.sock >/dev/null 2>&1; }
-warte_bis sway_bereit || { melde "sway did not start"; tail "$artefakte/sway.log"; exit 1; }
-export WAYLAND_DISPLAY=wayland-1 SWAYSOCK
-SWAYSOCK=$(ls "$laufzeit"/sway-ipc.*.sock | head -n 1)
+# --- waybar under a private headless sway (sway.sh), run as an unprivileged user when the test
+# is root.
+sway_starten 1000 300 || { melde "sway did not start"; exit 1; }
+export HOME=$sway_laufzeit
 
 # The configuration: the doc's module with its modules-* line, and the jq recipe beside it.
 printf '{%s}' "$(block json '"custom/zonaklok"')" >"$tmp/modul.json"
@@ -168,18 +155,14 @@ jq -e '.["modules-right"] | index("custom/zonaklok")' "$tmp/waybar.json" >/dev/n
     echo '#custom-zonaklok-jq { background: #00c800; color: #ffffff; }'
 } >"$tmp/waybar.css"
 chmod 644 "$tmp"/waybar.*
-"${benutzer[@]}" waybar -c "$tmp/waybar.json" -s "$tmp/waybar.css" >"$artefakte/waybar.log" 2>&1 &
+als_benutzer waybar -c "$tmp/waybar.json" -s "$tmp/waybar.css" >"$artefakte/waybar.log" 2>&1 &
 waybar_pid=$!
 leisten+=("$waybar_pid")
-foto() {
-    rm -f "$laufzeit/bild.png"
-    "${benutzer[@]}" timeout 10 grim "$laufzeit/bild.png" 2>/dev/null && cp "$laufzeit/bild.png" "$1"
-}
 tarif=$("$tmp/bin/zonaklok" --format '{tarifzeit}')
 farbe="srgb($((tarif * 10)),0,200)"
 # Pixels of the module's colour, and white text on them.
 gezeigt() {
-    foto "$tmp/waybar.png" || return 1
+    bildschirm_foto "$tmp/waybar.png" || return 1
     [ "$(convert "$tmp/waybar.png" -crop 1000x40+0+0 +repage -fill black +opaque "$farbe" -fill white -opaque "$farbe" \
         -format '%[fx:int(mean*w*h)]' info:)" -gt 500 ] &&
         [ "$(convert "$tmp/waybar.png" -crop 1000x40+0+0 +repage png:- | weiss -)" -gt 200 ] &&
