@@ -4,7 +4,8 @@
 # the viewer in ROOT/libexec/zonaklok on the book in ROOT/share/zonaklok, and Enter ends it.
 installierte_uhr_pruefen() {
     local wurzel=$1 artefakte=$2 uhr id buch
-    "$wurzel/bin/zonaklok" &
+    # In German (C.UTF-8 is in every glibc): the viewer it starts opens the German book.
+    LANGUAGE=de LC_ALL=C.UTF-8 "$wurzel/bin/zonaklok" &
     uhr=$!
     if ! id=$(fenster_finden "Tarifstruktur"); then
         melde "installed clock opened no window"
