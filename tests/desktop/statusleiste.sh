@@ -20,8 +20,8 @@ leisten=()
 aufraeumen() {
     local pid
     for pid in "${leisten[@]}"; do kill "$pid" 2>/dev/null; done
+    sway_aufraeumen # first: xvfb_aufraeumen waits for every child
     xvfb_aufraeumen
-    sway_aufraeumen
     rm -rf "$tmp"
 }
 trap aufraeumen EXIT
@@ -155,7 +155,7 @@ jq -e '.["modules-right"] | index("custom/zonaklok")' "$tmp/waybar.json" >/dev/n
     echo '#custom-zonaklok-jq { background: #00c800; color: #ffffff; }'
 } >"$tmp/waybar.css"
 chmod 644 "$tmp"/waybar.*
-als_benutzer waybar -c "$tmp/waybar.json" -s "$tmp/waybar.css" >"$artefakte/waybar.log" 2>&1 &
+"${benutzer_befehl[@]}" waybar -c "$tmp/waybar.json" -s "$tmp/waybar.css" >"$artefakte/waybar.log" 2>&1 &
 waybar_pid=$!
 leisten+=("$waybar_pid")
 tarif=$("$tmp/bin/zonaklok" --format '{tarifzeit}')

@@ -30,14 +30,16 @@ if [ "$benutzer_uid" -eq 0 ]; then
     benutzer_gid=$(id -g nobody)
 fi
 
+# The words that run a command as that user (none for the caller itself). A job started in the
+# background with them is the program itself, its pid the program's (a function would add a
+# subshell that a kill leaves the program behind).
+benutzer_befehl=()
+if [ "$(id -u)" -eq 0 ]; then
+    benutzer_befehl=(setpriv --reuid="$benutzer_uid" --regid="$benutzer_gid" --clear-groups --)
+fi
+
 # Runs the command as that user, with the environment as it is.
-als_benutzer() {
-    if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid="$benutzer_uid" --regid="$benutzer_gid" --clear-groups -- "$@"
-    else
-        "$@"
-    fi
-}
+als_benutzer() { "${benutzer_befehl[@]}" "$@"; }
 
 # A directory the user may write to, removed with the compositor.
 benutzer_ordner() {
@@ -68,7 +70,7 @@ for_window [app_id="zonaklok.*"] floating enable
 EOF
     chmod 644 "$sway_laufzeit/config"
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman HOME=$sway_laufzeit \
-        als_benutzer sway -c "$sway_laufzeit/config" >"$sway_laufzeit/sway.log" 2>&1 &
+        "${benutzer_befehl[@]}" sway -c "$sway_laufzeit/config" >"$sway_laufzeit/sway.log" 2>&1 &
     sway_pids+=("$!")
     ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
@@ -77,7 +79,7 @@ EOF
         if [ -n "$sockel" ] && [ -S "$sway_laufzeit/wayland-1" ] &&
             SWAYSOCK=$sockel als_benutzer swaymsg -t get_version >/dev/null 2>&1; then
             export SWAYSOCK=$sockel WAYLAND_DISPLAY=wayland-1
-            als_benutzer wtype -s 3600000 >/dev/null 2>&1 &
+            "${benutzer_befehl[@]}" wtype -s 3600000 >/dev/null 2>&1 &
             sway_pids+=("$!")
             return 0
         fi
