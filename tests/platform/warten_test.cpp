@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::int64_t kMinute = 60000; // a deadline the test never reaches
+
 // A host whose connection is a pipe; it records what the wait did.
 class Probehost final : public Host {
 public:
@@ -64,17 +66,17 @@ struct Wartetest : ::testing::Test {
 TEST_F(Wartetest, TheHostsOwnDeadlineEndsTheWaitWhenItComesFirst) {
     const std::int64_t start = UhrMonotonMs();
     host->termin = start + 30;
-    EXPECT_TRUE(Warten(system, start + 60 * 1000));
+    EXPECT_TRUE(Warten(system, start + kMinute));
     EXPECT_EQ(host->vorher, 1);
     EXPECT_EQ(host->nachher, 1);
     EXPECT_EQ(host->ereignisse, 0) << "nothing came";
     EXPECT_GE(host->aufgewachtMs, host->termin) << "never before the deadline";
-    EXPECT_LT(host->aufgewachtMs, start + 60 * 1000) << "the later deadline was not waited for";
+    EXPECT_LT(host->aufgewachtMs, start + kMinute) << "the later deadline was not waited for";
 }
 
 TEST_F(Wartetest, TheTimersDeadlineEndsTheWaitWhenItComesFirst) {
     const std::int64_t start = UhrMonotonMs();
-    host->termin = start + 60 * 1000;
+    host->termin = start + kMinute;
     EXPECT_TRUE(Warten(system, start + 30));
     EXPECT_GE(host->aufgewachtMs, start + 30);
     EXPECT_LT(host->aufgewachtMs, host->termin);
@@ -91,10 +93,10 @@ TEST_F(Wartetest, InputOnTheConnectionEndsTheWaitAndIsHandedToTheHost) {
 TEST_F(Wartetest, InputAtHandIsReadWithoutSleeping) {
     host->zurHand = true;
     const std::int64_t start = UhrMonotonMs();
-    EXPECT_TRUE(Warten(system, start + 60 * 1000));
+    EXPECT_TRUE(Warten(system, start + kMinute));
     EXPECT_EQ(host->nachher, 1);
     EXPECT_EQ(host->ereignisse, 0);
-    EXPECT_LT(host->aufgewachtMs, start + 60 * 1000);
+    EXPECT_LT(host->aufgewachtMs, start + kMinute);
 }
 
 // A host without a connection (headless): its time jumps to the deadline; without one nothing
