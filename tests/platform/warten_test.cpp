@@ -63,7 +63,7 @@ struct Wartetest : ::testing::Test {
 };
 
 // A deadline far off: the host's own earlier one ends the wait, never before it.
-TEST_F(Wartetest, TheHostsOwnDeadlineEndsTheWaitWhenItComesFirst) {
+TEST_F(Wartetest, DerEigeneTerminDesHostsEndetDasWartenWennErZuerstKommt) {
     const std::int64_t start = UhrMonotonMs();
     host->termin = start + 30;
     EXPECT_TRUE(Warten(system, start + kMinute));
@@ -74,7 +74,7 @@ TEST_F(Wartetest, TheHostsOwnDeadlineEndsTheWaitWhenItComesFirst) {
     EXPECT_LT(host->aufgewachtMs, start + kMinute) << "the later deadline was not waited for";
 }
 
-TEST_F(Wartetest, TheTimersDeadlineEndsTheWaitWhenItComesFirst) {
+TEST_F(Wartetest, DerTerminDesZeitgebersEndetDasWartenWennErZuerstKommt) {
     const std::int64_t start = UhrMonotonMs();
     host->termin = start + kMinute;
     EXPECT_TRUE(Warten(system, start + 30));
@@ -82,7 +82,7 @@ TEST_F(Wartetest, TheTimersDeadlineEndsTheWaitWhenItComesFirst) {
     EXPECT_LT(host->aufgewachtMs, host->termin);
 }
 
-TEST_F(Wartetest, InputOnTheConnectionEndsTheWaitAndIsHandedToTheHost) {
+TEST_F(Wartetest, EingabeAmAnschlussEndetDasWartenUndGehtAnDenHost) {
     host->Schreiben();
     EXPECT_TRUE(Warten(system, -1));
     EXPECT_EQ(host->nachher, 1);
@@ -90,7 +90,7 @@ TEST_F(Wartetest, InputOnTheConnectionEndsTheWaitAndIsHandedToTheHost) {
 }
 
 // Input read earlier (a library's queue): the host is asked to read on without any sleep.
-TEST_F(Wartetest, InputAtHandIsReadWithoutSleeping) {
+TEST_F(Wartetest, VorliegendeEingabeWirdOhneSchlafGelesen) {
     host->zurHand = true;
     const std::int64_t start = UhrMonotonMs();
     EXPECT_TRUE(Warten(system, start + kMinute));
@@ -101,7 +101,7 @@ TEST_F(Wartetest, InputAtHandIsReadWithoutSleeping) {
 
 // A host without a connection (headless): its time jumps to the deadline; without one nothing
 // can ever happen.
-TEST(Warten, AHostWithoutAConnectionJumpsToTheDeadline) {
+TEST(Warten, EinHostOhneAnschlussSpringtZumTermin) {
     std::int64_t zeit = 0;
     Fenstersystem system;
     system.host = HeadlessHostErzeugen(100, 100, zeit);
