@@ -6,7 +6,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 GENERATOR  := -G Ninja
 
-.PHONY: all deps build run test test-fast asan tsan install uninstall deb bench clean
+.PHONY: all deps build run test test-fast asan tsan install uninstall deb bench clean web
 
 all: build
 
@@ -57,6 +57,12 @@ DEB_BUILD ?= build-deb
 deb: deps
 	JOBS=$(JOBS) tools/deb-bauen $(DEB_BUILD) .
 
+# The clock as a web page: zonaklok.html with its .js and .wasm in build-web/, built with Debian's
+# emscripten (tools/web-bauen). Serve that directory over HTTP: a browser loads no .wasm from file://.
+WEB_BUILD ?= build-web
+web: deps
+	JOBS=$(JOBS) tools/web-bauen . $(WEB_BUILD)
+
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
@@ -64,4 +70,4 @@ uninstall:
 	  grep '/zonaklok$$' | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -8,23 +8,23 @@ namespace {
 
 // A period lasts at most sixteen hours; two weeks is a generous bound for any time zone.
 constexpr int maxSchritte = 24 * 14 * 2;
-constexpr std::time_t stunde = 3600;
+constexpr Augenblick stunde = 3600;
 
-std::uint8_t TarifzeitVon(std::time_t moment) {
+std::uint8_t TarifzeitVon(Augenblick moment) {
     ZeitStatus s{};
     return Klassifizieren(moment, s).tarifzeit;
 }
 
-long VersatzVon(std::time_t moment) {
+long VersatzVon(Augenblick moment) {
     std::tm t{};
-    localtime_r(&moment, &t);
+    Ortszeit(moment, t);
     return t.tm_gmtoff;
 }
 
 // The first moment in (von, bis] whose UTC offset is no longer versatz; bis has another one.
-std::time_t VersatzWechselSuchen(std::time_t von, std::time_t bis, long versatz) {
+Augenblick VersatzWechselSuchen(Augenblick von, Augenblick bis, long versatz) {
     while (bis - von > 1) {
-        const std::time_t mitte = von + (bis - von) / 2;
+        const Augenblick mitte = von + (bis - von) / 2;
         (VersatzVon(mitte) == versatz ? von : bis) = mitte;
     }
     return bis;
@@ -32,28 +32,28 @@ std::time_t VersatzWechselSuchen(std::time_t von, std::time_t bis, long versatz)
 
 // The next moment after t at which the period may change: the next local full hour, or the
 // zone's next offset change before it, at whatever minute and second that falls.
-std::time_t NaechsterKandidat(std::time_t t) {
+Augenblick NaechsterKandidat(Augenblick t) {
     const long versatz = VersatzVon(t);
-    const std::time_t lokal = t + versatz;
-    const std::time_t volleStunde = (lokal >= 0 ? lokal / stunde : (lokal - stunde + 1) / stunde) * stunde;
-    const std::time_t kandidat = volleStunde + stunde - versatz;
+    const Augenblick lokal = t + versatz;
+    const Augenblick volleStunde = (lokal >= 0 ? lokal / stunde : (lokal - stunde + 1) / stunde) * stunde;
+    const Augenblick kandidat = volleStunde + stunde - versatz;
     // No zone changes its offset twice within an hour, so one look at the end finds a change.
     if (VersatzVon(kandidat) == versatz) return kandidat;
     return VersatzWechselSuchen(t, kandidat, versatz);
 }
 
-bool JenseitsDesEndes(std::time_t t) {
+bool JenseitsDesEndes(Augenblick t) {
     std::tm lokal{};
-    localtime_r(&t, &lokal);
+    Ortszeit(t, lokal);
     return lokal.tm_year + 1900 > kLetztesJahr;
 }
 
 } // namespace
 
-Wechsel NaechsterWechsel(std::time_t moment) {
+Wechsel NaechsterWechsel(Augenblick moment) {
     moment = ImZeitbereich(moment); // from past the end, as from its last second
     const std::uint8_t jetzt = TarifzeitVon(moment);
-    std::time_t t = moment;
+    Augenblick t = moment;
     for (int k = 0; k < maxSchritte; ++k) {
         t = NaechsterKandidat(t);
         if (JenseitsDesEndes(t)) return {t, jetzt, true}; // the first moment past the end

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
+
 struct Wechsel {
-    std::time_t wann;       // the first second of the new period
+    Augenblick wann;        // the first second of the new period
     std::uint8_t tarifzeit; // the period from then on
     // No change before the calendar ends (31.12.9999 23:59:59): wann is the first second after
     // that end, tarifzeit the period of moment.
@@ -18,4 +20,4 @@ struct Wechsel {
 // whose period differs. A moment past the calendar's end counts as its last second. With no change
 // within two weeks (none in any time zone), the last moment looked at, with the present period.
 // Classifies into a copy of its own: u and v stay as they are.
-Wechsel NaechsterWechsel(std::time_t moment);
+Wechsel NaechsterWechsel(Augenblick moment);

@@ -119,23 +119,23 @@ Einordnung Einordnen(const std::tm& zeit, const ZeitStatus& vorher) {
     return e;
 }
 
-ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& s) {
+ZeitStatus Klassifizieren(Augenblick moment, ZeitStatus& s) {
     tzset(); // a changed TZ applies from the next reading on
     std::tm zeit{};
-    localtime_r(&moment, &zeit);
+    Ortszeit(moment, zeit);
     s = Einordnen(zeit, s).status;
     return s;
 }
 
-ZeitStatus ZeitWoTag(std::time_t moment) {
+ZeitStatus ZeitWoTag(Augenblick moment) {
     ZeitStatus s{};
     return Klassifizieren(moment, s);
 }
 
-std::tm OrtszeitImBereich(std::time_t& moment) {
+std::tm OrtszeitImBereich(Augenblick& moment) {
     tzset(); // a changed TZ applies from the next reading on
     std::tm zeit{};
-    if (localtime_r(&moment, &zeit) && zeit.tm_year + 1900 <= kLetztesJahr) return zeit;
+    if (Ortszeit(moment, zeit) && zeit.tm_year + 1900 <= kLetztesJahr) return zeit;
     std::tm ende{};
     ende.tm_year = kLetztesJahr - 1900;
     ende.tm_mon = 11;
@@ -144,13 +144,13 @@ std::tm OrtszeitImBereich(std::time_t& moment) {
     ende.tm_min = 59;
     ende.tm_sec = 59;
     ende.tm_isdst = -1;
-    moment = mktime(&ende);
+    moment = AugenblickVon(ende);
     zeit = std::tm{};
-    localtime_r(&moment, &zeit);
+    Ortszeit(moment, zeit);
     return zeit;
 }
 
-std::time_t ImZeitbereich(std::time_t moment) {
+Augenblick ImZeitbereich(Augenblick moment) {
     OrtszeitImBereich(moment);
     return moment;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
+
 // Day types.
 enum : std::uint8_t {
     TAGART_WERKTAG = 1,             // Monday to Friday
@@ -38,7 +40,7 @@ struct Einordnung {
 Einordnung Einordnen(const std::tm& ortszeit, const ZeitStatus& vorher = ZeitStatus{});
 
 // Classifies the moment in the local time of the TZ setting (applied afresh at every call).
-ZeitStatus ZeitWoTag(std::time_t moment);
+ZeitStatus ZeitWoTag(Augenblick moment);
 
 // The calendar ends with the year 9999: five-digit years have no date text.
 inline constexpr int kLetztesJahr = 9999;
@@ -46,11 +48,11 @@ inline constexpr int kLetztesJahr = 9999;
 // The local time of moment in the TZ setting (applied afresh): one conversion. A moment after
 // 31.12.9999 23:59:59 local time is moved to that last second first: the clock keeps showing it
 // rather than a date it cannot write.
-std::tm OrtszeitImBereich(std::time_t& moment);
+std::tm OrtszeitImBereich(Augenblick& moment);
 
 // The moment itself, or past the calendar's end its last second.
-std::time_t ImZeitbereich(std::time_t moment);
+Augenblick ImZeitbereich(Augenblick moment);
 
 // The same as ZeitWoTag into a record of the caller's (for looking ahead in time). tagart and
 // tarifzeit keep the record's previous values should no rule hold.
-ZeitStatus Klassifizieren(std::time_t moment, ZeitStatus& arbeitskopie);
+ZeitStatus Klassifizieren(Augenblick moment, ZeitStatus& arbeitskopie);

@@ -91,7 +91,7 @@ const Zonenzeile& Zeile(std::uint8_t tarifzeit, Zone zone) {
     return tabelle.zeilen[tarifzeit][static_cast<int>(zone)];
 }
 
-std::uint8_t TarifzeitVon(std::time_t moment) {
+std::uint8_t TarifzeitVon(Augenblick moment) {
     ZeitStatus s{};
     return Klassifizieren(moment, s).tarifzeit;
 }
@@ -127,7 +127,7 @@ bool ZoneLesen(const char* text, Zone& zone) {
 const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).zahlen; }
 const Zonentexte& ZonenTexte(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).texte; }
 
-void Tarifverlauf::Erfassen(std::time_t von, std::time_t bis) {
+void Tarifverlauf::Erfassen(Augenblick von, Augenblick bis) {
     assert(bis >= von && bis - von <= kVerlaufHoechstdauer && "a span longer than the search needs");
     anzahl_ = 1;
     beginn_[0] = von;
@@ -146,7 +146,7 @@ void Tarifverlauf::Erfassen(std::time_t von, std::time_t bis) {
     bis_ = bis;
 }
 
-Tarifverlauf::Strecke Tarifverlauf::StreckeVon(std::time_t moment) const {
+Tarifverlauf::Strecke Tarifverlauf::StreckeVon(Augenblick moment) const {
     assert(Umfasst(moment, moment) && "a moment outside the periods found");
     const auto* ende = std::upper_bound(beginn_.begin() + 1, beginn_.begin() + anzahl_, moment);
     const auto i = ende - beginn_.begin() - 1;
@@ -156,9 +156,9 @@ Tarifverlauf::Strecke Tarifverlauf::StreckeVon(std::time_t moment) const {
 // Units begin at 0, L1, L1 + L2, ... half-seconds; a unit's length is that of the period in
 // force in the second it begins. Within one period the starts are evenly spaced, so each stretch
 // up to the next change of period is counted with one division.
-Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t dauer, Zone zone,
+Anruf AnrufZaehlen(const Tarifverlauf& verlauf, Augenblick beginn, std::int64_t dauer, Zone zone,
                    std::int64_t* spielraum) {
-    assert(verlauf.Umfasst(beginn, beginn + static_cast<std::time_t>(dauer)) &&
+    assert(verlauf.Umfasst(beginn, beginn + static_cast<Augenblick>(dauer)) &&
            "a call beyond the periods found");
     Anruf a;
     a.zone = zone;
@@ -168,7 +168,7 @@ Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t
     std::int64_t naechste = 0;           // the start of the next unit
     std::int64_t raum = Tarifverlauf::kOhneEnde;
     while (naechste <= ende) {
-        const std::time_t sekunde = beginn + static_cast<std::time_t>(naechste / 2);
+        const Augenblick sekunde = beginn + static_cast<Augenblick>(naechste / 2);
         const Tarifverlauf::Strecke strecke = verlauf.StreckeVon(sekunde);
         // The last half-second that still belongs to this period.
         std::int64_t letzte = ende;
@@ -188,8 +188,8 @@ Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t
     return a;
 }
 
-Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone) {
+Anruf AnrufBerechnen(Augenblick beginn, std::int64_t dauer, Zone zone) {
     Tarifverlauf verlauf;
-    verlauf.Erfassen(beginn, beginn + static_cast<std::time_t>(dauer));
+    verlauf.Erfassen(beginn, beginn + static_cast<Augenblick>(dauer));
     return AnrufZaehlen(verlauf, beginn, dauer, zone);
 }

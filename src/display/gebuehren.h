@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include "calendar/augenblick.h"
+
 enum class Zone : std::uint8_t { City = 0, Region50 = 1, Region200 = 2, Fern = 3 };
 inline constexpr int kZonenAnzahl = 4;
 inline constexpr std::int64_t kPfennigProTE = 12;
@@ -55,7 +57,7 @@ inline constexpr std::int64_t kAnrufHoechstdauer = std::int64_t{7} * 24 * 3600;
 
 struct Anruf {
     Zone zone = Zone::City;
-    std::time_t beginn = 0;
+    Augenblick beginn = 0;
     std::int64_t dauer = 0;     // real elapsed seconds
     std::int64_t einheiten = 0; // every unit that begins at or before the end
     std::int64_t pfennig = 0;   // einheiten * 12
@@ -66,7 +68,7 @@ struct Anruf {
 // The call of dauer seconds (0 to kAnrufHoechstdauer + 1) in zone that begins at beginn,
 // classified in the local time of TZ exactly as the window classifies a moment. A call of 0
 // seconds has its first unit. Allocates nothing.
-Anruf AnrufBerechnen(std::time_t beginn, std::int64_t dauer, Zone zone);
+Anruf AnrufBerechnen(Augenblick beginn, std::int64_t dauer, Zone zone);
 
 // The tariff periods in force over a span of time, as NaechsterWechsel finds their changes:
 // found once, then asked for many calls (the search for the cheapest start, a bill).
@@ -76,9 +78,9 @@ public:
     static constexpr int kStreckenMax = 256;
 
     // Finds the periods of every second from von to bis (at most kVerlaufHoechstdauer later).
-    void Erfassen(std::time_t von, std::time_t bis);
+    void Erfassen(Augenblick von, Augenblick bis);
     // Whether every second from von to bis is known.
-    bool Umfasst(std::time_t von, std::time_t bis) const {
+    bool Umfasst(Augenblick von, Augenblick bis) const {
         return anzahl_ > 0 && von >= beginn_[0] && bis <= bis_;
     }
 
@@ -86,17 +88,17 @@ public:
     // or kOhneEnde where the calendar ends before the period does.
     struct Strecke {
         std::uint8_t tarifzeit;
-        std::time_t ende;
+        Augenblick ende;
     };
-    Strecke StreckeVon(std::time_t moment) const;
+    Strecke StreckeVon(Augenblick moment) const;
 
-    static constexpr std::time_t kOhneEnde = std::numeric_limits<std::time_t>::max();
+    static constexpr Augenblick kOhneEnde = std::numeric_limits<Augenblick>::max();
 
 private:
-    std::array<std::time_t, kStreckenMax + 1> beginn_{}; // stretch i is [beginn_[i], beginn_[i + 1])
+    std::array<Augenblick, kStreckenMax + 1> beginn_{}; // stretch i is [beginn_[i], beginn_[i + 1])
     std::array<std::uint8_t, kStreckenMax> tarifzeit_{};
     int anzahl_ = 0;
-    std::time_t bis_ = 0;
+    Augenblick bis_ = 0;
 };
 inline constexpr std::int64_t kVerlaufHoechstdauer = 2 * kAnrufHoechstdauer + 1;
 
@@ -105,5 +107,5 @@ inline constexpr std::int64_t kVerlaufHoechstdauer = 2 * kAnrufHoechstdauer + 1;
 // seconds later the call could begin with each unit still in the period it is in now, and so at
 // the same cost: the least, over the stretches the call touches, of the time from its last unit
 // there to the stretch's end.
-Anruf AnrufZaehlen(const Tarifverlauf& verlauf, std::time_t beginn, std::int64_t dauer, Zone zone,
+Anruf AnrufZaehlen(const Tarifverlauf& verlauf, Augenblick beginn, std::int64_t dauer, Zone zone,
                    std::int64_t* spielraum = nullptr);

@@ -15,19 +15,19 @@
 // cost is the first of its run; taking only a cost lower than the best so far keeps the earliest.
 // A run is at least a second long, and the runs end only where a unit meets a change of period,
 // so a 1-hour call over a week takes some thousands of counts, each of a few stretches.
-Guenstigst GuenstigstenBeginnSuchen(std::time_t von, std::int64_t spanne, std::int64_t dauer, Zone zone) {
+Guenstigst GuenstigstenBeginnSuchen(Augenblick von, std::int64_t spanne, std::int64_t dauer, Zone zone) {
     assert(spanne >= 1 && spanne <= kAnrufHoechstdauer && dauer >= 1 && dauer <= kAnrufHoechstdauer &&
            "a span or a call out of range");
-    const std::time_t bis = von + static_cast<std::time_t>(spanne); // the first start not looked at
+    const Augenblick bis = von + static_cast<Augenblick>(spanne); // the first start not looked at
     Tarifverlauf verlauf;
-    verlauf.Erfassen(von, bis - 1 + static_cast<std::time_t>(dauer));
+    verlauf.Erfassen(von, bis - 1 + static_cast<Augenblick>(dauer));
     Guenstigst g;
     std::int64_t spielraum = 0;
     g.sofort = AnrufZaehlen(verlauf, von, dauer, zone, &spielraum);
     g.guenstigst = g.sofort;
     g.schritte = 1;
-    for (std::time_t beginn = von; spielraum < bis - beginn;) {
-        beginn += static_cast<std::time_t>(spielraum);
+    for (Augenblick beginn = von; spielraum < bis - beginn;) {
+        beginn += static_cast<Augenblick>(spielraum);
         const Anruf anruf = AnrufZaehlen(verlauf, beginn, dauer, zone, &spielraum);
         ++g.schritte;
         if (anruf.einheiten < g.guenstigst.einheiten) g.guenstigst = anruf;

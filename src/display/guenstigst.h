@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 
 struct Guenstigst {
@@ -16,4 +17,4 @@ struct Guenstigst {
 // Over the starts from von up to, not including, von + spanne (1 second to kAnrufHoechstdauer),
 // for a call of dauer seconds (1 to kAnrufHoechstdauer) in zone. Exact: the same as counting the
 // call begun at every one of those seconds. Allocates nothing.
-Guenstigst GuenstigstenBeginnSuchen(std::time_t von, std::int64_t spanne, std::int64_t dauer, Zone zone);
+Guenstigst GuenstigstenBeginnSuchen(Augenblick von, std::int64_t spanne, std::int64_t dauer, Zone zone);

@@ -70,7 +70,7 @@ void TexteWaehlen(const ZeitStatus& anzeige, const ZeitStatus& arbeit, Anzeigete
     TexteFuer(anzeige, arbeit, BeweglicherFeiertag(anzeige), texte);
 }
 
-Anzeigestand AnzeigeBerechnen(std::time_t moment, const Anzeigestand& bisher) {
+Anzeigestand AnzeigeBerechnen(Augenblick moment, const Anzeigestand& bisher) {
     Anzeigestand stand{};
     const std::tm zeit = OrtszeitImBereich(moment);
     const Einordnung einordnung = Einordnen(zeit, bisher.status);

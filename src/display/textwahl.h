@@ -2,6 +2,7 @@
 // lines of the tariff period, loaded from the text catalogue.
 #pragma once
 
+#include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
 
 // The texts that last from one refresh to the next; both start empty.
@@ -25,4 +26,4 @@ struct Anzeigestand {
 // The refresh for moment (past the calendar's end: its last second). bisher is the refresh
 // before, whose texts stay where no condition or row of this one holds (a fresh Anzeigestand{}
 // at start). Allocates nothing.
-Anzeigestand AnzeigeBerechnen(std::time_t moment, const Anzeigestand& bisher);
+Anzeigestand AnzeigeBerechnen(Augenblick moment, const Anzeigestand& bisher);

@@ -13,9 +13,9 @@ namespace {
 
 using namespace std::chrono;
 
-sys_days LokalesDatum(std::time_t moment) {
+sys_days LokalesDatum(Augenblick moment) {
     std::tm t{};
-    localtime_r(&moment, &t);
+    Ortszeit(moment, t);
     return sys_days{year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday};
 }
 
@@ -26,7 +26,7 @@ constexpr sys_days letzterTag = sys_days{year{kLetztesJahr} / December / 31};
 // a time-zone change skips midnight (at whatever second: 00:06:32), or where the zone skips the
 // whole date, the first second of the next one. A search over the seconds of four days around
 // what mktime says.
-std::time_t Tagesbeginn(sys_days datum) {
+Augenblick Tagesbeginn(sys_days datum) {
     const year_month_day ymd{datum};
     std::tm t{};
     t.tm_year = int{ymd.year()} - 1900;
@@ -34,11 +34,11 @@ std::time_t Tagesbeginn(sys_days datum) {
     t.tm_mday = static_cast<int>(unsigned{ymd.day()});
     t.tm_hour = 12;
     t.tm_isdst = -1;
-    const std::time_t mittag = mktime(&t);
-    constexpr std::time_t zweiTage = std::time_t{2} * 86400;
-    std::time_t davor = mittag - zweiTage, ab = mittag + zweiTage; // a date before, one at or after
+    const Augenblick mittag = AugenblickVon(t);
+    constexpr Augenblick zweiTage = Augenblick{2} * 86400;
+    Augenblick davor = mittag - zweiTage, ab = mittag + zweiTage; // a date before, one at or after
     while (ab - davor > 1) {
-        const std::time_t mitte = davor + (ab - davor) / 2;
+        const Augenblick mitte = davor + (ab - davor) / 2;
         (LokalesDatum(mitte) < datum ? davor : ab) = mitte;
     }
     return ab;
@@ -73,24 +73,24 @@ void TagBerechnen(sys_days datum, Plantag& tag) {
     TexteWaehlen(tag.status, tag.status, texte);
     std::copy(std::begin(texte.tagArtText), std::end(texte.tagArtText), tag.tagArtText);
     if (datum < ersterTag || datum > letzterTag) tag.tagArtText[0] = '\0'; // no tariff out there
-    for (std::time_t von = tag.beginn; von < tag.ende && tag.streckenAnzahl < kStreckenMax;) {
+    for (Augenblick von = tag.beginn; von < tag.ende && tag.streckenAnzahl < kStreckenMax;) {
         ZeitStatus s{};
         const std::uint8_t tarifzeit = Klassifizieren(von, s).tarifzeit;
-        std::time_t bis = std::min(NaechsterWechsel(von).wann, tag.ende);
+        Augenblick bis = std::min(NaechsterWechsel(von).wann, tag.ende);
         if (bis <= von) bis = tag.ende; // no change found ahead: the period holds to midnight
         tag.strecken[tag.streckenAnzahl++] = {von, bis, tarifzeit};
         von = bis;
     }
 }
 
-sys_days MontagDerWoche(std::time_t moment, int wochen) {
+sys_days MontagDerWoche(Augenblick moment, int wochen) {
     const sys_days heute = LokalesDatum(moment);
     return heute - (weekday{heute} - Monday) + weeks{wochen};
 }
 
 } // namespace
 
-int WochenImBereich(std::time_t moment, int wochen) {
+int WochenImBereich(Augenblick moment, int wochen) {
     const sys_days diese = MontagDerWoche(moment, 0);
     const sys_days ersterMontag = ersterTag - (weekday{ersterTag} - Monday);
     const sys_days letzterMontag = letzterTag - (weekday{letzterTag} - Monday);
@@ -99,20 +99,20 @@ int WochenImBereich(std::time_t moment, int wochen) {
     return std::clamp(wochen, frueheste, spaeteste);
 }
 
-Wochenplan WochenplanBerechnen(std::time_t moment, int wochen) {
+Wochenplan WochenplanBerechnen(Augenblick moment, int wochen) {
     const sys_days montag = MontagDerWoche(moment, wochen);
     Wochenplan plan;
     for (int i = 0; i < 7; ++i) TagBerechnen(montag + days{i}, plan.tage[i]);
     return plan;
 }
 
-void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel) {
+void UhrzeitText(Augenblick moment, const Plantag& tag, char* ziel) {
     if (moment >= tag.ende) {
         std::snprintf(ziel, kUhrzeitTextGroesse, "24:00");
         return;
     }
     std::tm t{};
-    localtime_r(&moment, &t);
+    Ortszeit(moment, t);
     const unsigned stunde = static_cast<unsigned>(t.tm_hour) % 24,
                    minute = static_cast<unsigned>(t.tm_min) % 60,
                    sekunde = static_cast<unsigned>(t.tm_sec) % 60;

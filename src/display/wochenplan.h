@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
 #include "display/gebuehren.h"
 
 // A stretch of one period within a day: [von, bis).
 struct Tagesstrecke {
-    std::time_t von;
-    std::time_t bis;
+    Augenblick von;
+    Augenblick bis;
     std::uint8_t tarifzeit;
 };
 
@@ -21,8 +22,8 @@ inline constexpr int kStreckenMax = 8;
 struct Plantag {
     ZeitStatus status;   // the day as the clock classifies it (date, weekday, day type)
     char tagArtText[64]; // the clock's day-type text for it ("normaler Werktag", "Karfreitag")
-    std::time_t beginn;  // the day's first local second
-    std::time_t ende;    // the next day's first local second
+    Augenblick beginn;   // the day's first local second
+    Augenblick ende;     // the next day's first local second
     Tagesstrecke strecken[kStreckenMax];
     int streckenAnzahl;
 };
@@ -35,16 +36,16 @@ struct Wochenplan {
 // the local time of TZ. A date the zone skips, and a day outside the calendar's years 1583 to
 // 9999, keeps its place with its date and weekday and no stretches (beginn == ende). Allocates
 // nothing.
-Wochenplan WochenplanBerechnen(std::time_t moment, int wochen = 0);
+Wochenplan WochenplanBerechnen(Augenblick moment, int wochen = 0);
 
 // wochen, or the nearest number of weeks from the week of moment that still holds a day of the
 // calendar (1.1.1583 to 31.12.9999): stepping through the weeks stops at the range.
-int WochenImBereich(std::time_t moment, int wochen);
+int WochenImBereich(Augenblick moment, int wochen);
 
 // A local moment as "HH:MM", or "HH:MM:SS" where it is not a whole minute (cut, not rounded);
 // the end of a day as "24:00". ziel holds kUhrzeitTextGroesse bytes.
 inline constexpr int kUhrzeitTextGroesse = 9;
-void UhrzeitText(std::time_t moment, const Plantag& tag, char* ziel);
+void UhrzeitText(Augenblick moment, const Plantag& tag, char* ziel);
 
 // The price levels of a zone: its distinct unit lengths over all periods, cheapest first.
 struct Preisstufen {

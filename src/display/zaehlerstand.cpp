@@ -16,7 +16,7 @@ std::int64_t NaechsteHalbe(const Anruf& anruf) {
 
 } // namespace
 
-Zaehlerstand ZaehlerstandBerechnen(std::time_t beginn, std::int64_t vergangenMs, Zone zone) {
+Zaehlerstand ZaehlerstandBerechnen(Augenblick beginn, std::int64_t vergangenMs, Zone zone) {
     vergangenMs = std::clamp<std::int64_t>(vergangenMs, 0, kAnrufHoechstdauer * 1000);
     const std::int64_t sekunden = vergangenMs / 1000;
     Anruf anruf = AnrufBerechnen(beginn, sekunden, zone);
@@ -29,7 +29,7 @@ Zaehlerstand ZaehlerstandBerechnen(std::time_t beginn, std::int64_t vergangenMs,
     stand.pfennig = anruf.pfennig;
     stand.naechsteEinheitMs = NaechsteHalbe(anruf) * 500;
     ZeitStatus status{};
-    stand.tarifzeit = Klassifizieren(beginn + static_cast<std::time_t>(sekunden), status).tarifzeit;
+    stand.tarifzeit = Klassifizieren(beginn + static_cast<Augenblick>(sekunden), status).tarifzeit;
     stand.halbeProTE = ZonenZahlen(stand.tarifzeit, zone).halbeSekundenProTE;
     return stand;
 }

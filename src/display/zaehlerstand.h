@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 
 struct Zaehlerstand {
@@ -19,4 +20,4 @@ struct Zaehlerstand {
 // seconds) after it began. A unit counts from the very millisecond it begins, so the figures
 // agree with AnrufBerechnen at every whole second and change between seconds exactly when a
 // unit of a fractional length (22,5 s) begins. Allocates nothing.
-Zaehlerstand ZaehlerstandBerechnen(std::time_t beginn, std::int64_t vergangenMs, Zone zone);
+Zaehlerstand ZaehlerstandBerechnen(Augenblick beginn, std::int64_t vergangenMs, Zone zone);

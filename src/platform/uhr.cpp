@@ -32,15 +32,15 @@ std::int64_t JetztMs(const Programmuhr& uhr) { return uhr.gestellt ? GestelltMs(
 
 } // namespace
 
-std::time_t UhrJetzt() { return static_cast<std::time_t>(AbrundenAufSekunden(UhrJetztMs())); }
+std::int64_t UhrJetzt() { return AbrundenAufSekunden(UhrJetztMs()); }
 
 std::int64_t UhrJetztMs() { return JetztMs(Uhr()); }
 
-void UhrStellen(std::time_t moment) {
+void UhrStellen(std::int64_t moment) {
     Programmuhr& uhr = Uhr();
     uhr.vonQuelle = false;
     uhr.gestellt = true;
-    uhr.basisMs = static_cast<std::int64_t>(moment) * 1000;
+    uhr.basisMs = moment * 1000;
     uhr.monotonBeiMs = Monoton(uhr);
 }
 
@@ -50,7 +50,7 @@ void UhrSystemzeit() {
     Programmuhr& uhr = Uhr();
     uhr.gestellt = false;
     if (uhr.quelle) {
-        UhrStellen(static_cast<std::time_t>(AbrundenAufSekunden(SystemMs())));
+        UhrStellen(AbrundenAufSekunden(SystemMs()));
         uhr.vonQuelle = true;
     }
 }

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <ctime>
 
-// The current moment of the program clock, in seconds since the epoch.
-std::time_t UhrJetzt();
+// The current moment of the program clock, in seconds since the epoch (64 bits, whatever time_t is).
+std::int64_t UhrJetzt();
 
 // The same in milliseconds, for waiting until the next second begins.
 std::int64_t UhrJetztMs();
 
 // From now on the clock runs on from moment.
-void UhrStellen(std::time_t moment);
+void UhrStellen(std::int64_t moment);
 
 // The clock follows the system clock again (under another source: from the system's current
 // second on, at that source's pace).

@@ -30,10 +30,10 @@ void LesefehlerMelden(const std::string& name, int fehler) {
 } // namespace
 
 int GuenstigstLauf(const Optionen& o) {
-    const std::time_t von = o.zeitGegeben ? o.zeit : UhrJetzt();
+    const Augenblick von = o.zeitGegeben ? o.zeit : UhrJetzt();
     // The last call looked at must end within the calendar, as a call of --cost must.
-    const std::time_t letztesEnde = von + static_cast<std::time_t>(o.spanne - 1 + o.dauer);
-    if (letztesEnde > ImZeitbereich(std::numeric_limits<std::time_t>::max())) {
+    const Augenblick letztesEnde = von + static_cast<Augenblick>(o.spanne - 1 + o.dauer);
+    if (letztesEnde > ImZeitbereich(std::numeric_limits<Augenblick>::max())) {
         std::fputs(
             Uebersetzt("zonaklok: --cheapest: the calls looked at would end after 31.12.9999 23:59:59, "
                        "where the clock's calendar ends\n"),

@@ -71,14 +71,13 @@ std::string ZeitzonenName() {
 
 // The moment of a time with an explicit offset, as ISO 8601 reads it; its local year in TZ must
 // lie in the calendar.
-bool MitVersatz(const Lokalzeit& z, const std::string& zitat, std::time_t& zeit, std::string& fehler) {
+bool MitVersatz(const Lokalzeit& z, const std::string& zitat, Augenblick& zeit, std::string& fehler) {
     using namespace std::chrono;
     const sys_seconds t = sys_days{year{z.jahr} / z.monat / z.tag} + hours{z.stunde} + minutes{z.minute} +
                           seconds{z.sekunde} - seconds{z.versatzSekunden};
-    const std::time_t moment = static_cast<std::time_t>(t.time_since_epoch().count());
+    const Augenblick moment = static_cast<Augenblick>(t.time_since_epoch().count());
     std::tm lokal{};
-    if (localtime_r(&moment, &lokal) == nullptr || lokal.tm_year + 1900 < 1583 ||
-        lokal.tm_year + 1900 > 9999) {
+    if (!Ortszeit(moment, lokal) || lokal.tm_year + 1900 < 1583 || lokal.tm_year + 1900 > 9999) {
         fehler = Einsetzen(Uebersetzt("%s lies outside the years 1583 to 9999 in %s"), zitat.c_str(),
                            ZeitzonenName().c_str());
         return false;
@@ -336,7 +335,7 @@ void AnzeigeSetzen(const std::string& name) {
 
 } // namespace
 
-bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
+bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
     Lokalzeit z{};
     const std::string zitat = Zitiert(text);
     if (!FormLesen(text, z)) {
@@ -372,12 +371,12 @@ bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler) {
     tm.tm_min = z.minute;
     tm.tm_sec = z.sekunde;
     tm.tm_isdst = -1;
-    const std::time_t t = mktime(&tm);
+    const Augenblick t = AugenblickVon(tm);
     std::tm zurueck{};
     // A time that a daylight-saving change skips comes back from mktime as another wall time.
-    if (localtime_r(&t, &zurueck) == nullptr || zurueck.tm_year != z.jahr - 1900 ||
-        zurueck.tm_mon != z.monat - 1 || zurueck.tm_mday != z.tag || zurueck.tm_hour != z.stunde ||
-        zurueck.tm_min != z.minute || zurueck.tm_sec != z.sekunde) {
+    if (!Ortszeit(t, zurueck) || zurueck.tm_year != z.jahr - 1900 || zurueck.tm_mon != z.monat - 1 ||
+        zurueck.tm_mday != z.tag || zurueck.tm_hour != z.stunde || zurueck.tm_min != z.minute ||
+        zurueck.tm_sec != z.sekunde) {
         fehler =
             Einsetzen(Uebersetzt("%s does not exist in %s (the clocks skip it at a daylight-saving change)"),
                       zitat.c_str(), ZeitzonenName().c_str());

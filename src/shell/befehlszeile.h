@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 #include "shell/geometrie.h"
 #include "shell/vorlage.h"
@@ -34,7 +35,7 @@ struct Optionen {
     Auftrag auftrag = Auftrag::Fenster;
     Modus modus = Modus::Fenster;
     bool zeitGegeben = false;
-    std::time_t zeit = 0;                 // with --at: the moment the clock starts at
+    Augenblick zeit = 0;                  // with --at: the moment the clock starts at
     int layout = 0;                       // with --layout: 480, 600, 768 or 1024; 0 follows the screen
     int skala = 0;                        // with --scale: 1 to 4; 0 lets the window system choose
     std::string fotoDatei;                // with --screenshot
@@ -66,7 +67,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& f
 // the environment, years 1583 to 9999. A repeated local hour (the clocks go back) is read as
 // mktime and date -d read it; an explicit offset after the time ("1996-10-27 02:30+02:00", or Z)
 // names the moment exactly, as in ISO 8601. On failure returns false and says why in fehler.
-bool ZeitLesen(const char* text, std::time_t& zeit, std::string& fehler);
+bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler);
 
 // Reads the length of a call: seconds ("900"), M:SS or H:MM:SS ("15:00", "1:05:30"), or units
 // h, m, s in this order ("90s", "15m", "1h30m", "2h"), from 1 second to kAnrufHoechstdauer;

@@ -61,9 +61,9 @@ void SignaleFangen() {
 
 // The program clock's second, from the same reading the waiting uses, so that a waking just after
 // the change never reads the second before it.
-std::time_t Sekunde() {
+Augenblick Sekunde() {
     const std::int64_t ms = UhrJetztMs();
-    return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    return static_cast<Augenblick>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
 }
 
 // Back to the top left, every line cleared to its end, and what is below the view cleared.
@@ -95,7 +95,7 @@ int Schreibfehler() {
 
 // The time until the second after gezeigt begins, plus the lag: none when that has passed
 // already (a slow write must not cost a second), at most a second when the clock was set back.
-int BisZurSekundeNachMs(std::time_t gezeigt) {
+int BisZurSekundeNachMs(Augenblick gezeigt) {
     return static_cast<int>(std::clamp<std::int64_t>(
         (static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0, 1000 + nachlaufMs));
 }
@@ -115,18 +115,18 @@ int Folgen(Folgeart art, const Datensatzquelle& datensatz, std::FILE* aus) {
     const bool bildschirm = art == Folgeart::Bildschirm;
     cursorVerborgen = bildschirm;
     SignaleFangen();
-    const auto satz = [&](std::time_t moment) {
+    const auto satz = [&](Augenblick moment) {
         return bildschirm ? Bild(datensatz(moment)) : datensatz(moment);
     };
     if (bildschirm && !Schreiben(kCursorAus)) return Schreibfehler();
-    std::time_t gezeigt = Sekunde();
+    Augenblick gezeigt = Sekunde();
     int status = Schreiben(satz(gezeigt)) ? -1 : Schreibfehler();
     while (status < 0) {
         if (!Warten(BisZurSekundeNachMs(gezeigt))) {
             status = 0;
             break;
         }
-        const std::time_t jetzt = Sekunde();
+        const Augenblick jetzt = Sekunde();
         if (jetzt == gezeigt) continue; // woken early
         gezeigt = jetzt;
         if (!Schreiben(satz(jetzt))) status = Schreibfehler();

@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "calendar/augenblick.h"
+
 enum class Folgeart {
     Zeilen,    // one line a record (JSON, a --format line, a waybar object), for bars and scripts
     Bildschirm // the text view redrawn in place on a terminal
 };
 
 // The record of one moment, as it is written.
-using Datensatzquelle = std::function<std::string(std::time_t)>;
+using Datensatzquelle = std::function<std::string(Augenblick)>;
 
 // Writes the record of the current second at once and then just after each change of the
 // program clock's second, each in one write, until the reader of aus goes away or SIGHUP,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "calendar/augenblick.h"
 #include "display/textwahl.h"
 #include "platform/cp437.h"
 #include "platform/meldung.h"
@@ -23,7 +24,7 @@ std::string Tarifname(std::uint8_t tarifzeit) {
 
 // "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
 // shows them.
-std::string Zeitpunkt(std::time_t moment, bool halbeSekunde) {
+std::string Zeitpunkt(Augenblick moment, bool halbeSekunde) {
     const Anzeigestand s = AnzeigeBerechnen(moment, Anzeigestand{});
     return std::string(s.status.wotag) + ", " + s.status.datum + " " + s.uhrzeitText +
            (halbeSekunde ? ",5" : "");
@@ -79,7 +80,7 @@ std::string DmText(std::int64_t pfennig, char komma) {
 }
 
 std::string KostenText(const Anruf& a) {
-    const std::time_t ende = a.beginn + static_cast<std::time_t>(a.dauer);
+    const Augenblick ende = a.beginn + static_cast<Augenblick>(a.dauer);
     // The labels in the user's language, padded to one width so that their values line up.
     const std::string beginn = Uebersetzt("Start"), endet = Uebersetzt("End"), dauer = Uebersetzt("Duration"),
                       summe = Uebersetzt("Total");
@@ -99,7 +100,7 @@ std::string KostenText(const Anruf& a) {
     std::size_t breite[4] = {};
     for (int i = 0; i < a.abschnittAnzahl; ++i) {
         const Abschnitt& x = a.abschnitte[i];
-        const std::time_t erste = a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2);
+        const Augenblick erste = a.beginn + static_cast<Augenblick>(x.beginnHalbe / 2);
         zeilen.push_back({Einsetzen(Uebersetzt("from %s"), Zeitpunkt(erste, x.beginnHalbe % 2 != 0).c_str()),
                           Tarifname(x.tarifzeit), ZonenTexte(x.tarifzeit, a.zone).sekProTEAnzeige,
                           std::to_string(x.einheiten)});
@@ -121,7 +122,7 @@ std::string KostenJson(const Anruf& a) {
     // Assembled by hand: the amounts keep two decimals and the unit lengths the catalogue's digits.
     std::string text = "{\"zone\":" + json(ZonenName(a.zone)).dump();
     text += ",\"beginn\":\"" + IsoZeit(a.beginn) + "\"";
-    text += ",\"ende\":\"" + IsoZeit(a.beginn + static_cast<std::time_t>(a.dauer)) + "\"";
+    text += ",\"ende\":\"" + IsoZeit(a.beginn + static_cast<Augenblick>(a.dauer)) + "\"";
     text += ",\"dauer\":" + std::to_string(a.dauer);
     text += ",\"einheiten\":" + std::to_string(a.einheiten);
     text += ",\"dm\":" + DmText(a.pfennig, '.');
@@ -132,8 +133,7 @@ std::string KostenJson(const Anruf& a) {
         text += "{\"tarifzeit\":" + std::to_string(x.tarifzeit);
         text += ",\"tarifName\":" + json(Tarifname(x.tarifzeit)).dump();
         text += ",\"beginn\":\"" +
-                IsoZeit(a.beginn + static_cast<std::time_t>(x.beginnHalbe / 2), x.beginnHalbe % 2 != 0) +
-                "\"";
+                IsoZeit(a.beginn + static_cast<Augenblick>(x.beginnHalbe / 2), x.beginnHalbe % 2 != 0) + "\"";
         text += ",\"sekProTE\":" + std::string(ZonenTexte(x.tarifzeit, a.zone).sekProTE);
         text += ",\"einheiten\":" + std::to_string(x.einheiten) + "}";
     }
@@ -142,7 +142,7 @@ std::string KostenJson(const Anruf& a) {
 }
 
 std::string GuenstigstText(const Guenstigst& g, std::int64_t spanne) {
-    const std::time_t letzter = g.sofort.beginn + static_cast<std::time_t>(spanne - 1);
+    const Augenblick letzter = g.sofort.beginn + static_cast<Augenblick>(spanne - 1);
     std::string sofort = Zeitpunkt(g.sofort.beginn, false) + " (UTC" + UtcVersatz(g.sofort.beginn) + ")";
     std::string guenstigst =
         Zeitpunkt(g.guenstigst.beginn, false) + " (UTC" + UtcVersatz(g.guenstigst.beginn) + ")";
@@ -167,7 +167,7 @@ std::string GuenstigstJson(const Guenstigst& g, std::int64_t spanne) {
     std::string text = "{\"zone\":" + json(ZonenName(g.sofort.zone)).dump();
     text += ",\"dauer\":" + std::to_string(g.sofort.dauer);
     text += ",\"von\":\"" + IsoZeit(g.sofort.beginn) + "\"";
-    text += ",\"bis\":\"" + IsoZeit(g.sofort.beginn + static_cast<std::time_t>(spanne - 1)) + "\"";
+    text += ",\"bis\":\"" + IsoZeit(g.sofort.beginn + static_cast<Augenblick>(spanne - 1)) + "\"";
     text += ",\"jetzt\":" + BeginnUndKostenJson(g.sofort);
     text += ",\"guenstigst\":" + BeginnUndKostenJson(g.guenstigst);
     text += ",\"ersparnis\":{\"einheiten\":" + std::to_string(ersparnis) +

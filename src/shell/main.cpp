@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -66,10 +67,10 @@ int Bildschirmfoto(const Optionen& o) {
 
 // A call of --cost or a running --meter must end within the calendar: past the year 9999 it has
 // no dates to name. Says so for the option and returns false otherwise.
-bool EndetImKalender(std::time_t beginn, std::int64_t dauer, const char* option) {
-    const std::time_t ende = beginn + static_cast<std::time_t>(dauer);
+bool EndetImKalender(Augenblick beginn, std::int64_t dauer, const char* option) {
+    const Augenblick ende = beginn + static_cast<Augenblick>(dauer);
     std::tm endeLokal{};
-    if (localtime_r(&ende, &endeLokal) != nullptr && endeLokal.tm_year + 1900 <= 9999) return true;
+    if (Ortszeit(ende, endeLokal) && endeLokal.tm_year + 1900 <= 9999) return true;
     std::fprintf(stderr,
                  Uebersetzt("zonaklok: %s: the call would end after 31.12.9999 23:59:59, where the clock's "
                             "calendar ends\n"),
@@ -80,7 +81,7 @@ bool EndetImKalender(std::time_t beginn, std::int64_t dauer, const char* option)
 
 // --cost: the call begins at --at or now.
 int Kosten(const Optionen& o) {
-    const std::time_t beginn = o.zeitGegeben ? o.zeit : UhrJetzt();
+    const Augenblick beginn = o.zeitGegeben ? o.zeit : UhrJetzt();
     if (!EndetImKalender(beginn, o.dauer, "--cost")) return exitAufruf;
     const Anruf anruf = AnrufBerechnen(beginn, o.dauer, o.zone);
     AusgabeBeginnen();
@@ -93,7 +94,7 @@ int Kosten(const Optionen& o) {
 
 // --format and --waybar: one line, or with --follow one a second.
 int Zeilen(const Optionen& o) {
-    const Datensatzquelle zeile = [&o](std::time_t moment) {
+    const Datensatzquelle zeile = [&o](Augenblick moment) {
         return o.modus == Modus::Waybar ? WaybarZeile(o.vorlage, moment)
                                         : VorlageFuellen(o.vorlage, moment) + "\n";
     };

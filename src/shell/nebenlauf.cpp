@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "calendar/augenblick.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/meldung.h"
@@ -21,7 +22,7 @@ HWND Oeffnen(const Optionen& o) {
     if (o.fenster == Fensterart::Woche) return WocheOeffnen(o.zone);
     if (o.vergangen < 0) return ZaehlerOeffnen(o.zone);
     // The call has run for --elapsed up to the clock's now.
-    return ZaehlerOeffnenLaufend(o.zone, UhrJetzt() - static_cast<std::time_t>(o.vergangen));
+    return ZaehlerOeffnenLaufend(o.zone, UhrJetzt() - static_cast<Augenblick>(o.vergangen));
 }
 
 int Bild(const Optionen& o) {
@@ -68,7 +69,7 @@ int Fenster(const Optionen& o, const char* helfer) {
 int NebenfensterLauf(const Optionen& o, const char* helfer) {
     // A meter's call began at --at and is shown --elapsed later: the clock runs from there.
     // Without --at the call began that long ago.
-    if (o.vergangen >= 0 && o.zeitGegeben) UhrStellen(o.zeit + static_cast<std::time_t>(o.vergangen));
+    if (o.vergangen >= 0 && o.zeitGegeben) UhrStellen(o.zeit + static_cast<Augenblick>(o.vergangen));
     if (o.modus == Modus::Json) {
         AusgabeBeginnen();
         std::fputs(WocheJson(UhrJetzt(), o.zone).c_str(), stdout);

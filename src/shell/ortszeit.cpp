@@ -215,16 +215,16 @@ std::size_t IsoZeitSchreiben(const std::tm& zeit, bool halbeSekunde, char* ziel)
     return static_cast<std::size_t>(p - ziel) + VersatzSchreiben(zeit.tm_gmtoff, p);
 }
 
-std::string UtcVersatz(std::time_t moment) {
+std::string UtcVersatz(Augenblick moment) {
     std::tm zeit{};
-    localtime_r(&moment, &zeit);
+    Ortszeit(moment, zeit);
     char text[kVersatzPlatz];
     return std::string(text, VersatzSchreiben(zeit.tm_gmtoff, text));
 }
 
-std::string IsoZeit(std::time_t moment, bool halbeSekunde) {
+std::string IsoZeit(Augenblick moment, bool halbeSekunde) {
     std::tm zeit{};
-    localtime_r(&moment, &zeit);
+    Ortszeit(moment, zeit);
     char text[kIsoZeitPlatz];
     return std::string(text, IsoZeitSchreiben(zeit, halbeSekunde, text));
 }

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "calendar/augenblick.h"
+
 // True when name is a zone of the time-zone database on this machine (a whole, valid TZif file
 // under TZDIR or /usr/share/zoneinfo), such as "Europe/Berlin" or "UTC". Names that climb out of
 // the database ("..", a leading "/") are refused. Otherwise grund (if given) says why, as the end
@@ -23,11 +25,11 @@ std::string ZeitzoneName();
 
 // The offset from UTC at moment in the local time of TZ: "+01:00" (seconds only where the zone
 // has them, as local mean times do: "+00:53:28").
-std::string UtcVersatz(std::time_t moment);
+std::string UtcVersatz(Augenblick moment);
 
 // The local time of moment, and half a second later where halbeSekunde says so:
 // "1996-07-01T18:00:07+02:00", "1996-07-01T18:00:07.5+02:00".
-std::string IsoZeit(std::time_t moment, bool halbeSekunde = false);
+std::string IsoZeit(Augenblick moment, bool halbeSekunde = false);
 
 // The same two without allocating, for a local time already converted (its tm_gmtoff set, its
 // year one of the calendar's), into ziel of kVersatzPlatz or kIsoZeitPlatz bytes, with a

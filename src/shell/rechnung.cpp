@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
 #include "display/gebuehren.h"
 #include "platform/cp437.h"
@@ -238,7 +239,7 @@ public:
     void Anruf(std::int64_t zeile, const ::Anruf& a) {
         Zaehlen(a);
         std::tm ort{};
-        localtime_r(&a.beginn, &ort);
+        Ortszeit(a.beginn, ort);
         Zeilenbau z;
         if (form_ == Rechnungsform::Text) {
             z.Zahl(zeile, 6)
@@ -378,7 +379,7 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
                      grund.c_str());
         ++bilanz.fehlerhaft;
     };
-    const std::time_t kalenderEnde = ImZeitbereich(std::numeric_limits<std::time_t>::max());
+    const Augenblick kalenderEnde = ImZeitbereich(std::numeric_limits<Augenblick>::max());
     std::array<int, kSpalten> spalte{kBeginn, kDauer, kZone};
     bool kopfGelesen = false;
     Tarifverlauf verlauf;
@@ -413,7 +414,7 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
                              felder.anzahl, Zitiert(zeile).c_str()));
             continue;
         }
-        std::time_t beginn = 0;
+        Augenblick beginn = 0;
         std::int64_t dauer = 0;
         Zone zone{};
         if (!ZeitLesen(felder.feld[spalte[kBeginn]], beginn, grund)) {
@@ -430,14 +431,14 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
                              Zitiert(felder.feld[spalte[kZone]]).c_str()));
             continue;
         }
-        const std::time_t ende = beginn + static_cast<std::time_t>(dauer);
+        const Augenblick ende = beginn + static_cast<Augenblick>(dauer);
         if (ende > kalenderEnde) {
             melden(
                 Uebersetzt("the call would end after 31.12.9999 23:59:59, where the clock's calendar ends"));
             continue;
         }
         if (!verlauf.Umfasst(beginn, ende))
-            verlauf.Erfassen(beginn, ende + static_cast<std::time_t>(kVorschau));
+            verlauf.Erfassen(beginn, ende + static_cast<Augenblick>(kVorschau));
         schreiber.Anruf(leser.Nummer(), AnrufZaehlen(verlauf, beginn, dauer, zone));
         ++bilanz.anrufe;
     }

@@ -24,16 +24,16 @@ struct Stand {
     Wechsel wechsel{};
 };
 
-Stand StandBerechnen(std::time_t moment) {
+Stand StandBerechnen(Augenblick moment) {
     return {AnzeigeBerechnen(moment, Anzeigestand{}), NaechsterWechsel(moment)};
 }
 
 std::string Utf8(std::string_view cp437) { return Cp437ZuUtf8(cp437); }
 std::string Katalog(std::uint32_t id) { return Utf8(KatalogTextSicht(id)); }
 
-std::string Formatiert(std::time_t t, const char* format) {
+std::string Formatiert(Augenblick t, const char* format) {
     std::tm zeit{};
-    localtime_r(&t, &zeit);
+    Ortszeit(t, zeit);
     char puffer[64];
     std::size_t n = std::strftime(puffer, sizeof puffer, format, &zeit);
     return std::string(puffer, n);
@@ -55,7 +55,7 @@ std::string WechselText(const Wechsel& w) {
 
 } // namespace
 
-std::string TextAnsicht(std::time_t moment) {
+std::string TextAnsicht(Augenblick moment) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     const ZeitStatus& status = s.anzeige.status;
@@ -78,7 +78,7 @@ std::string TextAnsicht(std::time_t moment) {
     return text;
 }
 
-std::string JsonZeile(std::time_t moment) {
+std::string JsonZeile(Augenblick moment) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     const Stand s = StandBerechnen(moment);
     const ZeitStatus& status = s.anzeige.status;
@@ -121,6 +121,6 @@ std::string JsonZeile(std::time_t moment) {
     return text;
 }
 
-void TextAusgeben(std::time_t moment, std::FILE* aus) { std::fputs(TextAnsicht(moment).c_str(), aus); }
+void TextAusgeben(Augenblick moment, std::FILE* aus) { std::fputs(TextAnsicht(moment).c_str(), aus); }
 
-void JsonAusgeben(std::time_t moment, std::FILE* aus) { std::fputs(JsonZeile(moment).c_str(), aus); }
+void JsonAusgeben(Augenblick moment, std::FILE* aus) { std::fputs(JsonZeile(moment).c_str(), aus); }

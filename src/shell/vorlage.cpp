@@ -21,12 +21,12 @@ namespace {
 
 // What the clock shows at a moment, and the next change: computed once per line.
 struct Momentwerte {
-    std::time_t moment;
+    Augenblick moment;
     Anzeigestand anzeige;
     Wechsel wechsel;
 };
 
-Momentwerte MomentBerechnen(std::time_t moment) {
+Momentwerte MomentBerechnen(Augenblick moment) {
     moment = ImZeitbereich(moment); // past the calendar's end, its last second
     return {moment, AnzeigeBerechnen(moment, Anzeigestand{}), NaechsterWechsel(moment)};
 }
@@ -42,9 +42,9 @@ std::string Zahl(std::string text, bool json) {
     return text;
 }
 
-std::string LokalFormatiert(std::time_t t, const char* format) {
+std::string LokalFormatiert(Augenblick t, const char* format) {
     std::tm zeit{};
-    localtime_r(&t, &zeit);
+    Ortszeit(t, zeit);
     char puffer[64];
     return std::string(puffer, std::strftime(puffer, sizeof puffer, format, &zeit));
 }
@@ -151,7 +151,7 @@ const std::array anrufTabelle = {
     AnrufZeile{"zone", [](const Anruf& a, bool) { return std::string(ZonenName(a.zone)); }},
     AnrufZeile{"beginn", [](const Anruf& a, bool) { return IsoZeit(a.beginn); }},
     AnrufZeile{"ende",
-               [](const Anruf& a, bool) { return IsoZeit(a.beginn + static_cast<std::time_t>(a.dauer)); }},
+               [](const Anruf& a, bool) { return IsoZeit(a.beginn + static_cast<Augenblick>(a.dauer)); }},
     AnrufZeile{"dauer", [](const Anruf& a, bool) { return std::to_string(a.dauer); }},
     AnrufZeile{"einheiten", [](const Anruf& a, bool) { return std::to_string(a.einheiten); }},
     AnrufZeile{"dm", [](const Anruf& a, bool json) { return Dm(a.pfennig, json); }},
@@ -278,7 +278,7 @@ bool VorlageLesen(std::string_view text, Vorlagenart art, Vorlage& v, std::strin
     return true;
 }
 
-std::string VorlageFuellen(const Vorlage& v, std::time_t moment) {
+std::string VorlageFuellen(const Vorlage& v, Augenblick moment) {
     return MomentFuellen(v, MomentBerechnen(moment), false);
 }
 
@@ -291,7 +291,7 @@ std::string VorlageFuellen(const Vorlage& v, const Anruf& anruf) {
     return zeile;
 }
 
-std::string WaybarZeile(const Vorlage& v, std::time_t moment) {
+std::string WaybarZeile(const Vorlage& v, Augenblick moment) {
     const Momentwerte w = MomentBerechnen(moment);
     std::string tooltip;
     for (int i = 0; i < kZonenAnzahl; ++i) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 
 // What a template speaks of: the clock's moment (--print, --follow, --waybar) or a call (--cost).
@@ -29,7 +30,7 @@ struct Vorlage {
 bool VorlageLesen(std::string_view text, Vorlagenart art, Vorlage& vorlage, std::string& fehler);
 
 // The line of a Moment template at moment, or of an Anruf template for the call, without a line end.
-std::string VorlageFuellen(const Vorlage& vorlage, std::time_t moment);
+std::string VorlageFuellen(const Vorlage& vorlage, Augenblick moment);
 std::string VorlageFuellen(const Vorlage& vorlage, const Anruf& anruf);
 
 // The template waybar shows when --format is not given.
@@ -37,7 +38,7 @@ inline constexpr const char* kWaybarVorlage = "{tarifName} {minutenBisWechsel} m
 
 // One object of waybar's JSON protocol, with its line end: text from the template, the four zone
 // lines as tooltip, class "tarifN" and the kind of day, alt the kind of day.
-std::string WaybarZeile(const Vorlage& vorlage, std::time_t moment);
+std::string WaybarZeile(const Vorlage& vorlage, Augenblick moment);
 
 // The placeholders of each kind, for --help: "{tarifName} {tarifzeit} ...".
 std::string PlatzhalterListe(Vorlagenart art);

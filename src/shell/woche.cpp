@@ -113,7 +113,7 @@ struct Woche {
     int versatz = 0; // weeks from the one that holds today
     Form form;
     Wochenplan plan{};
-    std::time_t heute = 0;          // the moment the plan was made for
+    Augenblick heute = 0;           // the moment the plan was made for
     LONG markeTag = -1, markeY = 0; // where the present moment was last drawn
     Wochentexte texte;
 };
@@ -135,10 +135,10 @@ LONG Farbe(Zone zone, std::uint8_t tarifzeit) {
 }
 
 // The wall-clock minute of a moment of the day, 0 to 1440.
-LONG Minute(std::time_t moment, const Plantag& tag) {
+LONG Minute(Augenblick moment, const Plantag& tag) {
     if (moment >= tag.ende) return 24 * 60;
     std::tm t{};
-    localtime_r(&moment, &t);
+    Ortszeit(moment, t);
     return t.tm_hour * 60 + t.tm_min;
 }
 
@@ -177,7 +177,7 @@ const char* Tagesname(const Woche& w, const Plantag& tag) {
 }
 
 bool IstHeute(const Plantag& tag) {
-    const std::time_t jetzt = UhrJetzt();
+    const Augenblick jetzt = UhrJetzt();
     return jetzt >= tag.beginn && jetzt < tag.ende;
 }
 
@@ -265,7 +265,7 @@ void LeisteMalen(HPS hps, const Woche& w) {
     const Plantag& montag = w.plan.tage[0];
     const Plantag& sonntag = w.plan.tage[6];
     std::tm t{};
-    localtime_r(&montag.beginn, &t);
+    Ortszeit(montag.beginn, t);
     char kw[4];
     std::strftime(kw, sizeof kw, "%V", &t);
     char text[80];
@@ -382,7 +382,7 @@ void Schritt(Woche& w, int wochenDazu) {
 // Once a minute: the mark moves on, and at the turn of the week an overview of the present week
 // follows it.
 void Minutentakt(Woche& w) {
-    const std::time_t jetzt = UhrJetzt();
+    const Augenblick jetzt = UhrJetzt();
     WinStartTimer(hab, w.anwendung, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
     int tag = -1;
     for (int i = 0; i < 7; ++i)
@@ -410,7 +410,7 @@ void Anlegen(HWND hwnd, Woche& w) {
                                 hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
     w.vor = WinCreateWindow(hwnd, WC_BUTTON, ">", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 0, 0, 32, 24,
                             hwnd, HWND_TOP, ID_VOR, nullptr, nullptr);
-    const std::time_t jetzt = UhrJetzt();
+    const Augenblick jetzt = UhrJetzt();
     WinStartTimer(hab, hwnd, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
 }
 
@@ -480,7 +480,7 @@ HWND WocheOeffnen(Zone zone) {
 // The full form with its smaller hours.
 bool WochePasst() { return NebenrahmenPasst(kBreite, Hoehe(12)); }
 
-bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone) {
+bool WocheLesen(HWND rahmen, Augenblick& montag, Zone& zone) {
     const Woche* w = Programm().wochen.MitRahmen(rahmen);
     if (!w) return false;
     montag = w->plan.tage[0].beginn;

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 #include "platform/pm.h"
 
@@ -15,7 +16,7 @@ HWND WocheOeffnen(Zone zone);
 bool WochePasst();
 
 // The first second of the week an overview shows and its zone; false if rahmen is none.
-bool WocheLesen(HWND rahmen, std::time_t& montag, Zone& zone);
+bool WocheLesen(HWND rahmen, Augenblick& montag, Zone& zone);
 
 // The window procedure of the overview's client.
 MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

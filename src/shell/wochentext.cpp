@@ -13,7 +13,7 @@ std::string Zeichenkette(std::string_view cp437) { return nlohmann::json(Cp437Zu
 
 } // namespace
 
-std::string WocheJson(std::time_t moment, Zone zone) {
+std::string WocheJson(Augenblick moment, Zone zone) {
     const Wochenplan plan = WochenplanBerechnen(moment);
     std::string text = "{\"zone\":" + Zeichenkette(ZonenName(zone)) + ",\"tage\":[";
     for (int i = 0; i < 7; ++i) {

@@ -59,7 +59,7 @@ struct Zaehler {
     HWND knopfStart = 0;
     Zone zone = Zone::City;
     Zustand zustand = Zustand::Bereit;
-    std::time_t beginn = 0;       // the call's first second, on the program clock
+    Augenblick beginn = 0;        // the call's first second, on the program clock
     std::int64_t vergangenMs = 0; // while stopped: how long the call ran
     Zaehleranzeige gezeigt{};     // what was last drawn
     Zaehlertexte texte;
@@ -86,7 +86,7 @@ Zaehleranzeige Berechnen(const Zaehler& z, Zaehlerstand& stand) {
     } else {
         stand = ZaehlerstandBerechnen(z.beginn, Vergangen(z), z.zone);
         std::tm t{};
-        localtime_r(&z.beginn, &t);
+        Ortszeit(z.beginn, t);
         std::strftime(a.beginn, sizeof a.beginn, "%d.%m.%Y %H:%M:%S", &t);
     }
     const std::int64_t s = z.zustand == Zustand::Bereit ? 0 : Vergangen(z) / 1000;
@@ -119,7 +119,7 @@ void Wecken(const Zaehler& z, const Zaehlerstand& stand) {
         const std::int64_t v = Vergangen(z);
         ms = std::min(1000 - v % 1000, stand.naechsteEinheitMs - v);
     } else {
-        const std::time_t jetzt = UhrJetzt();
+        const Augenblick jetzt = UhrJetzt();
         ms = std::min<std::int64_t>(NaechsterWechsel(jetzt).wann - jetzt, std::int64_t{24} * 3600) * 1000;
     }
     WinStartTimer(hab, z.anwendung, ID_TAKT, static_cast<ULONG>(std::max<std::int64_t>(1, ms)));
@@ -251,7 +251,7 @@ HWND ZaehlerOeffnen(Zone zone) {
     return z ? z->rahmen : 0;
 }
 
-HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn) {
+HWND ZaehlerOeffnenLaufend(Zone zone, Augenblick beginn) {
     Zaehler* z = Oeffnen(zone);
     if (!z) return 0;
     Umschalten(*z, Zustand::Laeuft);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar/augenblick.h"
 #include "display/gebuehren.h"
 #include "platform/pm.h"
 
@@ -13,7 +14,7 @@ HWND ZaehlerOeffnen(Zone zone);
 
 // Opens a meter whose call in zone began at beginn (a second of the program clock, now or
 // earlier), running on (for the picture of a running meter).
-HWND ZaehlerOeffnenLaufend(Zone zone, std::time_t beginn);
+HWND ZaehlerOeffnenLaufend(Zone zone, Augenblick beginn);
 
 // Whether the meter with its frame fits the screen.
 bool ZaehlerPasst();

@@ -1,0 +1,14 @@
+// The moment the clock works with: seconds since 1970-01-01 00:00 UTC in 64 bits, whatever width
+// the C library's time_t has (32 bits in the browser build), so every date to 31.12.9999 fits.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+using Augenblick = std::int64_t;
+
+// The local time of moment in the TZ setting, as localtime_r gives it; false where it cannot.
+bool Ortszeit(Augenblick moment, std::tm& zeit);
+
+// The moment of a local time, as mktime reads it (normalising zeit); -1 where it cannot.
+Augenblick AugenblickVon(std::tm& zeit);
