@@ -15,7 +15,7 @@ HWND Knopf(HWND eltern, const char* text, ULONG stil, LONG x, ULONG id) {
                            nullptr);
 }
 
-TEST_F(HeadlessTest, ClientReceivesCreateInsideCreationAndPaintWhenShown) {
+TEST_F(HeadlessTest, ClientFensterBekommtCreateBeimErzeugenUndPaintBeimZeigen) {
     HWND client = 0;
     HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, 0x4101, "Aufzeichner", "Titel", 0, 0, 1000, &client);
     ASSERT_NE(frame, 0u);
@@ -49,7 +49,7 @@ TEST_F(HeadlessTest, ClientReceivesCreateInsideCreationAndPaintWhenShown) {
 
 MRESULT Zweite(HWND, ULONG msg, MPARAM, MPARAM) { return msg == WM_TEST ? 42 : 0; }
 
-TEST_F(HeadlessTest, MessagesGoToTheProcedureOfTheirWindow) {
+TEST_F(HeadlessTest, NachrichtenGehenAnDieProzedurIhresFensters) {
     RahmenZeigen();
     ASSERT_TRUE(WinRegisterClass(hab, "Zweite", Zweite, 0, 0));
     HWND andere = WinCreateWindow(anwendung, "Zweite", "", WS_VISIBLE, 0, 0, 10, 10, anwendung, HWND_TOP, 7,
@@ -69,7 +69,7 @@ TEST_F(HeadlessTest, MessagesGoToTheProcedureOfTheirWindow) {
               0u);
 }
 
-TEST_F(HeadlessTest, DefaultProcedureAnswersCloseWithQuitAndTheLoopEnds) {
+TEST_F(HeadlessTest, VorgabeprozedurBeantwortetCloseMitQuitUndDieSchleifeEndet) {
     RahmenZeigen();
     WinPostMsg(anwendung, WM_TEST, 1, 0);
     WinPostMsg(anwendung, WM_CLOSE, 0, 0);
@@ -86,14 +86,14 @@ TEST_F(HeadlessTest, DefaultProcedureAnswersCloseWithQuitAndTheLoopEnds) {
     EXPECT_EQ(WinDefWindowProc(anwendung, WM_TEST, 0, 0), 0u);
 }
 
-TEST_F(HeadlessTest, LoopWithNothingLeftToHappenEnds) {
+TEST_F(HeadlessTest, SchleifeEndetWennNichtsMehrGeschehenKann) {
     RahmenZeigen();
     QMSG qmsg{};
     EXPECT_FALSE(WinGetMsg(hab, &qmsg, 0, 0, 0));
     EXPECT_EQ(qmsg.msg, WM_QUIT);
 }
 
-TEST_F(HeadlessTest, TimerTicksCarryTheIdInTheLowWordAtTheirPeriod) {
+TEST_F(HeadlessTest, ZeitgeberTickenInIhrerPeriodeMitDerIdImUnterenWort) {
     RahmenZeigen();
     EXPECT_EQ(WinStartTimer(hab, anwendung, 3000, 1499), 3000u);
     HeadlessZeitVorruecken(1498);
@@ -114,7 +114,7 @@ struct Sekundentakt {
     std::int64_t ersterTick;
 };
 
-TEST_F(HeadlessTest, ATimerOnTheSecondTicksJustAfterEachSecondBegins) {
+TEST_F(HeadlessTest, EinZeitgeberAufDieSekundeTicktKurzNachJedemSekundenbeginn) {
     for (const Sekundentakt fall :
          {Sekundentakt{-1, 1000}, Sekundentakt{300, 1300}, Sekundentakt{999, 1999}}) {
         SCOPED_TRACE(testing::Message() << "set at " << fall.stellenBeiMs);
@@ -144,7 +144,7 @@ TEST_F(HeadlessTest, ATimerOnTheSecondTicksJustAfterEachSecondBegins) {
 
 // A period of about a second is a period like any other (the compatibility rule in pm.h): the 1996
 // design's 997 ms does not tick on the second unless the call says so.
-TEST_F(HeadlessTest, PeriodsOfAboutASecondCountFromTheStart) {
+TEST_F(HeadlessTest, PeriodenVonEtwaEinerSekundeZaehlenAbDemStart) {
     for (ULONG periode : {900u, 997u, 1000u, 1100u}) {
         SCOPED_TRACE(testing::Message() << "period " << periode);
         TearDown();
@@ -162,7 +162,7 @@ TEST_F(HeadlessTest, PeriodsOfAboutASecondCountFromTheStart) {
 
 // A tick taken late (the program was busy) does not move the ticks after it: the next one comes
 // at its own time, so a clock skips no second. Ticks missed entirely are not made up.
-TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
+TEST_F(HeadlessTest, EinVerspaeteterTickHaeltDenTakt) {
     struct Fall {
         ULONG periode;             // 0: on the second
         std::int64_t beschaeftigt; // from 990 ms on
@@ -189,7 +189,7 @@ TEST_F(HeadlessTest, ALateTickKeepsTheRhythm) {
     }
 }
 
-TEST_F(HeadlessTest, ATimerOnTheSecondFollowsTheProgramClockWhenItJumps) {
+TEST_F(HeadlessTest, EinZeitgeberAufDieSekundeFolgtDerProgrammuhrWennSieSpringt) {
     RahmenZeigen();
     UhrStellen(851682600);
     PlatformSekundentakt(anwendung, 3000);
@@ -215,7 +215,7 @@ TEST_F(HeadlessTest, ATimerOnTheSecondFollowsTheProgramClockWhenItJumps) {
     UhrSystemzeit();
 }
 
-TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
+TEST_F(HeadlessTest, NeustartEinesZeitgebersErsetztSeineRestzeit) {
     RahmenZeigen();
     // A window procedure that restarts its timer at every message (the clock starts its own once).
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -235,7 +235,7 @@ TEST_F(HeadlessTest, RestartingATimerReplacesItsCountdown) {
     EXPECT_EQ(ticks[0].zeitMs, 5000 + 700);
 }
 
-TEST_F(HeadlessTest, RestartingATimerOnTheSecondDoesNotHoldItBack) {
+TEST_F(HeadlessTest, NeustartEinesZeitgebersAufDieSekundeHaeltIhnNichtAuf) {
     RahmenZeigen();
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         PlatformSekundentakt(anwendung, 3000);
@@ -253,7 +253,7 @@ TEST_F(HeadlessTest, RestartingATimerOnTheSecondDoesNotHoldItBack) {
         EXPECT_EQ(ticks[i].zeitMs, 1000 * static_cast<std::int64_t>(i + 1));
 }
 
-TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
+TEST_F(HeadlessTest, WartenAufEinenZeitgeberSchlaeftBisErFaelligIst) {
     // Period 0: on the second.
     for (const auto& [periode, faellig] :
          {std::pair{1234u, 1234}, std::pair{997u, 997}, std::pair{0u, 1000}}) {
@@ -274,7 +274,7 @@ TEST_F(HeadlessTest, WaitingForATimerSleepsUntilItIsDue) {
 
 // A burst of motion takes one place in the queue, the newest position; a move after other input
 // is queued anew, so the order of moves, presses and keys stays as it happened.
-TEST_F(HeadlessTest, PointerMotionIsCoalescedAndNothingElseIsLost) {
+TEST_F(HeadlessTest, ZeigerbewegungenWerdenZusammengefasstUndSonstGehtNichtsVerloren) {
     RahmenZeigen();
     protokoll.clear();
     for (int i = 0; i < 1000; ++i) HeadlessMausEreignis(HeadlessMaus::Bewegen, i % 400, i % 300);
@@ -299,7 +299,7 @@ TEST_F(HeadlessTest, PointerMotionIsCoalescedAndNothingElseIsLost) {
 // Motion is coalesced only into the move right before it to the same window: a move to another
 // window (a child, the client beside it) is queued anew, so each window sees where the pointer
 // left it.
-TEST_F(HeadlessTest, PointerMotionIsCoalescedPerTargetWindow) {
+TEST_F(HeadlessTest, ZeigerbewegungenWerdenJeZielfensterZusammengefasst) {
     HWND links = 0, rechts = 0;
     bool erzeugt = false;
     verhalten = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
@@ -341,7 +341,7 @@ TEST_F(HeadlessTest, PointerMotionIsCoalescedPerTargetWindow) {
 // What the desktop reports of a frame's place and size: a frame of fixed size takes the place and
 // keeps its size (no WM_SIZE, nothing repainted for it); a resizable one takes both, no larger than
 // the screen and no smaller than its least.
-TEST_F(HeadlessTest, TheDesktopMovesEveryFrameAndResizesOnlyAResizableOne) {
+TEST_F(HeadlessTest, DerDesktopVerschiebtJedenRahmenUndAendertDieGroesseNurBeiVeraenderbaren) {
     struct Fall {
         const char* name;
         bool veraenderbar;
@@ -394,7 +394,7 @@ TEST_F(HeadlessTest, TheDesktopMovesEveryFrameAndResizesOnlyAResizableOne) {
 
 // A host takes input only while the queue has room for everything one event may post (a flung
 // wheel's messages); input then waits in the display connection instead of being dropped.
-TEST_F(HeadlessTest, TheQueueSaysWhenItHasNoRoomForMoreInput) {
+TEST_F(HeadlessTest, DieSchlangeSagtWennSieKeinenPlatzFuerWeitereEingabeHat) {
     RahmenZeigen();
     Fenstersystem& system = *SystemFallsGestartet();
     while (system.schlangeAnzahl < kSchlangeKapazitaet - kEingabeHoechstens)
@@ -433,7 +433,7 @@ struct MitKnoepfen : HeadlessTest {
     HWND hilfe = 0;
 };
 
-TEST_F(MitKnoepfen, KeysTheButtonDoesNotUseGoOnToItsOwner) {
+TEST_F(MitKnoepfen, TastenDieDerKnopfNichtBrauchtGehenAnSeinenBesitzer) {
     EXPECT_EQ(HeadlessFokus(), schliessen);
     HeadlessTasteTippen(VK_NEWLINE, '\r');
     HeadlessTasteTippen(VK_ENTER, '\r');
@@ -462,7 +462,7 @@ TEST_F(MitKnoepfen, KeysTheButtonDoesNotUseGoOnToItsOwner) {
     }
 }
 
-TEST_F(MitKnoepfen, SpacePressesTheFocusedButton) {
+TEST_F(MitKnoepfen, LeertasteDruecktDenKnopfMitDemFokus) {
     HeadlessTaste(VK_SPACE, ' ');
     HeadlessPumpen();
     EXPECT_TRUE(HeadlessInfo(schliessen).gedrueckt);
@@ -476,7 +476,7 @@ TEST_F(MitKnoepfen, SpacePressesTheFocusedButton) {
     EXPECT_TRUE(Nachrichten(WM_CHAR).empty()) << "the button used the space bar";
 }
 
-TEST_F(MitKnoepfen, ClicksReportTheButtonIdToTheOwner) {
+TEST_F(MitKnoepfen, KlicksMeldenDemBesitzerDieIdDesKnopfs) {
     HeadlessKlicken(schliessen);
     HeadlessKlicken(hilfe);
     HeadlessPumpen();
@@ -491,7 +491,7 @@ TEST_F(MitKnoepfen, ClicksReportTheButtonIdToTheOwner) {
     EXPECT_EQ(HeadlessFokus(), hilfe) << "a click takes the focus";
 }
 
-TEST_F(MitKnoepfen, OnlyAPressAndAReleaseInsideIsAClick) {
+TEST_F(MitKnoepfen, NurDrueckenUndLoslassenInnerhalbIstEinKlick) {
     // The close button lies at x 50..189, y 12..41 of the client.
     struct Fall {
         const char* was;
@@ -515,7 +515,7 @@ TEST_F(MitKnoepfen, OnlyAPressAndAReleaseInsideIsAClick) {
     }
 }
 
-TEST_F(MitKnoepfen, MovingOffAHeldButtonRaisesIt) {
+TEST_F(MitKnoepfen, EinGehaltenerKnopfHebtSichWennDerZeigerIhnVerlaesst) {
     HeadlessMausEreignis(HeadlessMaus::Druecken, 60, 20);
     HeadlessPumpen();
     EXPECT_TRUE(HeadlessInfo(schliessen).gedrueckt);
@@ -528,7 +528,7 @@ TEST_F(MitKnoepfen, MovingOffAHeldButtonRaisesIt) {
     EXPECT_TRUE(Nachrichten(WM_MOUSEMOVE).empty()) << "the held button takes the mouse";
 }
 
-TEST_F(MitKnoepfen, ButtonsOverButtonsAreClickedOnTop) {
+TEST_F(MitKnoepfen, BeiKnoepfenUeberKnoepfenWirdDerObersteGeklickt) {
     // What a help request does: two more buttons at the same places.
     HWND neu = Knopf(anwendung,
                      "Fenster schlie\xE1"
@@ -545,7 +545,7 @@ TEST_F(MitKnoepfen, ButtonsOverButtonsAreClickedOnTop) {
     EXPECT_EQ(Nachrichten(WM_COMMAND).size(), 1u);
 }
 
-TEST_F(HeadlessTest, DestroyingAFrameDestroysEachDescendantOnce) {
+TEST_F(HeadlessTest, ZerstoerenEinesRahmensZerstoertJedenNachkommenEinmal) {
     verhalten = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
         if (msg == WM_CREATE && HeadlessInfo(hwnd).id == FID_CLIENT) {
             Knopf(hwnd, "a", kKnopfStil, 0, 1);
@@ -576,7 +576,7 @@ TEST_F(HeadlessTest, DestroyingAFrameDestroysEachDescendantOnce) {
     EXPECT_TRUE(protokoll.empty()) << "the timer went with its window";
 }
 
-TEST_F(HeadlessTest, ScreenSizeIsTheLogicalOne) {
+TEST_F(HeadlessTest, BildschirmgroesseIstDieLogische) {
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1280);
 }
@@ -585,7 +585,7 @@ struct Skaliert : HeadlessTest {
     int Skala() const override { return 2; }
 };
 
-TEST_F(Skaliert, ScaleDividesTheScreenAndKeepsWindowsLogical) {
+TEST_F(Skaliert, SkalaTeiltDenBildschirmUndFensterBleibenLogisch) {
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
     EXPECT_EQ(PlatformSkala(), 2);
     RahmenZeigen(200, 100);
@@ -595,7 +595,7 @@ TEST_F(Skaliert, ScaleDividesTheScreenAndKeepsWindowsLogical) {
     EXPECT_EQ(swp.cy, 72);
 }
 
-TEST(HeadlessInstanzen, EachStartsAfresh) {
+TEST(HeadlessInstanzen, JedeBeginntVonVorn) {
     for (int i = 0; i < 2; ++i) {
         PlatformHostWaehlen(PlatformHost::Headless);
         HeadlessBildschirm(800, 600, 1);

@@ -48,7 +48,7 @@ struct ZweiRahmen : HeadlessTest {
     Seite a, b;
 };
 
-TEST_F(ZweiRahmen, KeysGoToTheFocusWindowOfTheFrameTheDesktopNames) {
+TEST_F(ZweiRahmen, TastenGehenAnDasFokusfensterDesRahmensDenDerDesktopNennt) {
     ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b.rahmen) << "each new frame was granted the keyboard";
     struct Fall {
         const char* was;
@@ -79,7 +79,7 @@ TEST_F(ZweiRahmen, KeysGoToTheFocusWindowOfTheFrameTheDesktopNames) {
     }
 }
 
-TEST_F(ZweiRahmen, TheProgramsFocusFollowsTheDesktopNeverTheOtherWayRound) {
+TEST_F(ZweiRahmen, DerFokusDesProgrammsFolgtDemDesktopNieUmgekehrt) {
     HeadlessTastaturGeben(a.rahmen);
     protokoll.clear();
     WinSetFocus(HWND_DESKTOP, b.anwendung); // the program wants the keys in B
@@ -109,7 +109,7 @@ TEST_F(ZweiRahmen, TheProgramsFocusFollowsTheDesktopNeverTheOtherWayRound) {
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), a.anwendung) << "each frame remembers its focus window";
 }
 
-TEST_F(ZweiRahmen, ANewFrameAskingForTheKeyboardGetsKeysOnlyOnceGranted) {
+TEST_F(ZweiRahmen, EinNeuerRahmenDerDieTastaturVerlangtBekommtTastenErstWennSieIhmGegebenIst) {
     HeadlessTastaturGeben(a.rahmen);
     HeadlessAktivierungVerweigern(true);
     const int vorher = HeadlessLetzteAktivierung().anzahl;
@@ -135,7 +135,7 @@ TEST_F(ZweiRahmen, ANewFrameAskingForTheKeyboardGetsKeysOnlyOnceGranted) {
     HeadlessAktivierungVerweigern(false);
 }
 
-TEST_F(HeadlessTest, TheFirstRequestForTheKeyboardFollowsNoInput) {
+TEST_F(HeadlessTest, DieErsteBitteUmDieTastaturFolgtKeinerEingabe) {
     RahmenZeigen();
     EXPECT_EQ(HeadlessLetzteAktivierung().rahmen, rahmen);
     EXPECT_EQ(HeadlessLetzteAktivierung().stempel, 0u);
@@ -144,7 +144,7 @@ TEST_F(HeadlessTest, TheFirstRequestForTheKeyboardFollowsNoInput) {
     EXPECT_FALSE(WinSetActiveWindow(HWND_DESKTOP, anwendung)) << "only a frame can be active";
 }
 
-TEST_F(ZweiRahmen, WhenTheFrameWithTheKeyboardClosesTheDesktopHandsItOn) {
+TEST_F(ZweiRahmen, SchliesstDerRahmenMitDerTastaturGibtDerDesktopSieWeiter) {
     HeadlessTastaturGeben(a.rahmen);
     WinDestroyWindow(a.rahmen);
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), 0u);
@@ -159,7 +159,7 @@ bool MenueOffen(HWND anwendung) {
                        [](HWND h) { return HeadlessInfo(h).klasse == WC_MENU; });
 }
 
-TEST_F(ZweiRahmen, APopupMenuClosesWhenItsFrameLosesTheKeyboardOrThePointer) {
+TEST_F(ZweiRahmen, EinAufklappmenueSchliesstWennSeinRahmenTastaturOderZeigerVerliert) {
     const MENUITEM zeilen[] = {{"Eins", 1, 0}, {"Zwei", 2, 0}};
     struct Fall {
         const char* was;
@@ -190,7 +190,7 @@ TEST_F(ZweiRahmen, APopupMenuClosesWhenItsFrameLosesTheKeyboardOrThePointer) {
     }
 }
 
-TEST_F(HeadlessTest, AHeldButtonLetsGoWithoutAClickWhenThePointerIsGrabbedElsewhere) {
+TEST_F(HeadlessTest, EinGehaltenerKnopfLaesstOhneKlickLosWennDerZeigerAnderswoGefangenWird) {
     RahmenZeigen();
     const HWND knopf = WinCreateWindow(anwendung, WC_BUTTON, "OK", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
                                        anwendung, HWND_TOP, 7, nullptr, nullptr);

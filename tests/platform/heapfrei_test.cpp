@@ -11,7 +11,7 @@ namespace {
 
 constexpr ULONG kTakt = 3000;
 
-TEST_F(HeadlessTest, TimerTicksAndRepaintsAllocateNothing) {
+TEST_F(HeadlessTest, TicksUndNeuzeichnenHolenKeinenSpeicher) {
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
         PlatformSekundentakt(hwnd, kTakt);
         if (msg == WM_TIMER && SHORT1FROMMP(mp1) == kTakt) {

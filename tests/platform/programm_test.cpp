@@ -47,7 +47,7 @@ std::string Block(const std::string& name, const std::string& argumente) {
     return name + std::string(1, '\0') + argumente + std::string(2, '\0');
 }
 
-TEST_F(ProgrammTest, ArgumentStringIsSplitAtBlanks) {
+TEST_F(ProgrammTest, ArgumenttextWirdAnBlanksGeteilt) {
     struct Fall {
         std::string name, argumente;
         std::vector<std::string> argv;
@@ -74,7 +74,7 @@ TEST_F(ProgrammTest, ArgumentStringIsSplitAtBlanks) {
     EXPECT_STREQ(fehlname, "");
 }
 
-TEST_F(ProgrammTest, EnvironmentIsInheritedOrGiven) {
+TEST_F(ProgrammTest, UmgebungWirdGeerbtOderVorgegeben) {
     UmgebungsWaechter gruss{"ZK_HILFE_GRUSS", "hallo welt"};
     ASSERT_EQ(Starten(Block("prog", "")), NO_ERROR);
     EXPECT_EQ(Ausgabe().at(0), "GRUSS=hallo welt");
@@ -87,7 +87,7 @@ TEST_F(ProgrammTest, EnvironmentIsInheritedOrGiven) {
     EXPECT_EQ(Ausgabe().at(0), "GRUSS=eigen");
 }
 
-TEST_F(ProgrammTest, SynchronousStartWaitsForTheEndAndItsExitCode) {
+TEST_F(ProgrammTest, SynchronerStartWartetAufDasEndeUndSeinenRueckgabewert) {
     UmgebungsWaechter schlaf{"ZK_HILFE_SCHLAF", "300"};
     UmgebungsWaechter ende{"ZK_HILFE_ENDE", "7"};
     auto beginn = std::chrono::steady_clock::now();
@@ -98,7 +98,7 @@ TEST_F(ProgrammTest, SynchronousStartWaitsForTheEndAndItsExitCode) {
     EXPECT_EQ(ergebnis.codeResult, 7u);
 }
 
-TEST_F(ProgrammTest, MissingProgramFailsWithItsName) {
+TEST_F(ProgrammTest, FehlendesProgrammScheitertMitSeinemNamen) {
     EXPECT_EQ(Starten(Block("x", ""), "gibt-es-nicht.exe"), ERROR_FILE_NOT_FOUND);
     EXPECT_STREQ(fehlname, "gibt-es-nicht.exe");
     char kurz[5];
@@ -109,7 +109,7 @@ TEST_F(ProgrammTest, MissingProgramFailsWithItsName) {
               ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(ProgrammTest, BareNamesAreNeverTakenFromTheCurrentDirectory) {
+TEST_F(ProgrammTest, BlosseNamenKommenNieAusDemAktuellenVerzeichnis) {
     const fs::path verzeichnis = fs::path(::testing::TempDir()) / ("zk_cwd_" + std::to_string(getpid()));
     fs::create_directories(verzeichnis);
     const fs::path skript = verzeichnis / "zk_nur_hier";
@@ -151,7 +151,7 @@ bool Warten(int wert) {
     return WartenBis([wert] { return gelaufen == wert; });
 }
 
-TEST_F(ProgrammTest, ThreadsRunOnTheirOwnAndEndThemselves) {
+TEST_F(ProgrammTest, FaedenLaufenFuerSichUndEndenSelbst) {
     static int argument = 1;
     gelaufen = 0;
     EXPECT_GT(_beginthread(Faden, nullptr, 0x8000, &argument), 0);

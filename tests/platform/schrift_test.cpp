@@ -16,7 +16,7 @@ protected:
 
 const std::string kMaskeZone = ":  22,5 sek/TE;  0,96 DM/(3 min); 14,40 DM/h"; // the widest line
 
-TEST_P(SchriftTest, TextKeepsItsLogicalWidthAtEveryScale) {
+TEST_P(SchriftTest, TextBehaeltInJederSkalaSeineLogischeBreite) {
     Schrift einfach;
     ASSERT_EQ(SchriftLaden(einfach, 1), "");
     EXPECT_EQ(schrift.datei, einfach.datei);
@@ -26,7 +26,7 @@ TEST_P(SchriftTest, TextKeepsItsLogicalWidthAtEveryScale) {
 
 INSTANTIATE_TEST_SUITE_P(Skalen, SchriftTest, ::testing::Values(1, 2, 3, 4));
 
-TEST(Schrift, MissingFamilyIsReported) {
+TEST(Schrift, FehlendeFamilieWirdGemeldet) {
     Schrift schrift;
     EXPECT_NE(SchriftLaden(schrift, 1, "Keine Solche Schrift"), "");
 }

@@ -74,7 +74,7 @@ protected:
 
 using Befehl = std::vector<std::pair<ULONG, USHORT>>;
 
-TEST_F(MenueTest, OpensAtThePointerOnTopWithTheFocusAndStaysInsideItsParent) {
+TEST_F(MenueTest, OeffnetAmZeigerZuoberstMitDemFokusUndBleibtInSeinemElternfenster) {
     const HWND menue = Oeffnen(100, 200);
     ASSERT_NE(menue, 0u);
     HeadlessFenster m = HeadlessInfo(menue);
@@ -105,7 +105,7 @@ TEST_F(MenueTest, OpensAtThePointerOnTopWithTheFocusAndStaysInsideItsParent) {
     }
 }
 
-TEST_F(MenueTest, KeysWalkPastTheSeparatorAndChooseOnRelease) {
+TEST_F(MenueTest, TastenGehenUeberDenTrennerHinwegUndWaehlenBeimLoslassen) {
     const struct {
         std::vector<USHORT> tasten;
         Befehl erwartet;
@@ -136,7 +136,7 @@ TEST_F(MenueTest, KeysWalkPastTheSeparatorAndChooseOnRelease) {
     }
 }
 
-TEST_F(MenueTest, AClickOnALineChoosesAndAClickOutsideClosesWithoutReachingTheParent) {
+TEST_F(MenueTest, EinKlickAufEineZeileWaehltUndEinKlickDanebenSchliesstOhneDasElternfensterZuErreichen) {
     HWND menue = Oeffnen(60, 280);
     const std::vector<LONG> zeilen = Zeilen(menue);
     ASSERT_EQ(zeilen.size(), 4u);
@@ -172,7 +172,7 @@ TEST_F(MenueTest, AClickOnALineChoosesAndAClickOutsideClosesWithoutReachingThePa
     for (const Eintrag& e : Nachrichten(WM_COMMAND)) EXPECT_EQ(SHORT1FROMMP(e.mp2), CMDSRC_MENU);
 }
 
-TEST_F(MenueTest, TheRightButtonChoosesOnlyAfterADrag) {
+TEST_F(MenueTest, DieRechteTasteWaehltErstNachDemZiehen) {
     // Opened by a right press at the point where a line then lies: the release there chooses
     // nothing; dragged onto a line, the release chooses it.
     SWP client;
@@ -187,7 +187,7 @@ TEST_F(MenueTest, TheRightButtonChoosesOnlyAfterADrag) {
     EXPECT_EQ(Befehle(), (Befehl{{WM_COMMAND, ID_ENDE}}));
 }
 
-TEST_F(MenueTest, StaysOnTopOfWhatItsParentDraws) {
+TEST_F(MenueTest, BleibtUeberDemWasSeinElternfensterZeichnet) {
     const HWND menue = Oeffnen(30, 300);
     const HeadlessFenster m = HeadlessInfo(menue);
     const std::uint32_t vorher = HeadlessPixel(menue, m.cx / 2, m.cy / 2);
@@ -210,7 +210,7 @@ TEST_F(MenueTest, StaysOnTopOfWhatItsParentDraws) {
     EXPECT_FALSE(Nachrichten(WM_PAINT).empty());
 }
 
-TEST_F(MenueTest, AClickInAnotherFrameClosesIt) {
+TEST_F(MenueTest, EinKlickInEinenAnderenRahmenSchliesstEs) {
     HWND anwendung2 = 0;
     const HWND rahmen2 = WinCreateStdWindow(HWND_DESKTOP, 0, 0, "Aufzeichner", "Zwei", 0, 0, 0, &anwendung2);
     WinSetWindowPos(rahmen2, HWND_TOP, 600, 60, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
@@ -262,7 +262,7 @@ protected:
     HWND radio[5] = {};
 };
 
-TEST_F(RadioTest, AClickChecksOneAloneInItsGroupAndTellsTheOwner) {
+TEST_F(RadioTest, EinKlickMarkiertEinenAlleinInSeinerGruppeUndMeldetEsDemBesitzer) {
     EXPECT_EQ(Markiert(), (std::vector<int>{0, 3}));
     HeadlessKlicken(radio[2]);
     HeadlessPumpen();
@@ -290,7 +290,7 @@ TEST_F(RadioTest, AClickChecksOneAloneInItsGroupAndTellsTheOwner) {
     EXPECT_EQ(Markiert(), (std::vector<int>{4}));
 }
 
-TEST_F(RadioTest, TheMarkShowsTheCheck) {
+TEST_F(RadioTest, DieMarkeZeigtDieAuswahl) {
     const HeadlessFenster r = HeadlessInfo(radio[0]);
     const LONG mitteY = (r.cy - 13) / 2 + 6;
     EXPECT_EQ(HeadlessPixel(radio[0], 6, mitteY), HeadlessFarbe(CLR_BLACK));
@@ -304,7 +304,7 @@ TEST_F(RadioTest, TheMarkShowsTheCheck) {
     EXPECT_EQ(HeadlessPixel(radio[1], 6, mitteY), HeadlessFarbe(CLR_BLACK));
 }
 
-TEST_F(RadioTest, SpaceAndTheArrowsChooseDisabledOnesAreSkippedAndIgnoreClicks) {
+TEST_F(RadioTest, LeertasteUndPfeileWaehlenGesperrteWerdenUebersprungenUndUeberhoerenKlicks) {
     WinSetFocus(HWND_DESKTOP, radio[0]);
     WinEnableWindow(radio[1], FALSE);
     EXPECT_FALSE(WinIsWindowEnabled(radio[1]));
@@ -347,7 +347,7 @@ TEST_F(RadioTest, SpaceAndTheArrowsChooseDisabledOnesAreSkippedAndIgnoreClicks) 
     EXPECT_EQ(Markiert(), (std::vector<int>{1, 3}));
 }
 
-TEST_F(HeadlessTest, AnRgbColourTableTakesColoursAsValuesUntilItIsReset) {
+TEST_F(HeadlessTest, EineRgbFarbtabelleNimmtFarbenAlsWerteBisSieZurueckgesetztWird) {
     RahmenZeigen();
     HPS hps = WinGetPS(anwendung);
     const auto box = [&](LONG farbe, LONG x) {

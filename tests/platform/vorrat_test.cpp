@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST_F(HeadlessTest, AnExhaustedPoolIsNamedOnceOnStandardError) {
+TEST_F(HeadlessTest, EinErschoepfterVorratWirdEinmalAufDerFehlerausgabeGenannt) {
     RahmenZeigen();
     struct Fall {
         const char* name; // the words the line must hold
@@ -32,7 +32,7 @@ TEST_F(HeadlessTest, AnExhaustedPoolIsNamedOnceOnStandardError) {
     }
 }
 
-TEST_F(HeadlessTest, ASizeForcedOnAFrameAllocatesNoMoreThanTheFrameKeeps) {
+TEST_F(HeadlessTest, EineErzwungeneRahmengroesseBelegtNichtMehrAlsDerRahmenBehaelt) {
     RahmenZeigen(300, 200);
     Fenstersystem& system = *SystemFallsGestartet();
     const Bildpuffer& puffer = FensterSuchen(system, rahmen)->bild->puffer;

@@ -67,7 +67,7 @@ struct Tastenfall {
     USHORT zeichen;
 };
 
-TEST(WaylandTasten, KeysOfRealKeymapsGiveTheirVirtualKeysAndCharacters) {
+TEST(WaylandTasten, TastenEchterBelegungenGebenIhreVirtuellenTastenUndZeichen) {
     const std::vector<Tastenfall> faelle = {
         {"Return is the main Enter", "us", KEY_ENTER, {}, VK_NEWLINE, '\r'},
         {"keypad Enter stays apart", "us", KEY_KPENTER, {}, VK_ENTER, '\r'},
@@ -114,7 +114,7 @@ TEST(WaylandTasten, KeysOfRealKeymapsGiveTheirVirtualKeysAndCharacters) {
     }
 }
 
-TEST(WaylandTasten, NumLockTurnsTheKeypadIntoDigits) {
+TEST(WaylandTasten, NumLockMachtDenZiffernblockZuZiffern) {
     Tastatur tastatur("us");
     ASSERT_TRUE(tastatur.Bereit());
     tastatur.Tippen(KEY_NUMLOCK);
@@ -123,7 +123,7 @@ TEST(WaylandTasten, NumLockTurnsTheKeypadIntoDigits) {
     EXPECT_EQ(tastatur.Druecken(KEY_KPENTER).vk, VK_ENTER) << "Enter is Enter with NumLock too";
 }
 
-TEST(WaylandTasten, EveryCodePage437CharacterComesBackAsItsByte) {
+TEST(WaylandTasten, JedesZeichenDerCodeseite437KommtAlsSeinByteZurueck) {
     // The keysym route: a character typed through any layout arrives as its code page 437 byte.
     for (int byte = 0x20; byte < 0x100; ++byte) {
         if (byte == 0x7F) continue; // Delete, a key of its own
@@ -135,7 +135,7 @@ TEST(WaylandTasten, EveryCodePage437CharacterComesBackAsItsByte) {
     }
 }
 
-TEST(WaylandTasten, ModifierFlags) {
+TEST(WaylandTasten, Umschalterbits) {
     EXPECT_EQ(WaylandUmschalter(false, false, false), 0);
     EXPECT_EQ(WaylandUmschalter(true, false, false), KC_SHIFT);
     EXPECT_EQ(WaylandUmschalter(false, true, true), KC_CTRL | KC_ALT);
@@ -145,7 +145,7 @@ TEST(WaylandTasten, ModifierFlags) {
 
 // Every position on the surface lands in the logical pixel whose span on the surface holds it,
 // for each pairing of drawing scale and buffer scale the host makes.
-TEST(WaylandZeiger, EveryPositionLandsInTheLogicalPixelThatCoversIt) {
+TEST(WaylandZeiger, JedeStelleLandetImLogischenPixelDasSieUeberdeckt) {
     constexpr LONG cy = 60;
     struct Skalen {
         int skala, pufferSkala;
@@ -167,7 +167,7 @@ TEST(WaylandZeiger, EveryPositionLandsInTheLogicalPixelThatCoversIt) {
     }
 }
 
-TEST(WaylandZeiger, CornersOfTheClient) {
+TEST(WaylandZeiger, EckenDesClientFensters) {
     EXPECT_EQ(WaylandMausPunkt(0, 0, 1, 1, 338).y, 337) << "the top row";
     EXPECT_EQ(WaylandMausPunkt(0, 337.9, 1, 1, 338).y, 0) << "the bottom row";
     EXPECT_EQ(WaylandMausPunkt(509.5, 0, 2, 2, 338).x, 509);
@@ -175,7 +175,7 @@ TEST(WaylandZeiger, CornersOfTheClient) {
 
 // ---- Wheel ----------------------------------------------------------------------------------
 
-TEST(WaylandRadTest, CountedNotchesTowardTheUserScrollDown) {
+TEST(WaylandRadTest, GezaehlteRastenZumNutzerHinRollenNachUnten) {
     WaylandRad rad;
     rad.notches = 2;
     rad.gezaehlt = true;
@@ -187,7 +187,7 @@ TEST(WaylandRadTest, CountedNotchesTowardTheUserScrollDown) {
     EXPECT_EQ(WaylandRadSchritte(rad), 1);
 }
 
-TEST(WaylandRadTest, ContinuousMotionAddsUpAcrossFrames) {
+TEST(WaylandRadTest, StetigeBewegungSammeltSichUeberMehrereEreignisseAn) {
     // A touchpad: small steps make a notch only together, in either direction, and nothing is
     // lost at the change of direction.
     WaylandRad rad;
@@ -207,7 +207,7 @@ TEST(WaylandRadTest, ContinuousMotionAddsUpAcrossFrames) {
 
 // ---- Scale ----------------------------------------------------------------------------------
 
-TEST(WaylandSkala, BufferScaleMatchesTheOutputOnlyWhereTheDrawingDoes) {
+TEST(WaylandSkala, PufferskalaFolgtDerAusgabeNurWoDieZeichnungEsTut) {
     struct Fall {
         int skala, ausgabe, erwartet;
     };
@@ -221,7 +221,7 @@ TEST(WaylandSkala, BufferScaleMatchesTheOutputOnlyWhereTheDrawingDoes) {
 // Against a count over every pixel: random changes in random areas of random pictures, with
 // the shown picture's unused top byte set as the Wayland host sets it, and rows of the shown
 // picture longer than the frame's as the X11 host's shadow may have.
-TEST(WaylandGeaendertTest, MatchesTheBoundsOfEveryChangedPixel) {
+TEST(WaylandGeaendertTest, TrifftDieGrenzenJedesGeaendertenPixels) {
     std::mt19937 zufall(7);
     for (int runde = 0; runde < 400; ++runde) {
         Bildpuffer bild;
@@ -302,7 +302,7 @@ WaylandEingabe Zeichen(USHORT z) {
 
 // wl_keyboard.enter and leave reach the core in their place among the keys: the frame gets the
 // keyboard and loses it, and keys for no frame (after a leave) are dropped.
-TEST(WaylandRueckstauTest, TheKeyboardComesAndGoesInOrderWithTheKeys) {
+TEST(WaylandRueckstauTest, DieTastaturKommtUndGehtInDerReihenfolgeMitDenTasten) {
     Schlange s;
     WaylandRueckstau rueckstau;
     WaylandEingabe fokus;
@@ -321,7 +321,7 @@ TEST(WaylandRueckstauTest, TheKeyboardComesAndGoesInOrderWithTheKeys) {
     EXPECT_EQ(s.Leeren(), std::vector<USHORT>{'a'});
 }
 
-TEST(WaylandRueckstauTest, InputWaitsWhileTheQueueIsFullAndArrivesInOrder) {
+TEST(WaylandRueckstauTest, EingabeWartetBeiVollerSchlangeUndKommtInReihenfolgeAn) {
     Schlange s;
     WaylandRueckstau rueckstau;
     rueckstau.Liefern(s.system, Zeichen('a'));
@@ -350,7 +350,7 @@ TEST(WaylandRueckstauTest, InputWaitsWhileTheQueueIsFullAndArrivesInOrder) {
     EXPECT_EQ(angekommen, erwartet);
 }
 
-TEST(WaylandRueckstauTest, AFlungWheelGetsAllItsMessagesOrWaits) {
+TEST(WaylandRueckstauTest, EinAngestossenesRadBekommtAlleSeineNachrichtenOderWartet) {
     // The reserve is room for the most messages one piece of input makes.
     Schlange s;
     auto client = std::make_unique<Fenster>();
@@ -384,7 +384,7 @@ TEST(WaylandRueckstauTest, AFlungWheelGetsAllItsMessagesOrWaits) {
 // (resizable only) the outer border with its corners reaching kDekoEcke along each edge, then
 // the title bar with the border above it; the client area and the rest of the border are
 // nothing.
-TEST(WaylandDekoTest, EveryPixelOfTheWindowFindsItsPart) {
+TEST(WaylandDekoTest, JedesPixelDesFenstersFindetSeinenTeil) {
     const LONG r = RAHMEN_RAND, t = RAHMEN_TITEL;
     for (const LONG breite : {40, 120, 518})
         for (const LONG hoehe : {2 * r + t + 1, 90, 362})
@@ -425,7 +425,7 @@ TEST(WaylandDekoTest, EveryPixelOfTheWindowFindsItsPart) {
 // bar left of the button (black while active, grey while not), the button's black
 // outline where the pointer finds it, and the outer columns of the last title row (the side
 // borders beside the client) free of the title bar.
-TEST(WaylandDekoTest, PictureHoldsTitleButtonAndBorders) {
+TEST(WaylandDekoTest, BildEnthaeltTitelKnopfUndRaender) {
     const LONG breite = 200, r = RAHMEN_RAND, t = RAHMEN_TITEL;
     for (const int skala : {1, 2}) {
         Schrift schrift;

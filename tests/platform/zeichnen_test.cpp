@@ -48,7 +48,7 @@ struct Zeichnen : HeadlessTest {
     HPS hps = 0;
 };
 
-TEST_F(Zeichnen, FilledBoxIncludesBothCornersInAnyOrder) {
+TEST_F(Zeichnen, GefuellterKastenSchliesstBeideEckenInJederReihenfolgeEin) {
     struct Fall {
         POINTL von, nach;
     } faelle[] = {{{10, 10}, {20, 15}}, {{20, 15}, {10, 10}}, {{10, 15}, {20, 10}}};
@@ -60,7 +60,7 @@ TEST_F(Zeichnen, FilledBoxIncludesBothCornersInAnyOrder) {
     }
 }
 
-TEST_F(Zeichnen, LineRunsFromTheCurrentPositionIncludingItsEnds) {
+TEST_F(Zeichnen, LinieLaeuftVonDerAktuellenStelleMitBeidenEnden) {
     POINTL a{5, 5}, b{5, 30}, c{25, 40};
     GpiSetColor(hps, CLR_DARKBLUE);
     GpiMove(hps, &a);
@@ -74,7 +74,7 @@ TEST_F(Zeichnen, LineRunsFromTheCurrentPositionIncludingItsEnds) {
     EXPECT_EQ(Anders({6, 5}, {30, 29}, kGrau), 0);
 }
 
-TEST_F(Zeichnen, EraseFillsTheWindowWhite) {
+TEST_F(Zeichnen, LoeschenFuelltDasFensterWeiss) {
     GpiErase(hps);
     SWP swp{};
     WinQueryWindowPos(anwendung, &swp);
@@ -82,7 +82,7 @@ TEST_F(Zeichnen, EraseFillsTheWindowWhite) {
     EXPECT_EQ(Pixel(swp.cx, 0), 0xFF000000u) << "outside the window";
 }
 
-TEST_F(Zeichnen, OverpaintedMaskLeavesNothingOfALongerText) {
+TEST_F(Zeichnen, UebermalteMaskeLaesstNichtsVonEinemLaengerenText) {
     // Blanked and redrawn like a live value: the result equals the new text drawn alone.
     const std::string alt = "27.12. bis 30.12. \xC4\xC4> Nachttarif";
     const std::string maske = "27.12. bis 30.12. \xC4\xC4> Vor- und Nachmittagstarif";
@@ -100,7 +100,7 @@ TEST_F(Zeichnen, OverpaintedMaskLeavesNothingOfALongerText) {
     EXPECT_GT(tinte, 20) << "the new text is there";
 }
 
-TEST_F(Zeichnen, WithoutOverpaintOnlyTheGlyphsAreDrawn) {
+TEST_F(Zeichnen, OhneUebermalenWerdenNurDieGlyphenGezeichnet) {
     Fuellen(CLR_WHITE, {0, 0}, {100, 30});
     GpiSetBackMix(hps, BM_LEAVEALONE);
     GpiSetBackColor(hps, CLR_PALEGRAY);
@@ -110,7 +110,7 @@ TEST_F(Zeichnen, WithoutOverpaintOnlyTheGlyphsAreDrawn) {
     EXPECT_EQ(Anders({10, 0}, {20, 9}, kWeiss), 0) << "no cell fill below the minus";
 }
 
-TEST_F(Zeichnen, FullBlockLineAndUmlautRender) {
+TEST_F(Zeichnen, VollblockLinieUndUmlautWerdenGezeichnet) {
     Text(CLR_DARKBLUE, {20, 50}, "\xDB");
     Text(CLR_DARKBLUE, {40, 50}, "\xC4\xC4\xC4");
     Text(CLR_DARKBLUE, {80, 50}, "\x81");
@@ -132,7 +132,7 @@ TEST_F(Zeichnen, FullBlockLineAndUmlautRender) {
     EXPECT_GT(punkte, 0);
 }
 
-TEST_F(Zeichnen, CurrentPositionMovesToTheEndOfTheText) {
+TEST_F(Zeichnen, AktuelleStelleRuecktAnsEndeDesTextes) {
     POINTL p{10, 100};
     GpiSetColor(hps, CLR_BLUE);
     GpiCharStringAt(hps, &p, 3, "abc");
@@ -141,7 +141,7 @@ TEST_F(Zeichnen, CurrentPositionMovesToTheEndOfTheText) {
     EXPECT_EQ(Anders({10, 100}, {30, 100}, kBlau), 0) << "three cells of 7 pixels";
 }
 
-TEST_F(Zeichnen, DrawingIsClippedToTheWindow) {
+TEST_F(Zeichnen, ZeichnenWirdAufDasFensterBeschnitten) {
     SWP swp{};
     WinQueryWindowPos(anwendung, &swp);
     Fuellen(CLR_BLUE, {-50, -50}, {swp.cx + 50, swp.cy + 50});
@@ -152,7 +152,7 @@ TEST_F(Zeichnen, DrawingIsClippedToTheWindow) {
 
 struct KnopfBild : HeadlessTest {};
 
-TEST_F(KnopfBild, ButtonIsRaisedThenPressedAndMarksTheFocus) {
+TEST_F(KnopfBild, KnopfIstErhabenDannGedruecktUndZeigtDenFokus) {
     RahmenZeigen();
     HWND knopf = WinCreateWindow(anwendung, WC_BUTTON, "OK", WS_VISIBLE | WS_SYNCPAINT, 50, 12, 140, 30,
                                  anwendung, HWND_TOP, 1, nullptr, nullptr);
@@ -178,7 +178,7 @@ struct SkaliertZeichnen : Zeichnen {
     int Skala() const override { return 3; }
 };
 
-TEST_F(SkaliertZeichnen, LogicalPixelsBecomeBlocksAndThePngIsPhysical) {
+TEST_F(SkaliertZeichnen, LogischePixelWerdenBloeckeUndDasPngIstPhysisch) {
     Fuellen(CLR_BLUE, {1, 1}, {1, 1});
     EXPECT_EQ(Pixel(1, 1), kBlau);
     EXPECT_EQ(Pixel(0, 1), kGrau);
