@@ -40,19 +40,6 @@ std::string DauerText(std::int64_t sekunden) {
            ")";
 }
 
-// The characters of a UTF-8 text.
-std::size_t Zeichen(const std::string& text) {
-    std::size_t zeichen = 0;
-    for (unsigned char c : text) zeichen += (c & 0xC0) != 0x80;
-    return zeichen;
-}
-
-// Pads a UTF-8 text with blanks to breite characters.
-std::string Aufgefuellt(std::string text, std::size_t breite) {
-    if (const std::size_t n = Zeichen(text); n < breite) text.append(breite - n, ' ');
-    return text;
-}
-
 std::string Rechtsbuendig(const std::string& text, std::size_t breite) {
     return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
 }
@@ -71,6 +58,17 @@ std::string BeginnUndKostenJson(const Anruf& a) {
 }
 
 } // namespace
+
+std::size_t Zeichen(const std::string& text) {
+    std::size_t zeichen = 0;
+    for (unsigned char c : text) zeichen += (c & 0xC0) != 0x80;
+    return zeichen;
+}
+
+std::string Aufgefuellt(std::string text, std::size_t breite) {
+    if (const std::size_t n = Zeichen(text); n < breite) text.append(breite - n, ' ');
+    return text;
+}
 
 std::string DmText(std::int64_t pfennig, char komma) {
     char text[32];
@@ -147,17 +145,26 @@ std::string GuenstigstText(const Guenstigst& g, std::int64_t spanne) {
     std::string guenstigst =
         Zeitpunkt(g.guenstigst.beginn, false) + " (UTC" + UtcVersatz(g.guenstigst.beginn) + ")";
     const std::size_t breite = std::max(Zeichen(sofort), Zeichen(guenstigst));
-    std::string text = "G\xc3\xbcnstigster Beginn eines Gespr\xc3\xa4"
-                       "chs in der Zone " +
-                       std::string(ZonenName(g.sofort.zone)) + ", Zeitzone " + ZeitzoneName() + "\n";
-    text += "Dauer     : " + DauerText(g.sofort.dauer) + "\n";
-    text += "Gesucht   : Beginn von " + Zeitpunkt(g.sofort.beginn, false) + " bis " +
-            Zeitpunkt(letzter, false) + "\n\n";
-    text += "Sofort    : " + Aufgefuellt(sofort, breite) + "  " +
+    // The labels in the user's language, padded to one width so that their values line up.
+    const std::string dauer = Uebersetzt("Duration"), gesucht = Uebersetzt("Searched"),
+                      jetzt = Uebersetzt("At once"), billigst = Uebersetzt("Cheapest"),
+                      ersparnis = Uebersetzt("Saving");
+    const std::size_t spalte =
+        std::max({Zeichen(dauer), Zeichen(gesucht), Zeichen(jetzt), Zeichen(billigst), Zeichen(ersparnis)}) +
+        1;
+    const auto marke = [spalte](const std::string& name) { return Aufgefuellt(name, spalte) + ": "; };
+    std::string text = Einsetzen(Uebersetzt("Cheapest start of a call in the zone %s, time zone %s\n"),
+                                 ZonenName(g.sofort.zone), Gekuerzt(ZeitzoneName()).c_str());
+    text += marke(dauer) + DauerText(g.sofort.dauer) + "\n";
+    text += marke(gesucht) +
+            Einsetzen(Uebersetzt("start from %s to %s"), Zeitpunkt(g.sofort.beginn, false).c_str(),
+                      Zeitpunkt(letzter, false).c_str()) +
+            "\n\n";
+    text += marke(jetzt) + Aufgefuellt(sofort, breite) + "  " +
             TeUndDm(g.sofort.einheiten, g.sofort.einheiten) + "\n";
-    text += "G\xc3\xbcnstigst : " + Aufgefuellt(guenstigst, breite) + "  " +
+    text += marke(billigst) + Aufgefuellt(guenstigst, breite) + "  " +
             TeUndDm(g.guenstigst.einheiten, g.sofort.einheiten) + "\n";
-    text += "Ersparnis : " + TeUndDm(g.sofort.einheiten - g.guenstigst.einheiten, 0) + "\n";
+    text += marke(ersparnis) + TeUndDm(g.sofort.einheiten - g.guenstigst.einheiten, 0) + "\n";
     return text;
 }
 

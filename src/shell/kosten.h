@@ -14,6 +14,11 @@ std::string KostenText(const Anruf& anruf);
 // "tarifName", "beginn", "sekProTE", "einheiten"}]} on one line, with its line end.
 std::string KostenJson(const Anruf& anruf);
 
+// The characters of a UTF-8 text, and the text padded with blanks to breite characters: labels in
+// any language line up.
+std::size_t Zeichen(const std::string& text);
+std::string Aufgefuellt(std::string text, std::size_t breite);
+
 // An amount of pfennigs in DM with two decimals after komma: "2,16" for text, "2.16" for JSON.
 std::string DmText(std::int64_t pfennig, char komma);
 

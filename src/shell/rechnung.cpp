@@ -227,9 +227,12 @@ public:
     void Anfang() {
         switch (form_) {
         case Rechnungsform::Text:
-            std::fprintf(aus_, "Rechnung aus %s, Zeitzone %s\n\n", name_.c_str(), ZeitzoneName().c_str());
-            std::fprintf(aus_, "%6s  %-29s %9s  %-10s %7s %10s\n", "Zeile", "Beginn", "Dauer", "Zone", "TE",
-                         "DM");
+            std::fputs(Einsetzen(Uebersetzt("Bill from %s, time zone %s\n"), name_.c_str(),
+                                 Gekuerzt(ZeitzoneName()).c_str())
+                           .c_str(),
+                       aus_);
+            std::fprintf(aus_, "\n%6s  %-29s %9s  %-10s %7s %10s\n", Uebersetzt("Line"), Uebersetzt("Start"),
+                         Uebersetzt("Duration"), "Zone", "TE", "DM");
             break;
         case Rechnungsform::Json: std::fputs("{\"anrufe\":[", aus_); break;
         case Rechnungsform::Csv: std::fputs("zeile,beginn,dauer,zone,einheiten,dm\n", aus_); break;
@@ -292,12 +295,11 @@ private:
         return Cp437ZuUtf8(KatalogTextSicht(static_cast<std::uint32_t>(1000 + 100 * tarifzeit)));
     }
 
-    // "Gespräch " or "Gespräche": as wide as each other.
-    static const char* Gespraeche(std::int64_t n) {
-        return n == 1 ? "Gespr\xc3\xa4"
-                        "ch "
-                      : "Gespr\xc3\xa4"
-                        "che";
+    // "call " or "calls" in the user's language, as wide as each other.
+    static std::string Gespraeche(std::int64_t n) {
+        const std::size_t breite = std::max(Zeichen(UebersetztMehrzahl("call", "calls", 1)),
+                                            Zeichen(UebersetztMehrzahl("call", "calls", 2)));
+        return Aufgefuellt(UebersetztMehrzahl("call", "calls", static_cast<unsigned long>(n)), breite);
     }
 
     // One line of the totals: a label of 14 characters with its indent, the calls if given, the units and DM.
@@ -306,26 +308,26 @@ private:
         char spalte[32] = "";
         if (anrufe)
             std::snprintf(spalte, sizeof spalte, "%8lld %s", static_cast<long long>(anrufe->anrufe),
-                          Gespraeche(anrufe->anrufe));
-        std::fprintf(aus_, "%s%-*s %*s %8lld TE %11s DM%s\n", einzug,
-                     static_cast<int>(14 - std::strlen(einzug)), name, anrufe ? 0 : 18, spalte,
-                     static_cast<long long>(einheiten), DmText(einheiten * kPfennigProTE, ',').c_str(),
-                     danach);
+                          Gespraeche(anrufe->anrufe).c_str());
+        std::fprintf(
+            aus_, "%s%-*s %*s %8lld TE %11s DM%s\n", einzug, static_cast<int>(14 - std::strlen(einzug)), name,
+            anrufe ? 0 : static_cast<int>(9 + Zeichen(Gespraeche(1))), spalte,
+            static_cast<long long>(einheiten), DmText(einheiten * kPfennigProTE, ',').c_str(), danach);
     }
 
     void TextEnde() {
-        std::fputs("\nSumme je Zone\n", aus_);
+        std::fprintf(aus_, "\n%s\n", Uebersetzt("Totals by zone"));
         for (std::size_t z = 0; z < proZone_.size(); ++z)
             Summenzeile("  ", ZonenName(static_cast<Zone>(z)), &proZone_[z], proZone_[z].einheiten, "");
-        std::fputs("\nSumme je Tarifzeit\n", aus_);
+        std::fprintf(aus_, "\n%s\n", Uebersetzt("Totals by tariff period"));
         for (std::size_t t = 1; t < proTarifzeit_.size(); ++t) {
             if (proTarifzeit_[t] == 0) continue;
             char name[32];
-            std::snprintf(name, sizeof name, "Tarifzeit %2zu", t);
+            std::snprintf(name, sizeof name, Uebersetzt("Period %2zu"), t);
             Summenzeile("  ", name, nullptr, proTarifzeit_[t], ("  " + Tarifname(t)).c_str());
         }
         std::fputc('\n', aus_);
-        Summenzeile("", "Summe", &summe_, summe_.einheiten, "");
+        Summenzeile("", Uebersetzt("Total"), &summe_, summe_.einheiten, "");
     }
 
     void JsonEnde() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "aufrufe.h"
+#include "common/deutsch.h"
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
 #include "display/gebuehren.h"
@@ -61,6 +62,7 @@ constexpr const char* namen[] = {"City", "Region 50", "Region 200", "Fern"};
 // the oracle's count of the same call, and the totals with the oracle's sums.
 TEST(Rechnung, SummenWieDieEinzelnenAnrufeDesOrakels) {
     ZeitzoneWaechter tz("Europe/Berlin");
+    const Deutsch deutsch; // the German total line
     std::mt19937_64 zufall(1996);
     const std::time_t anfang = Lokal(1996, 1, 1), ende = Lokal(1998, 1, 1);
     struct Erwartet {
@@ -143,6 +145,7 @@ TEST(Rechnung, SummenWieDieEinzelnenAnrufeDesOrakels) {
 // A bill by hand: the worked examples of --cost, the forms a spreadsheet writes, the totals.
 TEST(Rechnung, VonHandGerechnet) {
     ZeitzoneWaechter tz("Europe/Berlin");
+    const Deutsch deutsch; // the bill's German words
     const std::string csv = "\xEF\xBB\xBF"
                             "Zone, Beginn ,DAUER\r\n"
                             "# a comment, and a blank line\r\n"
@@ -301,6 +304,42 @@ TEST(Rechnung, LeerOderOhneKopf) {
     for (const char* kopf :
          {"beginn,dauer,dauer", "beginn,dauer", "beginn,dauer,zone,preis", "start,duration,zone"})
         EXPECT_EQ(Rechnen(std::string(kopf) + "\n", Rechnungsform::Csv).bilanz.fehlerhaft, 1) << kopf;
+}
+
+// The words of the bill and of the cheapest start follow the user's language: German as the book
+// shows them, English with its own labels lined up.
+TEST(Rechnung, WorteInDerSpracheDesBenutzers) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const Guenstigst g = GuenstigstenBeginnSuchen(Lokal(1996, 7, 1, 17), 24 * 3600, 3600, Zone::Fern);
+    const std::string csv = "beginn,dauer,zone\n1996-07-01 17:58,5:00,fern\n1996-07-01 19:00,600,city\n";
+    {
+        const Deutsch deutsch;
+        EXPECT_EQ(GuenstigstText(g, 24 * 3600),
+                  "G\xc3\xbcnstigster Beginn eines Gespr\xc3\xa4"
+                  "chs in der Zone Fern, Zeitzone Europe/Berlin\n"
+                  "Dauer     : 1:00:00 (3600 Sekunden)\n"
+                  "Gesucht   : Beginn von Montag, 01.07.1996 17:00:00 bis Dienstag, 02.07.1996 16:59:59\n\n"
+                  "Sofort    : Montag, 01.07.1996 17:00:00 (UTC+02:00)    267 TE = 32,04 DM\n"
+                  "G\xc3\xbcnstigst : Dienstag, 02.07.1996 01:59:30 (UTC+02:00)   31 TE =  3,72 DM\n"
+                  "Ersparnis : 236 TE = 28,32 DM\n");
+        const std::string rechnung = Rechnen(csv, Rechnungsform::Text).aus;
+        EXPECT_TRUE(rechnung.starts_with("Rechnung aus calls.csv, Zeitzone Europe/Berlin\n\n Zeile  Beginn"))
+            << rechnung;
+        EXPECT_NE(rechnung.find("\nSumme je Tarifzeit\n  Tarifzeit  1"), std::string::npos) << rechnung;
+    }
+    const std::string text = GuenstigstText(g, 24 * 3600);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find("Duration"))),
+              "Cheapest start of a call in the zone Fern, time zone Europe/Berlin\n"
+              "Duration : 1:00:00 (3600 seconds)");
+    EXPECT_NE(text.find("\nAt once  : Montag, 01.07.1996 17:00:00 (UTC+02:00)    267 TE"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nSaving   : 236 TE = 28,32 DM\n"), std::string::npos) << text;
+    const std::string rechnung = Rechnen(csv, Rechnungsform::Text).aus;
+    EXPECT_TRUE(rechnung.starts_with("Bill from calls.csv, time zone Europe/Berlin\n\n  Line  Start"))
+        << rechnung;
+    EXPECT_NE(rechnung.find("\nTotals by zone\n  City                1 call "), std::string::npos)
+        << rechnung;
+    EXPECT_NE(rechnung.find("\nTotal                 2 calls"), std::string::npos) << rechnung;
 }
 
 TEST(Befehlszeile, GuenstigstUndRechnung) {
