@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/kern.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 
 #include "xdg-activation-v1-client-protocol.h"
@@ -252,8 +253,10 @@ public:
         if (!anzeige_) return VerbindungsFehler(errno);
         registry_ = wl_display_get_registry(anzeige_);
         wl_registry_add_listener(registry_, &kRegistry, this);
-        if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
-        if (!compositor_ || !shm_) return "the Wayland display offers no windows in shared memory";
+        if (wl_display_roundtrip(anzeige_) < 0)
+            return Uebersetzt("the Wayland display closed the connection");
+        if (!compositor_ || !shm_)
+            return Uebersetzt("the Wayland display offers no windows in shared memory");
         if (xdgAusgaben_)
             for (auto& a : ausgaben_) {
                 a->xdg = zxdg_output_manager_v1_get_xdg_output(xdgAusgaben_, a->output);
@@ -270,7 +273,8 @@ public:
             unsetenv("XDG_ACTIVATION_TOKEN");
         }
         // The outputs' sizes and scales.
-        if (wl_display_roundtrip(anzeige_) < 0) return "the Wayland display closed the connection";
+        if (wl_display_roundtrip(anzeige_) < 0)
+            return Uebersetzt("the Wayland display closed the connection");
 
         // The first output tells the screen; a client does not learn where its window will go.
         int logischBreite = 1024, logischHoehe = 768;
@@ -300,7 +304,7 @@ public:
         const bool neu = !n;
         if (neu) {
             n = Anlegen(bild.rahmen, WaylandPufferSkala(system.skala, ausgabeSkala_));
-            if (!n) return "cannot create the window";
+            if (!n) return Uebersetzt("cannot create the window");
         }
         n->bild = &bild;
         bool dekoNeu = false;
@@ -312,7 +316,8 @@ public:
         }
         if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
             if (!PufferAnlegen(*n, bild.puffer.breite, bild.puffer.hoehe)) {
-                std::string fehler = std::string("cannot make the window's buffers: ") + std::strerror(errno);
+                std::string fehler =
+                    Einsetzen(Uebersetzt("cannot make the window's buffers: %s"), std::strerror(errno));
                 Entfernen(*n);
                 return fehler;
             }
@@ -412,9 +417,10 @@ private:
         const char* name = std::getenv("WAYLAND_DISPLAY");
         if (!name || !*name) name = "wayland-0";
         const char* laufzeit = std::getenv("XDG_RUNTIME_DIR");
-        const std::string anzeige = "cannot reach the Wayland display " + Gekuerzt(name);
-        if (name[0] != '/' && (!laufzeit || !*laufzeit)) return anzeige + ": XDG_RUNTIME_DIR is not set";
-        return anzeige + ": " + std::strerror(fehler);
+        const char* vorlage = Uebersetzt("cannot reach the Wayland display %s: %s");
+        if (name[0] != '/' && (!laufzeit || !*laufzeit))
+            return Einsetzen(vorlage, Gekuerzt(name).c_str(), Uebersetzt("XDG_RUNTIME_DIR is not set"));
+        return Einsetzen(vorlage, Gekuerzt(name).c_str(), std::strerror(fehler));
     }
 
     // Readies the display to be read and sends what is buffered: the poll() events to wait for,

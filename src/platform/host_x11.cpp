@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/kern.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/xkbtasten.h"
 
@@ -129,12 +130,12 @@ public:
         verbindung_ = xcb_connect(nullptr, &bildschirmNummer);
         if (xcb_connection_has_error(verbindung_)) {
             const char* anzeige = std::getenv("DISPLAY");
-            return "cannot open display " + Gekuerzt(anzeige ? anzeige : "");
+            return Einsetzen(Uebersetzt("cannot open display %s"), Gekuerzt(anzeige ? anzeige : "").c_str());
         }
         const xcb_setup_t* setup = xcb_get_setup(verbindung_);
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
         for (int i = 0; i < bildschirmNummer && it.rem; ++i) xcb_screen_next(&it);
-        if (!it.rem) return "the display has no screen " + std::to_string(bildschirmNummer);
+        if (!it.rem) return Einsetzen(Uebersetzt("the display has no screen %d"), bildschirmNummer);
         bildschirm_ = it.data;
         bildschirmNummer_ = bildschirmNummer;
         stempelVomStart_ = StartStempel();
@@ -161,7 +162,7 @@ public:
         const std::uint32_t keineBelichtung = 0;
         xcb_create_gc(verbindung_, gc_, bildschirm_->root, XCB_GC_GRAPHICS_EXPOSURES, &keineBelichtung);
         sendepuffer_.resize(kSendepuffer / 4);
-        if (xcb_connection_has_error(verbindung_)) return "the display connection was lost";
+        if (xcb_connection_has_error(verbindung_)) return Uebersetzt("the display connection was lost");
 
         cx = bildschirm_->width_in_pixels;
         cy = bildschirm_->height_in_pixels;

@@ -4,6 +4,7 @@
 #include "platform/kern.h"
 #include "platform/meldung.h"
 #include "platform/selbst.h"
+#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 
 #include <dlfcn.h>
@@ -50,25 +51,27 @@ std::string ModulSuchen(const std::string& datei) {
 void* FabrikLaden(const std::string& datei, const char* fabrik, const std::string& was, std::string& fehler) {
     const std::string pfad = ModulSuchen(datei);
     if (pfad.empty()) {
-        fehler = "no " + was + ": " + datei + " is not installed";
+        fehler = Einsetzen(Uebersetzt("no %s: %s is not installed"), was.c_str(), datei.c_str());
         return nullptr;
     }
     void* modul = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!modul) {
-        fehler = "cannot load the " + was + ": " + dlerror();
+        fehler = Einsetzen(Uebersetzt("cannot load the %s: %s"), was.c_str(), dlerror());
         return nullptr;
     }
     void* symbol = dlsym(modul, fabrik);
-    if (!symbol) fehler = "cannot load the " + was + ": " + Gekuerzt(pfad) + " is no such module";
+    if (!symbol)
+        fehler = Einsetzen(Uebersetzt("cannot load the %s: %s is no such module"), was.c_str(),
+                           Gekuerzt(pfad).c_str());
     return symbol;
 }
 
 std::unique_ptr<Host> Laden(const Hostart& art, std::string& fehler) {
-    const std::string was = std::string(art.anzeige) + " host";
+    const std::string was = Einsetzen(Uebersetzt("%s host"), art.anzeige);
     auto* fabrik = reinterpret_cast<Host* (*)()>(
         FabrikLaden(std::string("zk_host_") + art.name + ".so", kHostFabrik, was, fehler));
     Host* host = fabrik ? fabrik() : nullptr;
-    if (fabrik && !host) fehler = "cannot load the " + was + ": it makes no host";
+    if (fabrik && !host) fehler = Einsetzen(Uebersetzt("cannot load the %s: it makes no host"), was.c_str());
     return std::unique_ptr<Host>(host);
 }
 
@@ -96,7 +99,7 @@ const Zeichenmodul* ZeichenmodulLaden(std::string& fehler) {
     const std::lock_guard<std::mutex> gesperrt(sperre);
     if (!modul) {
         auto* fabrik = reinterpret_cast<const Zeichenmodul* (*)()>(
-            FabrikLaden("zk_zeichnen.so", kZeichenmodulFabrik, "drawing module", fehler));
+            FabrikLaden("zk_zeichnen.so", kZeichenmodulFabrik, Uebersetzt("drawing module"), fehler));
         modul = fabrik ? fabrik() : nullptr;
     }
     return modul;
@@ -106,7 +109,7 @@ std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala,
     if (const char* gewaehlt = std::getenv("ZONAKLOK_HOST"); gewaehlt && *gewaehlt) {
         for (const Hostart* art : {&kX11, &kWayland})
             if (std::strcmp(gewaehlt, art->name) == 0) return Starten(*art, cx, cy, standardSkala, fehler);
-        fehler = "ZONAKLOK_HOST must be x11 or wayland";
+        fehler = Uebersetzt("ZONAKLOK_HOST must be x11 or wayland");
         return nullptr;
     }
     if (Gesetzt("WAYLAND_DISPLAY")) {
@@ -119,6 +122,6 @@ std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala,
         return host;
     }
     if (Gesetzt("DISPLAY")) return Starten(kX11, cx, cy, standardSkala, fehler);
-    fehler = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    fehler = Uebersetzt("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // system calls, so a failure has its reason and destroys nothing. And icons read from PNG.
 #include "platform/pngdatei.h"
 #include "platform/host.h"
+#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 
 #include <fcntl.h>
@@ -84,7 +85,7 @@ bool ErsetzendSchreiben(const std::string& pfad, const struct stat* alt,
 bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int hoehe, int zeilenAbstand,
                   std::string& grund) {
     if (!pfad || !*pfad || !pixel || breite <= 0 || hoehe <= 0) {
-        grund = "nothing to write";
+        grund = Uebersetzt("nothing to write");
         return false;
     }
     const Zeichenmodul* modul = ZeichenmodulLaden(grund);

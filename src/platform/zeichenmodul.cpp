@@ -4,6 +4,7 @@
 #include "platform/zeichenmodul.h"
 
 #include "platform/cp437.h"
+#include "platform/uebersetzung.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@ namespace {
 
 std::string DateiFinden(const char* familie, std::string& datei, int& index) {
     FcConfig* konfig = FcInitLoadConfigAndFonts();
-    if (!konfig) return "fontconfig cannot be set up";
+    if (!konfig) return Uebersetzt("fontconfig cannot be set up");
     FcPattern* muster = FcNameParse(reinterpret_cast<const FcChar8*>(familie));
     FcConfigSubstitute(konfig, muster, FcMatchPattern);
     FcDefaultSubstitute(muster);
@@ -28,7 +29,7 @@ std::string DateiFinden(const char* familie, std::string& datei, int& index) {
     if (!treffer || FcPatternGetString(treffer, FC_FAMILY, 0, &name) != FcResultMatch ||
         std::strcmp(reinterpret_cast<const char*>(name), familie) != 0 ||
         FcPatternGetString(treffer, FC_FILE, 0, &pfad) != FcResultMatch) {
-        fehler = std::string("font \"") + familie + "\" not found (package fonts-dejavu-core)";
+        fehler = Einsetzen(Uebersetzt("font \"%s\" not found (package fonts-dejavu-core)"), familie);
     } else {
         datei = reinterpret_cast<const char*>(pfad);
         if (FcPatternGetInteger(treffer, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
@@ -147,7 +148,7 @@ std::string SchriftRendern(Schrift& schrift, int skala, const char* familie, int
         }
         if (FT_New_Face(bibliothek, schrift.datei.c_str(), index, &face) != 0) {
             FT_Done_FreeType(bibliothek);
-            return "cannot read the font file " + schrift.datei;
+            return Einsetzen(Uebersetzt("cannot read the font file %s"), schrift.datei.c_str());
         }
     }
     schrift.pixel = GroesseFuerSkala(face, pixel, skala);

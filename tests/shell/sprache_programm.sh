@@ -29,7 +29,7 @@ faelle=(
     "de_DE.UTF-8 - en_US.UTF-8 en"
     "C de:en - en"
 )
-declare -A seite_in erwartet_buch erwartet_betrachter erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
+declare -A erwartet_fenster seite_in erwartet_buch erwartet_betrachter erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
 erwartet_summe=([de]="Summe  : 5 TE = 0,60 DM" [en]="Total    : 5 TE = 0,60 DM")
 erwartet_zeitzone=([de]="Zeitzone: Europe/Berlin (UTC+02:00)" [en]="Time zone: Europe/Berlin (UTC+02:00)")
 erwartet_hilfe=([de]="Aufruf: zonaklok" [en]="Usage: zonaklok")
@@ -38,6 +38,8 @@ erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try 'zonak
 erwartet_format=([de]="unbekannter Platzhalter \"{x}\"" [en]="unknown placeholder \"{x}\"")
 erwartet_buch=([de]="Zonaklok - Hilfe" [en]="Zonaklok - Help")
 erwartet_betrachter=([de]="view.exe: kein Buch angegeben (siehe --help)" [en]="view.exe: no book given (try --help)")
+erwartet_fenster=([de]="zonaklok: kein Fenster (keine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)"
+    [en]="zonaklok: no window (no display: neither DISPLAY nor WAYLAND_DISPLAY is set)")
 erwartet_tz=([de]="zonaklok: --tz: \"Mond/Basis\" ist keine Zone der Zeitzonendatenbank"
     [en]="zonaklok: --tz: \"Mond/Basis\" is not a zone of the time-zone database")
 
@@ -61,6 +63,10 @@ for fall in "${faelle[@]}"; do
     grep -qxF "${erwartet_rat[$sprache]}" "$tmp/fehler" || { falsch "$name: the hint not in $sprache"; cat "$tmp/fehler"; }
     mit "$lang" "$language" "$lcall" "$programm" --format "{x}" 2>"$tmp/fehler"
     grep -qF "${erwartet_format[$sprache]}" "$tmp/fehler" || { falsch "$name: --format's error not in $sprache"; cat "$tmp/fehler"; }
+    # The window system's reason inside the clock's line: no display at all.
+    mit "$lang" "$language" "$lcall" env -u DISPLAY -u WAYLAND_DISPLAY "$programm" --at "1996-07-01 12:00" \
+        >/dev/null 2>"$tmp/fehler"
+    grep -qF "${erwartet_fenster[$sprache]}" "$tmp/fehler" || { falsch "$name: the window's reason not in $sprache"; cat "$tmp/fehler"; }
     mit "$lang" "$language" "$lcall" "$programm" --tz Mond/Basis 2>"$tmp/fehler"
     grep -qF "${erwartet_tz[$sprache]}" "$tmp/fehler" || { falsch "$name: --tz's reason not in $sprache"; cat "$tmp/fehler"; }
     mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" >"$tmp/kosten"
