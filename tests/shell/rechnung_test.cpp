@@ -310,11 +310,12 @@ TEST(Rechnung, LeerOderOhneKopf) {
 // shows them, English with its own labels lined up.
 TEST(Rechnung, WorteInDerSpracheDesBenutzers) {
     ZeitzoneWaechter tz("Europe/Berlin");
-    const Guenstigst g = GuenstigstenBeginnSuchen(Lokal(1996, 7, 1, 17), 24 * 3600, 3600, Zone::Fern);
+    constexpr std::int64_t kTag = 86400;
+    const Guenstigst g = GuenstigstenBeginnSuchen(Lokal(1996, 7, 1, 17), kTag, 3600, Zone::Fern);
     const std::string csv = "beginn,dauer,zone\n1996-07-01 17:58,5:00,fern\n1996-07-01 19:00,600,city\n";
     {
         const Deutsch deutsch;
-        EXPECT_EQ(GuenstigstText(g, 24 * 3600),
+        EXPECT_EQ(GuenstigstText(g, kTag),
                   "G\xc3\xbcnstigster Beginn eines Gespr\xc3\xa4"
                   "chs in der Zone Fern, Zeitzone Europe/Berlin\n"
                   "Dauer     : 1:00:00 (3600 Sekunden)\n"
@@ -327,7 +328,7 @@ TEST(Rechnung, WorteInDerSpracheDesBenutzers) {
             << rechnung;
         EXPECT_NE(rechnung.find("\nSumme je Tarifzeit\n  Tarifzeit  1"), std::string::npos) << rechnung;
     }
-    const std::string text = GuenstigstText(g, 24 * 3600);
+    const std::string text = GuenstigstText(g, kTag);
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("Duration"))),
               "Cheapest start of a call in the zone Fern, time zone Europe/Berlin\n"
               "Duration : 1:00:00 (3600 seconds)");
