@@ -333,6 +333,13 @@ void AnzeigeSetzen(const std::string& name) {
     setenv("ZONAKLOK_HOST", "x11", 0); // an X display: X11, unless the user chose otherwise
 }
 
+// A duration option's value; a fault names the option first ("--cost: ...").
+bool DauerOption(const char* option, const char* text, std::int64_t& sekunden, std::string& fehler) {
+    if (DauerLesen(text, sekunden, fehler)) return true;
+    fehler.insert(0, std::string(option) + ": ");
+    return false;
+}
+
 } // namespace
 
 bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
@@ -483,10 +490,7 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& ergebnis, std::string& f
         switch (c) {
         case AT: a.zeitText = optarg; break;
         case COST:
-            if (!DauerLesen(optarg, o.dauer, fehler)) {
-                fehler.insert(0, "--cost: ");
-                return false;
-            }
+            if (!DauerOption("--cost", optarg, o.dauer, fehler)) return false;
             o.kosten = true;
             break;
         case ZONE:
@@ -518,23 +522,14 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& ergebnis, std::string& f
             break;
         }
         case ELAPSED:
-            if (!DauerLesen(optarg, o.vergangen, fehler)) {
-                fehler.insert(0, "--elapsed: ");
-                return false;
-            }
+            if (!DauerOption("--elapsed", optarg, o.vergangen, fehler)) return false;
             break;
         case CHEAPEST:
-            if (!DauerLesen(optarg, o.dauer, fehler)) {
-                fehler.insert(0, "--cheapest: ");
-                return false;
-            }
+            if (!DauerOption("--cheapest", optarg, o.dauer, fehler)) return false;
             o.guenstigst = true;
             break;
         case WITHIN:
-            if (!DauerLesen(optarg, o.spanne, fehler)) {
-                fehler.insert(0, "--within: ");
-                return false;
-            }
+            if (!DauerOption("--within", optarg, o.spanne, fehler)) return false;
             a.spanneGegeben = true;
             break;
         case BILL:
