@@ -88,7 +88,8 @@ private:
         if (offen_ == Blockart::Punkt) aus_ += "</ul>\n";
         if (offen_ == Blockart::Fest) aus_ += "</pre>\n";
         if (naechste == Blockart::Punkt) aus_ += "<ul>\n";
-        if (naechste == Blockart::Fest) aus_ += "<pre>";
+        // A line end right after <pre> is dropped by the browser: this one, not a first empty line.
+        if (naechste == Blockart::Fest) aus_ += "<pre>\n";
         offen_ = naechste;
     }
 
@@ -135,7 +136,7 @@ private:
 
     const Buch& buch_;
     std::vector<bool> ziel_;            // per block: a link leads to it
-    Blockart offen_ = Blockart::Absatz; // a list or preformatted text is open
+    Blockart offen_ = Blockart::Absatz; // the last block's kind: Punkt and Fest hold a list or pre open
     std::string aus_;
 };
 

@@ -93,15 +93,17 @@ TEST(BuchAlsHtml, MasksEveryTextOfTheBook) {
         std::string::npos)
         << inhalt;
     EXPECT_NE(inhalt.find("<li>Punkt &lt;img src=x onerror=y&gt;</li>"), std::string::npos) << inhalt;
-    EXPECT_NE(inhalt.find("<pre>&lt;pre&gt; &amp; &lt;/pre&gt;\n</pre>"), std::string::npos) << inhalt;
+    EXPECT_NE(inhalt.find("<pre>\n&lt;pre&gt; &amp; &lt;/pre&gt;\n</pre>"), std::string::npos) << inhalt;
 }
 
+// Lines of a paragraph or list item join; runs of items and of fixed lines are one list and one
+// preformatted text, whose empty first line survives the line end a browser drops after <pre>.
 TEST(BuchAlsHtml, SetsTheBlocksAsTheViewerGroupsThem) {
     const std::string inhalt = Inhalt(Seite("@titel T\n"
                                             "= Eins {#eins}\n"
                                             "Ein Absatz\nüber zwei Zeilen.\n\nNoch einer.\n"
                                             "- erster Punkt\n  geht weiter\n- zweiter\n"
-                                            "|  a   b\n|  c   d\n"
+                                            "|\n|  a   b\n|  c   d\n"
                                             "Danach.\n"
                                             "- allein\n"));
     EXPECT_EQ(inhalt, "<nav>\n<ul>\n<li><a href=\"#eins\">Eins</a></li>\n</ul>\n</nav>\n"
@@ -109,7 +111,7 @@ TEST(BuchAlsHtml, SetsTheBlocksAsTheViewerGroupsThem) {
                       "<p>Ein Absatz über zwei Zeilen.</p>\n"
                       "<p>Noch einer.</p>\n"
                       "<ul>\n<li>erster Punkt geht weiter</li>\n<li>zweiter</li>\n</ul>\n"
-                      "<pre>  a   b\n  c   d\n</pre>\n"
+                      "<pre>\n\n  a   b\n  c   d\n</pre>\n"
                       "<p>Danach.</p>\n"
                       "<ul>\n<li>allein</li>\n</ul>\n");
 }
