@@ -60,8 +60,9 @@ deb: deps
 # The clock as a web page: zonaklok.html with its .js and .wasm in build-web/, built with Debian's
 # emscripten (tools/web-bauen). Serve that directory over HTTP: a browser loads no .wasm from file://.
 WEB_BUILD ?= build-web
-web: deps
-	JOBS=$(JOBS) tools/web-bauen . $(WEB_BUILD)
+web: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zk-web-werkzeuge
+	JOBS=$(JOBS) tools/web-bauen . $(WEB_BUILD) $$(cat $(BUILD)/web-werkzeuge)
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }

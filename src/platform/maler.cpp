@@ -10,14 +10,16 @@ void Bildpuffer::Anlegen(int neueBreite, int neueHoehe, std::uint32_t farbe) {
     hoehe = std::max(0, neueHoehe);
     const std::size_t anzahl = static_cast<std::size_t>(breite) * hoehe;
     if (anzahl > pixel.capacity()) {
-        // A new buffer's pages made present in one call before they are filled: one fault per
-        // page costs several times more, on virtual machines most.
         pixel = {};
         pixel.reserve(anzahl);
+#ifdef MADV_POPULATE_WRITE // not in a browser's memory
+        // A new buffer's pages made present in one call before they are filled: one fault per
+        // page costs several times more, on virtual machines most.
         const auto anfang = (reinterpret_cast<std::uintptr_t>(pixel.data()) + 4095) & ~std::uintptr_t{4095};
         const auto ende = (reinterpret_cast<std::uintptr_t>(pixel.data() + anzahl)) & ~std::uintptr_t{4095};
         // NOLINTNEXTLINE(performance-no-int-to-ptr): madvise wants the page-aligned address itself
         if (ende > anfang) madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+#endif
     }
     pixel.assign(anzahl, farbe);
 }

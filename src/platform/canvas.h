@@ -1,0 +1,26 @@
+// The canvas host: the headless host's windows shown on a web page. JavaScript drives it once a
+// tick (HeadlessZeitVorruecken) and copies each shown frame's picture onto a canvas of its own.
+#pragma once
+
+#include "platform/pm.h"
+
+#include <cstdint>
+
+// A shown frame's picture: its client area at physical resolution, RGBA bytes (opaque), rows from
+// the top, and where it lies on the screen (physical pixels, from the screen's upper left corner).
+struct CanvasBild {
+    HWND rahmen = 0;
+    int x = 0, y = 0, breite = 0, hoehe = 0;
+    const std::uint8_t* rgba = nullptr;
+};
+
+// The shown frames, bottom to top. The pictures stay valid until the next call.
+int CanvasRahmenZaehlen();
+// False when there is no i-th shown frame.
+bool CanvasRahmenBild(int i, CanvasBild& bild);
+
+// The mouse over a frame's canvas, at logical client coordinates (origin at the lower left): a
+// press gives that frame the keyboard first, as a desktop does on a click. Druecken and Loslassen
+// are the left button, the Rechts ones the right button (context menus).
+enum class CanvasMausart { Bewegen, Druecken, Loslassen, RechtsDruecken, RechtsLoslassen };
+void CanvasMaus(HWND rahmen, CanvasMausart art, LONG x, LONG y);

@@ -1,0 +1,140 @@
+// The live page in one headless Chromium, driven over its DevTools protocol: the clock ticks (two
+// pictures of its canvas, the second taken once it has changed), F1 opens the help book's page,
+// F2 the call meter beside it, and after a click on the clock Enter stops it and the page says
+// so; an invalid parameter is said in one line and the clock runs live. Every step waits for its
+// condition (at most kFrist ms). Writes the two pictures as live1.png and live2.png into DIR.
+// Usage: node --experimental-websocket seite_live.mjs BASE_URL DIR   (Chromium on PATH)
+import { spawn } from "node:child_process";
+import { writeFileSync, mkdtempSync, rmSync } from "node:fs";
+import { join } from "node:path";
+import { tmpdir } from "node:os";
+
+const [basis, ziel] = process.argv.slice(2);
+const kFrist = 15000;
+
+const profil = mkdtempSync(join(tmpdir(), "zk-chromium-"));
+const browser = spawn("chromium", ["--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+  "--force-device-scale-factor=1", "--remote-debugging-port=0", `--user-data-dir=${profil}`, "about:blank"],
+  { stdio: ["ignore", "ignore", "pipe"] });
+// The browser is gone before its profile goes.
+function ende(code, text) {
+  if (text) console.log(text);
+  browser.on("exit", () => {
+    rmSync(profil, { recursive: true, force: true, maxRetries: 5 });
+    process.exit(code);
+  });
+  browser.kill();
+}
+setTimeout(() => ende(1, "the browser test did not finish"), 6 * kFrist).unref();
+
+const adresse = await new Promise((fertig) => {
+  let puffer = "";
+  browser.stderr.on("data", (d) => {
+    puffer += d;
+    const m = puffer.match(/DevTools listening on (ws:\S+)/);
+    if (m) fertig(m[1]);
+  });
+});
+const port = new URL(adresse).port;
+
+// One page's protocol connection: send() answers with the result, or throws the error.
+async function verbinden() {
+  const ziele = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  const seite = ziele.find((z) => z.type === "page");
+  const ws = new WebSocket(seite.webSocketDebuggerUrl);
+  await new Promise((fertig) => ws.addEventListener("open", fertig));
+  let nummer = 0;
+  const offen = new Map();
+  ws.addEventListener("message", (e) => {
+    const nachricht = JSON.parse(e.data);
+    const antwort = offen.get(nachricht.id);
+    if (!antwort) return;
+    offen.delete(nachricht.id);
+    nachricht.error ? antwort.nein(new Error(JSON.stringify(nachricht.error))) : antwort.ja(nachricht.result);
+  });
+  return (method, params = {}) => new Promise((ja, nein) => {
+    offen.set(++nummer, { ja, nein });
+    ws.send(JSON.stringify({ id: nummer, method, params }));
+  });
+}
+const senden = await verbinden();
+
+async function wert(ausdruck) {
+  const r = await senden("Runtime.evaluate", { expression: ausdruck, returnByValue: true });
+  return r.result.value;
+}
+
+// Waits until the expression is true (truthy), polling; its value, or the test fails with was.
+async function warten(ausdruck, was) {
+  const bis = Date.now() + kFrist;
+  for (;;) {
+    const v = await wert(ausdruck);
+    if (v) return v;
+    if (Date.now() > bis) return ende(1, `the page never ${was}`), new Promise(() => {}); // ends here
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function oeffnen(abfrage) {
+  await senden("Page.navigate", { url: `${basis}/zonaklok.html${abfrage}` });
+  await warten(`document.readyState === "complete" && !!document.getElementById("uhr")`, `showed the clock (${abfrage})`);
+}
+
+async function taste(key, code, vk) {
+  for (const type of ["rawKeyDown", "keyUp"])
+    await senden("Input.dispatchKeyEvent", { type, key, code, windowsVirtualKeyCode: vk });
+}
+
+const bild = `document.getElementById("uhr").toDataURL("image/png")`;
+const png = (daten) => Buffer.from(daten.slice(daten.indexOf(",") + 1), "base64");
+let fehler = 0;
+
+// It ticks: the second picture is the first that differs.
+await oeffnen("?layout=480&scale=1");
+const erstes = await wert(bild);
+const zweites = await warten(`(() => { const b = ${bild}; return b !== ${JSON.stringify(erstes)} && b; })()`,
+  "ticked");
+writeFileSync(join(ziel, "live1.png"), png(erstes));
+writeFileSync(join(ziel, "live2.png"), png(zweites));
+
+// F1: the help book's page, in the browser's language.
+await taste("F1", "F1", 112);
+const hilfeBis = Date.now() + kFrist;
+for (;;) {
+  const ziele = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  if (ziele.some((z) => /\/hilfe(\.en)?\.html$/.test(z.url))) break;
+  if (Date.now() > hilfeBis) { console.log("F1 opened no help page"); fehler = 1; break; }
+  await new Promise((r) => setTimeout(r, 50));
+}
+
+// F2: the meter beside the clock.
+await taste("F2", "F2", 113);
+await warten(`document.querySelectorAll("#bildschirm canvas").length === 2`, "opened the call meter on F2");
+
+// A click on the clock's own face (not a button) gives it the keyboard back.
+const [kx, ky] = await wert(`(() => { const r = document.getElementById("uhr").getBoundingClientRect();
+  return [r.left + 3, r.top + 3]; })()`);
+for (const type of ["mousePressed", "mouseReleased"])
+  await senden("Input.dispatchMouseEvent", { type, x: kx, y: ky, button: "left", clickCount: 1 });
+
+// Enter: the clock stops and the page says so; its windows are gone.
+await taste("Enter", "Enter", 13);
+await warten(`document.body.dataset.angehalten === "1" && /angehalten/.test(document.getElementById("zeile").textContent)`,
+  "stopped on Enter");
+if (await wert(`document.querySelectorAll("#bildschirm canvas").length`) !== 0) {
+  console.log("the stopped clock's windows are still shown");
+  fehler = 1;
+}
+
+// An invalid parameter: one line naming it, and the clock runs live.
+for (const [abfrage, name] of [["?layout=999&stand=1", "--layout"], ["?farbe=rot", "farbe"], ["?zone=mond", "mond"]]) {
+  await oeffnen(abfrage);
+  const zeile = await wert(`document.getElementById("zeile").textContent`);
+  if (!zeile.includes(name) || zeile.includes("\n")) {
+    console.log(`${abfrage}: the line does not name ${name} alone: ${JSON.stringify(zeile)}`);
+    fehler = 1;
+  }
+  const vorher = await wert(bild);
+  await warten(`${bild} !== ${JSON.stringify(vorher)}`, `ran live after ${abfrage}`);
+}
+ende(fehler);
