@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's figures: the size of zonaklok.wasm and zonaklok.js (as served, and gzipped),
 # and the first painted canvas in headless Chromium, from navigation start (the page notes the
-# moment it first drew, performance.now()), beside the desktop program's first painted window
-# under Xvfb (bench_startzeit), the two taking turns. Prints the median and range of each. Not a
-# test. Usage: bench/web.sh [RUNS]   (default 9). BUILD and WEB_BUILD name the build directories
+# moment it first drew, performance.now(); web_bild.mjs reads it), beside the desktop program's
+# first painted window under Xvfb from its start (bench_startzeit), the two taking turns. Prints
+# the median and range of each, and of their ratio run by run. Not a test. Usage: bench/web.sh [RUNS]   (default 9). BUILD and WEB_BUILD name the build directories
 # (default build and build-web: make build web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ trap 'xvfb_aufraeumen; [ -n "$server" ] && kill "$server"; rm -rf "$tmp"' EXIT
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 spanne() { sort -n | awk 'NR == 1 {min = $1} {max = $1} END {print min "–" max}'; }
-kb() { echo "scale=1; $1 / 1024" | bc; }
+kb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1024}'; }
 
 roh=$(($(stat -c %s "$web/zonaklok.wasm") + $(stat -c %s "$web/zonaklok.js")))
 gz=$(($(gzip -9c "$web/zonaklok.wasm" | wc -c) + $(gzip -9c "$web/zonaklok.js" | wc -c)))
@@ -32,12 +32,12 @@ server=$!
 until port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -1) && [ -n "$port" ]; do sleep 0.1; done
 xvfb_starten 1024 768
 for i in $(seq 1 "$laeufe"); do
-    # A fresh profile each time: nothing cached, as for a first visitor.
-    rm -rf "$tmp/profil"
-    chromium --headless --no-sandbox --disable-gpu --user-data-dir="$tmp/profil" --timeout=4000 --dump-dom \
-        "http://127.0.0.1:$port/zonaklok.html?layout=768&scale=1" 2>/dev/null |
-        sed -n 's/.*data-erstes-bild="\([0-9.]*\)".*/\1/p' >>"$tmp/seite"
-    "$bau/bench/bench_startzeit" 4 4 "$bau/zonaklok" --layout 768 --scale 1 >>"$tmp/nativ"
+    seite=$(node --experimental-websocket bench/web_bild.mjs "http://127.0.0.1:$port/zonaklok.html?layout=768&scale=1")
+    nativ=$("$bau/bench/bench_startzeit" 4 4 "$bau/zonaklok" --layout 768 --scale 1)
+    echo "$seite" >>"$tmp/seite"
+    echo "$nativ" >>"$tmp/nativ"
+    echo "$seite $nativ" | awk '{printf "%.2f\n", $1 / $2}' >>"$tmp/verhaeltnis"
 done
 echo "first painted canvas, headless Chromium ($laeufe runs): median $(median <"$tmp/seite") ms ($(spanne <"$tmp/seite"))"
 echo "first painted window, desktop under Xvfb ($laeufe runs): median $(median <"$tmp/nativ") ms ($(spanne <"$tmp/nativ"))"
+echo "page / desktop, run by run: median $(median <"$tmp/verhaeltnis") ($(spanne <"$tmp/verhaeltnis"))"

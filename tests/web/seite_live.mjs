@@ -4,76 +4,13 @@
 // so; an invalid parameter is said in one line and the clock runs live. Every step waits for its
 // condition (at most kFrist ms). Writes the two pictures as live1.png and live2.png into DIR.
 // Usage: node --experimental-websocket seite_live.mjs BASE_URL DIR   (Chromium on PATH)
-import { spawn } from "node:child_process";
-import { writeFileSync, mkdtempSync, rmSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { tmpdir } from "node:os";
+import { browserStarten, kFrist } from "./devtools.mjs";
 
 const [basis, ziel] = process.argv.slice(2);
-const kFrist = 15000;
-
-const profil = mkdtempSync(join(tmpdir(), "zk-chromium-"));
-const browser = spawn("chromium", ["--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-  "--force-device-scale-factor=1", "--remote-debugging-port=0", `--user-data-dir=${profil}`, "about:blank"],
-  { stdio: ["ignore", "ignore", "pipe"] });
-// The browser is gone before its profile goes.
-function ende(code, text) {
-  if (text) console.log(text);
-  browser.on("exit", () => {
-    rmSync(profil, { recursive: true, force: true, maxRetries: 5 });
-    process.exit(code);
-  });
-  browser.kill();
-}
+const { senden, wert, warten, ziele, ende } = await browserStarten();
 setTimeout(() => ende(1, "the browser test did not finish"), 6 * kFrist).unref();
-
-const adresse = await new Promise((fertig) => {
-  let puffer = "";
-  browser.stderr.on("data", (d) => {
-    puffer += d;
-    const m = puffer.match(/DevTools listening on (ws:\S+)/);
-    if (m) fertig(m[1]);
-  });
-});
-const port = new URL(adresse).port;
-
-// One page's protocol connection: send() answers with the result, or throws the error.
-async function verbinden() {
-  const ziele = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const seite = ziele.find((z) => z.type === "page");
-  const ws = new WebSocket(seite.webSocketDebuggerUrl);
-  await new Promise((fertig) => ws.addEventListener("open", fertig));
-  let nummer = 0;
-  const offen = new Map();
-  ws.addEventListener("message", (e) => {
-    const nachricht = JSON.parse(e.data);
-    const antwort = offen.get(nachricht.id);
-    if (!antwort) return;
-    offen.delete(nachricht.id);
-    nachricht.error ? antwort.nein(new Error(JSON.stringify(nachricht.error))) : antwort.ja(nachricht.result);
-  });
-  return (method, params = {}) => new Promise((ja, nein) => {
-    offen.set(++nummer, { ja, nein });
-    ws.send(JSON.stringify({ id: nummer, method, params }));
-  });
-}
-const senden = await verbinden();
-
-async function wert(ausdruck) {
-  const r = await senden("Runtime.evaluate", { expression: ausdruck, returnByValue: true });
-  return r.result.value;
-}
-
-// Waits until the expression is true (truthy), polling; its value, or the test fails with was.
-async function warten(ausdruck, was) {
-  const bis = Date.now() + kFrist;
-  for (;;) {
-    const v = await wert(ausdruck);
-    if (v) return v;
-    if (Date.now() > bis) return ende(1, `the page never ${was}`), new Promise(() => {}); // ends here
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 async function oeffnen(abfrage) {
   await senden("Page.navigate", { url: `${basis}/zonaklok.html${abfrage}` });
@@ -101,8 +38,7 @@ writeFileSync(join(ziel, "live2.png"), png(zweites));
 await taste("F1", "F1", 112);
 const hilfeBis = Date.now() + kFrist;
 for (;;) {
-  const ziele = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  if (ziele.some((z) => /\/hilfe(\.en)?\.html$/.test(z.url))) break;
+  if ((await ziele()).some((z) => /\/hilfe(\.en)?\.html$/.test(z.url))) break;
   if (Date.now() > hilfeBis) { console.log("F1 opened no help page"); fehler = 1; break; }
   await new Promise((r) => setTimeout(r, 50));
 }
