@@ -173,7 +173,8 @@
     var offen = Module._zk_starten(woerter, zone, skala, steht ? 1 : 0);
     Module._free(woerter);
     Module._free(zone);
-    var fehler = p.fehler || Module.UTF8ToString(Module._zk_fehler());
+    var grund = Module.UTF8ToString(Module._zk_fehler());
+    var fehler = p.fehler || (grund && "zonaklok: " + grund);
     if (fehler) { zeile(fehler); steht = false; }
     if (!offen) { angehalten(); return; }
     p.oeffnen.forEach(function (art) { Module._zk_nebenfenster(art); });
