@@ -34,11 +34,11 @@ const zweites = await warten(`(() => { const b = ${bild}; return b !== ${JSON.st
 writeFileSync(join(ziel, "live1.png"), png(erstes));
 writeFileSync(join(ziel, "live2.png"), png(zweites));
 
-// F1: the help book's page, in the browser's language.
+// F1: the help book's page, in the browser's language, loaded (its title, not an error's).
 await taste("F1", "F1", 112);
 const hilfeBis = Date.now() + kFrist;
 for (;;) {
-  if ((await ziele()).some((z) => /\/hilfe(\.en)?\.html$/.test(z.url))) break;
+  if ((await ziele()).some((z) => /\/hilfe(\.en)?\.html$/.test(z.url) && /^Zonaklok/.test(z.title))) break;
   if (Date.now() > hilfeBis) { console.log("F1 opened no help page"); fehler = 1; break; }
   await new Promise((r) => setTimeout(r, 50));
 }
