@@ -3,6 +3,7 @@
 #include "platform/uhr.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -338,6 +339,14 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
     icons.push_back(
         {id, breite, hoehe,
          std::vector<std::uint8_t>(rgba, rgba + static_cast<std::ptrdiff_t>(breite) * hoehe * 4)});
+}
+
+void PlatformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons) {
+    for (const EingebautesIcon& icon : icons) {
+        assert(icon.laenge == static_cast<std::size_t>(icon.groesse) * icon.groesse * 4 &&
+               "an icon's bytes are its pixels");
+        PlatformIconHinterlegen(id, icon.rgba, icon.groesse, icon.groesse);
+    }
 }
 
 std::string PlatformAktivierungWeitergeben() {

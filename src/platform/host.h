@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,15 @@ bool PlatformSkalaAendern(int skala);
 // drops them all); the desktop shows the size that suits it. A frame created with FCF_ICON and
 // idResources = id shows it; call it before WinCreateStdWindow.
 void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe);
-// The same from the bytes of a PNG file; false (nothing handed over) for anything but a PNG of at
-// most 256 x 256 pixels.
-bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge);
+// A square icon built into the program (zk_icon_einbetten in CMake): groesse x groesse pixels as
+// PlatformIconHinterlegen takes them, laenge bytes.
+struct EingebautesIcon {
+    const unsigned char* rgba;
+    std::size_t laenge;
+    int groesse;
+};
+// Hands over each picture of the list under id, as PlatformIconHinterlegen does.
+void PlatformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons);
 
 // Starts (or restarts) the window's timer idTimer on the second: WM_TIMER just after each second
 // of the program clock (uhr.h) begins, whatever moment it was started at, following the clock

@@ -99,11 +99,13 @@ const Zeichenmodul* ZeichenmodulLaden(std::string& fehler) {
     const std::lock_guard<std::mutex> gesperrt(sperre);
     if (!modul) {
         auto* fabrik = reinterpret_cast<const Zeichenmodul* (*)()>(
-            FabrikLaden("zk_zeichnen.so", kZeichenmodulFabrik, Uebersetzt("drawing module"), fehler));
+            FabrikLaden(kZeichenmodulDatei, kZeichenmodulFabrik, Uebersetzt("drawing module"), fehler));
         modul = fabrik ? fabrik() : nullptr;
     }
     return modul;
 }
+
+std::string ZeichenmodulOrt() { return ModulSuchen(kZeichenmodulDatei); }
 
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler) {
     if (const char* gewaehlt = std::getenv("ZONAKLOK_HOST"); gewaehlt && *gewaehlt) {

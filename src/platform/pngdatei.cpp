@@ -108,13 +108,3 @@ bool PngSchreiben(const char* pfad, const std::uint32_t* pixel, int breite, int 
     if (!ok) grund = std::strerror(errno);
     return ok;
 }
-
-bool PlatformIconAusPng(ULONG id, const unsigned char* png, std::size_t laenge) {
-    std::string fehler;
-    const Zeichenmodul* modul = ZeichenmodulLaden(fehler);
-    std::vector<std::uint8_t> rgba;
-    int breite = 0, hoehe = 0;
-    if (!modul || !modul->pngLesen(png, laenge, 256, rgba, breite, hoehe)) return false;
-    PlatformIconHinterlegen(id, rgba.data(), breite, hoehe);
-    return true;
-}

@@ -11,6 +11,21 @@
 inline constexpr const char* kSchriftFamilie = "DejaVu Sans Mono";
 inline constexpr int kSchriftPixel = 12;
 
+// Where Debian's font packages put a family's regular face, nullptr for a family not listed.
+// Asking fontconfig means reading its whole configuration first, the larger part of a window's
+// start-up: the file here is tried first, and only its glyphs are kept in the glyph cache.
+inline const char* BekannteSchriftdatei(const char* familie) {
+    constexpr struct {
+        std::string_view familie;
+        const char* datei;
+    } kBekannteOrte[] = {
+        {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    };
+    for (const auto& ort : kBekannteOrte)
+        if (ort.familie == familie) return ort.datei;
+    return nullptr;
+}
+
 struct Glyphe {
     std::int16_t links = 0; // from the pen to the bitmap's left column
     std::int16_t oben = 0;  // from the base line up to the bitmap's top row
@@ -33,6 +48,9 @@ struct Schrift {
 // Finds the family through fontconfig and renders all 256 glyphs at pixel * skala, or a little
 // smaller where the hinted advances would otherwise grow faster than the scale: a text keeps its
 // width in logical pixels at every scale. Returns an error text, empty on success.
+// The glyphs of a family at its known place are kept in the user's cache directory
+// ($XDG_CACHE_HOME/zonaklok, else ~/.cache/zonaklok) and taken from there while the font file
+// and the drawing module are the same files: rendering them is most of a window's start-up.
 std::string SchriftLaden(Schrift& schrift, int skala, const char* familie = kSchriftFamilie,
                          int pixel = kSchriftPixel);
 

@@ -1,6 +1,6 @@
 // The drawing module zk_zeichnen.so (zeichenmodul.h): fontconfig finds the font's file, FreeType
-// renders the glyph cache once, then both are let go; libpng's simplified interface writes and
-// reads PNG in memory.
+// renders the glyph cache once, then both are let go; libpng's simplified interface writes PNG
+// in memory.
 #include "platform/zeichenmodul.h"
 
 #include "platform/cp437.h"
@@ -40,29 +40,17 @@ std::string DateiFinden(const char* familie, std::string& datei, int& index) {
     return fehler;
 }
 
-// Where Debian's font packages put a family's regular face. Asking fontconfig means reading its
-// whole configuration first, the larger part of a window's start-up; it is asked only when the
-// file is not there or holds another face.
-struct BekannterOrt {
-    const char* familie;
-    const char* datei;
-};
-constexpr BekannterOrt kBekannteOrte[] = {
-    {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-};
-
+// The family's known file (schrift.h), if it holds the family's regular face.
 FT_Face BekannteDateiOeffnen(FT_Library bibliothek, const char* familie, std::string& datei) {
-    for (const BekannterOrt& ort : kBekannteOrte) {
-        if (std::strcmp(ort.familie, familie) != 0) continue;
-        FT_Face face = nullptr;
-        if (FT_New_Face(bibliothek, ort.datei, 0, &face) != 0) return nullptr;
-        if (face->family_name && std::strcmp(face->family_name, familie) == 0 && face->style_name &&
-            std::strcmp(face->style_name, "Book") == 0) {
-            datei = ort.datei;
-            return face;
-        }
-        FT_Done_Face(face);
+    const char* ort = BekannteSchriftdatei(familie);
+    FT_Face face = nullptr;
+    if (!ort || FT_New_Face(bibliothek, ort, 0, &face) != 0) return nullptr;
+    if (face->family_name && std::strcmp(face->family_name, familie) == 0 && face->style_name &&
+        std::strcmp(face->style_name, "Book") == 0) {
+        datei = ort;
+        return face;
     }
+    FT_Done_Face(face);
     return nullptr;
 }
 
@@ -197,25 +185,7 @@ bool PngKodieren(const std::uint32_t* pixel, int breite, int hoehe, int zeilenAb
     return ok;
 }
 
-bool PngLesen(const unsigned char* png, std::size_t laenge, int hoechstens, std::vector<std::uint8_t>& rgba,
-              int& breite, int& hoehe) {
-    png_image bild{};
-    bild.version = PNG_IMAGE_VERSION;
-    if (!png || !png_image_begin_read_from_memory(&bild, png, laenge)) return false;
-    bild.format = PNG_FORMAT_RGBA;
-    rgba.clear();
-    const auto grenze = static_cast<png_uint_32>(hoechstens);
-    if (bild.width <= grenze && bild.height <= grenze) rgba.resize(PNG_IMAGE_SIZE(bild));
-    if (rgba.empty() || !png_image_finish_read(&bild, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&bild);
-        return false;
-    }
-    breite = static_cast<int>(bild.width);
-    hoehe = static_cast<int>(bild.height);
-    return true;
-}
-
-constexpr Zeichenmodul kModul{SchriftRendern, PngKodieren, PngLesen};
+constexpr Zeichenmodul kModul{SchriftRendern, PngKodieren};
 
 } // namespace
 

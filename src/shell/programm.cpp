@@ -11,9 +11,10 @@
 #include "shell/uhrort.h"
 
 // The clock's icon in the sizes desktops show: its own 32 x 32 picture and the drawing's others.
-extern const unsigned char icon_16_daten[], icon_daten[], icon_48_daten[], icon_64_daten[], icon_128_daten[];
-extern const std::size_t icon_16_daten_laenge, icon_daten_laenge, icon_48_daten_laenge, icon_64_daten_laenge,
-    icon_128_daten_laenge;
+extern const unsigned char icon_16_daten[], icon_32_daten[], icon_48_daten[], icon_64_daten[],
+    icon_128_daten[];
+extern const std::size_t icon_16_daten_laenge, icon_32_daten_laenge, icon_48_daten_laenge,
+    icon_64_daten_laenge, icon_128_daten_laenge;
 
 namespace {
 
@@ -21,15 +22,12 @@ constexpr ULONG ID_ICON = 1000;
 constexpr const char* klasse = "EinfachFenster";
 
 void IconHinterlegen() {
-    const struct {
-        const unsigned char* daten;
-        std::size_t laenge;
-    } icons[] = {{icon_16_daten, icon_16_daten_laenge},
-                 {icon_daten, icon_daten_laenge},
-                 {icon_48_daten, icon_48_daten_laenge},
-                 {icon_64_daten, icon_64_daten_laenge},
-                 {icon_128_daten, icon_128_daten_laenge}};
-    for (const auto& icon : icons) PlatformIconAusPng(ID_ICON, icon.daten, icon.laenge);
+    const EingebautesIcon icons[] = {{icon_16_daten, icon_16_daten_laenge, 16},
+                                     {icon_32_daten, icon_32_daten_laenge, 32},
+                                     {icon_48_daten, icon_48_daten_laenge, 48},
+                                     {icon_64_daten, icon_64_daten_laenge, 64},
+                                     {icon_128_daten, icon_128_daten_laenge, 128}};
+    PlatformIconsHinterlegen(ID_ICON, icons);
 }
 
 } // namespace

@@ -146,15 +146,12 @@ void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& 
 
 // The viewer's own icon in its window, in every size built into the program.
 void IconHinterlegen() {
-    const struct {
-        const unsigned char* daten;
-        std::size_t laenge;
-    } icons[] = {{view_icon_16_daten, view_icon_16_daten_laenge},
-                 {view_icon_32_daten, view_icon_32_daten_laenge},
-                 {view_icon_48_daten, view_icon_48_daten_laenge},
-                 {view_icon_64_daten, view_icon_64_daten_laenge},
-                 {view_icon_128_daten, view_icon_128_daten_laenge}};
-    for (const auto& icon : icons) PlatformIconAusPng(ID_BETRACHTER_ICON, icon.daten, icon.laenge);
+    const EingebautesIcon icons[] = {{view_icon_16_daten, view_icon_16_daten_laenge, 16},
+                                     {view_icon_32_daten, view_icon_32_daten_laenge, 32},
+                                     {view_icon_48_daten, view_icon_48_daten_laenge, 48},
+                                     {view_icon_64_daten, view_icon_64_daten_laenge, 64},
+                                     {view_icon_128_daten, view_icon_128_daten_laenge, 128}};
+    PlatformIconsHinterlegen(ID_BETRACHTER_ICON, icons);
 }
 
 int Fenster(const Buch& buch, bool gelungen) {
