@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cost figures of the clock beside `xclock -digital -update 1`, side by side under one Xvfb
-# (1024x768), in several rounds: start-up to the first painted window (median of several starts,
-# the two programs taking turns), CPU time, wake-ups and peak memory over a stretch of idle
+# (1024x768), in several rounds: start-up to the first painted window (a first start on an empty
+# glyph cache, then the median of several starts, the two programs taking turns), CPU time, wake-ups and peak memory over a stretch of idle
 # running, how long after the wall clock's second each refresh comes, and a one-shot `--json`
 # against `xclock -help`. Prints each round, then the medians over the rounds with their range.
 # Not a test.
@@ -53,6 +53,12 @@ nach_der_sekunde() {
 
 runde() {
     xvfb_starten 1024 768
+    # A first start renders the glyphs into an empty cache; the starts after it read them.
+    export XDG_CACHE_HOME="$tmp/cache"
+    rm -rf "$XDG_CACHE_HOME"
+    local kalt_uhr kalt_xclock
+    kalt_uhr=$("$bau/bench/bench_startzeit" 4 4 "$uhr")
+    kalt_xclock=$("$bau/bench/bench_startzeit" 2 2 xclock -digital -update 1 2>/dev/null)
     # Start-up: the two programs take turns, so a busy moment of the machine hits both.
     local i
     : >"$tmp/start-uhr"; : >"$tmp/start-xclock"
@@ -89,20 +95,21 @@ runde() {
         ms_eines_laufs xclock -help >>"$tmp/hilfe"
     done
     # start-up (ms), CPU ms/min, wake-ups/s, peak RSS MB, lag median/max ms, early wake-ups,
-    # one-shot ms; zonaklok then xclock
+    # one-shot ms, first start (empty glyph cache); zonaklok then xclock
     echo "$(median <"$tmp/start-uhr") $(median <"$tmp/start-xclock")" \
         "$(echo "$cu / 1000000 * 60 / $dauer" | bc -l) $(echo "$cx / 1000000 * 60 / $dauer" | bc -l)" \
         "$(echo "$fu / $dauer" | bc -l) $(echo "$fx / $dauer" | bc -l)" \
         "$(echo "$su / 1024" | bc -l) $(echo "$sx / 1024" | bc -l)" \
         "$lag_uhr $lag_xclock" \
-        "$(median <"$tmp/json") $(median <"$tmp/hilfe")"
+        "$(median <"$tmp/json") $(median <"$tmp/hilfe")" \
+        "$kalt_uhr $kalt_xclock"
 }
 
-printf "round  start(ms) zk xc | CPU ms/min zk xc | wake-ups/s zk xc | peak MB zk xc | after the second: zk med max early, xc med max early | one-shot ms zk xc\n"
+printf "round  start(ms) zk xc | CPU ms/min zk xc | wake-ups/s zk xc | peak MB zk xc | after the second: zk med max early, xc med max early | one-shot ms zk xc | first start ms zk xc\n"
 for r in $(seq 1 "$runden"); do
     zeile=$(runde)
-    echo "$r $zeile" | awk '{printf "%-6d %6.1f %6.1f | %6.1f %6.1f | %5.2f %5.2f | %5.1f %5.1f | %5.1f %5.1f %s, %5.1f %5.1f %s | %5.1f %5.1f\n",
-        $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17}'
+    echo "$r $zeile" | awk '{printf "%-6d %6.1f %6.1f | %6.1f %6.1f | %5.2f %5.2f | %5.1f %5.1f | %5.1f %5.1f %s, %5.1f %5.1f %s | %5.1f %5.1f | %5.1f %5.1f\n",
+        $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19}'
     echo "$zeile" >>"$tmp/runden"
 done
 
@@ -113,11 +120,12 @@ function med(a, k,    i, j, t, b) { for (i = 1; i <= k; i++) b[i] = a[i]
     return (k % 2) ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2 }
 function lo(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] < m) m = a[i]; return m }
 function hi(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] > m) m = a[i]; return m }
-{ for (c = 1; c <= 16; c++) w[c, NR] = $c }
+{ for (c = 1; c <= 18; c++) w[c, NR] = $c }
 END {
     printf "| Xvfb 1024x768, %d rounds (median, range over the rounds) | zonaklok | xclock -digital -update 1 | ratio |\n", n
     printf "|---|---:|---:|---:|\n"
     zeile("first painted window (median of " s " starts)", 1, 2, " ms", 1)
+    zeile("first painted window, first start (empty glyph cache)", 17, 18, " ms", 1)
     zeile("CPU time per minute, idle " d " s", 3, 4, " ms", 1)
     zeile("wake-ups per second (voluntary switches)", 5, 6, "", 2)
     zeile("peak resident memory", 7, 8, " MB", 1)
