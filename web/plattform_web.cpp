@@ -28,8 +28,6 @@ bool PngSchreiben(const char*, const std::uint32_t*, int, int, int, std::string&
     return false;
 }
 
-bool PlatformIconAusPng(ULONG, const unsigned char*, std::size_t) { return false; }
-
 // The help viewer is the help book's page, in the reader's language (the page's script knows it).
 APIRET DosExecPgm(char* pObjname, LONG cbObjname, ULONG, const char*, const char*, RESULTCODES* pRes,
                   const char* pName) {

@@ -343,6 +343,7 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
 
 void PlatformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons) {
     for (const EingebautesIcon& icon : icons) {
+        if (icon.laenge == 0) continue;
         assert(icon.laenge == static_cast<std::size_t>(icon.groesse) * icon.groesse * 4 &&
                "an icon's bytes are its pixels");
         PlatformIconHinterlegen(id, icon.rgba, icon.groesse, icon.groesse);

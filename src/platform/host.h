@@ -45,7 +45,8 @@ struct EingebautesIcon {
     std::size_t laenge;
     int groesse;
 };
-// Hands over each picture of the list under id, as PlatformIconHinterlegen does.
+// Hands over each picture of the list under id, as PlatformIconHinterlegen does; an empty one
+// (laenge 0: a build that shows no icons) is passed over.
 void PlatformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons);
 
 // Starts (or restarts) the window's timer idTimer on the second: WM_TIMER just after each second
