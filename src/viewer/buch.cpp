@@ -3,9 +3,11 @@
 
 #include "platform/cp437.h"
 #include "platform/meldung.h"
+#include "platform/uebersetzung.h"
 #include "viewer/ersatz.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -300,4 +302,15 @@ bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler) {
         return false;
     }
     return true;
+}
+
+void WarnungenAusgeben(const char* programm, const std::string& pfad,
+                       const std::vector<std::string>& warnungen) {
+    constexpr std::size_t hoechstens = 5;
+    const std::string ort = Gekuerzt(pfad);
+    for (std::size_t i = 0; i < warnungen.size() && i < hoechstens; ++i)
+        std::fprintf(stderr, "%s: %s: %s\n", programm, ort.c_str(), warnungen[i].c_str());
+    if (warnungen.size() > hoechstens)
+        std::fprintf(stderr, Uebersetzt("%s: %s: and %zu more warnings\n"), programm, ort.c_str(),
+                     warnungen.size() - hoechstens);
 }

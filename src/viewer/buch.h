@@ -68,5 +68,11 @@ inline constexpr std::size_t kBuchHoechstgroesse = 1 << 20;
 // fehler, with the line number where one is to blame.
 bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler);
 
+// The book's warnings on standard error, each line led by the program's name and the book's path:
+// the first few and how many more, so that a book of thousands of broken links still gives a
+// short report.
+void WarnungenAusgeben(const char* programm, const std::string& pfad,
+                       const std::vector<std::string>& warnungen);
+
 // The text without the characters of weg at its start and end.
 std::string_view Getrimmt(std::string_view text, std::string_view weg = " ");

@@ -70,17 +70,6 @@ bool BuchEinlesen(const std::string& pfad, Buch& buch, std::string& fehler) {
     return true;
 }
 
-// The book's warnings (broken links, names given twice): the first few and how many more.
-void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& warnungen) {
-    constexpr std::size_t hoechstens = 5;
-    const std::string ort = Gekuerzt(pfad);
-    for (std::size_t i = 0; i < warnungen.size() && i < hoechstens; ++i)
-        std::fprintf(stderr, "%s: %s: %s\n", kProgramm, ort.c_str(), warnungen[i].c_str());
-    if (warnungen.size() > hoechstens)
-        std::fprintf(stderr, Uebersetzt("%s: %s: and %zu more warnings\n"), kProgramm, ort.c_str(),
-                     warnungen.size() - hoechstens);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", kProgramm, fehler.c_str());
         return exitFehler;
     }
-    WarnungenAusgeben(pfad, buch.warnungen);
+    WarnungenAusgeben(kProgramm, pfad, buch.warnungen);
     // The page is made whole before a byte of it is written.
     const std::string seite = BuchAlsHtml(buch, BuchSprache(pfad));
     std::fwrite(seite.data(), 1, seite.size(), stdout);

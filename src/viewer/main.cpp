@@ -132,18 +132,6 @@ Buch Fehlerseite(const std::string& name, const Laden& laden) {
     return seite;
 }
 
-// The book's warnings on standard error: the first few, and how many more there are, so that a
-// book of thousands of broken links still gives a short report.
-void WarnungenAusgeben(const std::string& pfad, const std::vector<std::string>& warnungen) {
-    constexpr std::size_t hoechstens = 5;
-    const std::string ort = Gekuerzt(pfad);
-    for (std::size_t i = 0; i < warnungen.size() && i < hoechstens; ++i)
-        std::fprintf(stderr, "view.exe: %s: %s\n", ort.c_str(), warnungen[i].c_str());
-    if (warnungen.size() > hoechstens)
-        std::fprintf(stderr, Uebersetzt("view.exe: %s: and %zu more warnings\n"), ort.c_str(),
-                     warnungen.size() - hoechstens);
-}
-
 // The viewer's own icon in its window, in every size built into the program.
 void IconHinterlegen() {
     const EingebautesIcon icons[] = {{view_icon_16_daten, view_icon_16_daten_laenge, 16},
@@ -216,7 +204,7 @@ int main(int argc, char** argv) {
         if (aufruf.art == Art::Drucken) return exitFehler;
         buch = Fehlerseite(aufruf.buch, laden);
     }
-    WarnungenAusgeben(laden.pfad, buch.warnungen);
+    WarnungenAusgeben("view.exe", laden.pfad, buch.warnungen);
     switch (aufruf.art) {
     case Art::Drucken:
         std::fputs(BuchAlsText(buch, kSpalten).c_str(), stdout);
