@@ -17,7 +17,7 @@ done
 export TZ=Europe/Berlin
 tmp=$(mktemp -d)
 server=
-trap 'xvfb_aufraeumen; [ -n "$server" ] && kill "$server"; rm -rf "$tmp"' EXIT
+trap '[ -n "$server" ] && kill "$server"; xvfb_aufraeumen; rm -rf "$tmp"' EXIT
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 spanne() { sort -n | awk 'NR == 1 {min = $1} {max = $1} END {print min "–" max}'; }
@@ -32,12 +32,16 @@ server=$!
 until port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -1) && [ -n "$port" ]; do sleep 0.1; done
 xvfb_starten 1024 768
 for i in $(seq 1 "$laeufe"); do
-    seite=$(node --experimental-websocket bench/web_bild.mjs "http://127.0.0.1:$port/zonaklok.html?layout=768&scale=1")
+    read -r seite eigen < <(node --experimental-websocket bench/web_bild.mjs \
+        "http://127.0.0.1:$port/zonaklok.html?layout=768&scale=1")
     nativ=$("$bau/bench/bench_startzeit" 4 4 "$bau/zonaklok" --layout 768 --scale 1)
     echo "$seite" >>"$tmp/seite"
+    echo "$eigen" >>"$tmp/eigen"
     echo "$nativ" >>"$tmp/nativ"
     echo "$seite $nativ" | awk '{printf "%.2f\n", $1 / $2}' >>"$tmp/verhaeltnis"
 done
-echo "first painted canvas, headless Chromium ($laeufe runs): median $(median <"$tmp/seite") ms ($(spanne <"$tmp/seite"))"
-echo "first painted window, desktop under Xvfb ($laeufe runs): median $(median <"$tmp/nativ") ms ($(spanne <"$tmp/nativ"))"
-echo "page / desktop, run by run: median $(median <"$tmp/verhaeltnis") ($(spanne <"$tmp/verhaeltnis"))"
+zeile() { echo "median $(median <"$1")${2:-} ($(spanne <"$1"))"; }
+echo "first painted canvas, headless Chromium ($laeufe runs): $(zeile "$tmp/seite" " ms")"
+echo "  of which after the page's HTML arrived: $(zeile "$tmp/eigen" " ms")"
+echo "first painted window, desktop under Xvfb ($laeufe runs): $(zeile "$tmp/nativ" " ms")"
+echo "page / desktop, run by run: $(zeile "$tmp/verhaeltnis")"
