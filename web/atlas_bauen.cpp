@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/schrift.h"
+#include "platform/schriftform.h"
 #include "schriftatlas.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zk-schriftatlas: %s\n", fehler.c_str());
             return 1;
         }
-        AtlasSchreiben(schrift, atlas);
+        SchriftAblegen(schrift, atlas);
     }
     std::FILE* f = std::fopen(argv[1], "wb");
     if (!f || std::fwrite(atlas.data(), 1, atlas.size(), f) != atlas.size() || std::fclose(f) != 0) {

@@ -8,6 +8,7 @@
 
 #include "platform/kern.h"
 #include "platform/pngdatei.h"
+#include "platform/schriftform.h"
 #include "schriftatlas.h"
 
 extern const unsigned char schriftatlas_daten[];
@@ -15,7 +16,12 @@ extern const std::size_t schriftatlas_daten_laenge;
 
 std::string SchriftLaden(Schrift& schrift, int skala, const char*, int) {
     if (skala < 1 || skala > kAtlasSkalen) return "the glyph atlas has no scale " + std::to_string(skala);
-    return AtlasLesen(schriftatlas_daten, schriftatlas_daten_laenge, skala, schrift);
+    const std::uint8_t* p = schriftatlas_daten;
+    for (int s = 1; s <= skala; ++s)
+        if (!SchriftEntnehmen(p, schriftatlas_daten + schriftatlas_daten_laenge, schrift))
+            return "the glyph atlas is cut short";
+    schrift.datei = "glyph atlas";
+    return {};
 }
 
 std::unique_ptr<Host> DesktopHostStarten(LONG&, LONG&, int&, std::string& fehler) {
