@@ -81,20 +81,21 @@ done
 
 # A live page in one browser (seite_live.mjs): it ticks, F2, F1 and Enter do their part, an invalid
 # parameter is said. Its two pictures differ, and only inside the box where the desktop's clock
-# differs between two moments of one tariff period: the time.
-TZ=America/New_York node --experimental-websocket "$(dirname "$0")/seite_live.mjs" "http://127.0.0.1:$port" "$tmp" ||
-    fehler=1
+# differs between two moments of one tariff period: the time. Once more should the two fall on
+# either side of a change of tariff period or day, where more changes by right.
 deutsch "$zonaklok" --screenshot "$tmp/a.png" --at "1996-07-01 12:00:00" --layout 480 --scale 1
 deutsch "$zonaklok" --screenshot "$tmp/b.png" --at "1996-07-01 17:59:59" --layout 480 --scale 1
 kasten() { compare "$1" "$2" -compose src -highlight-color white -lowlight-color black png:- 2>/dev/null |
     convert - -trim -format '%X %Y %w %h' info: | tr -d '+'; }
-if [[ -f $tmp/live2.png ]]; then
-    read -r kx ky kb kh <<<"$(kasten "$tmp/a.png" "$tmp/b.png")"
+read -r kx ky kb kh <<<"$(kasten "$tmp/a.png" "$tmp/b.png")"
+for versuch in 1 2; do
+    rm -f "$tmp"/live?.png
+    TZ=America/New_York node --experimental-websocket "$(dirname "$0")/seite_live.mjs" "http://127.0.0.1:$port" \
+        "$tmp" || { fehler=1; break; }
     read -r x y b h <<<"$(kasten "$tmp/live1.png" "$tmp/live2.png")"
-    if ((x < kx || y < ky || x + b > kx + kb || y + h > ky + kh)); then
-        echo "the live page changed outside the time: ${b}x$h+$x+$y, the time's box ${kb}x$kh+$kx+$ky"
-        cp "$tmp"/live?.png "${ZK_WEB_BILDER:-$tmp}/" 2>/dev/null
-        fehler=1
-    fi
-fi
+    ((x >= kx && y >= ky && x + b <= kx + kb && y + h <= ky + kh)) && break
+    echo "the live page changed outside the time: ${b}x$h+$x+$y, the time's box ${kb}x$kh+$kx+$ky"
+    cp "$tmp"/live?.png "${ZK_WEB_BILDER:-$tmp}/" 2>/dev/null
+    ((versuch == 2)) && fehler=1
+done
 exit $fehler
