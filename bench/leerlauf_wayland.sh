@@ -3,6 +3,7 @@
 # wake-ups (context switches of all threads) and peak memory (VmHWM) of the clock over a stretch
 # of idle running, and the compositor's CPU time meanwhile. Not a test: run it by hand.
 # Usage: bench/leerlauf_wayland.sh [SECONDS [PROGRAM [ARGS...]]]   (default: 60 s, build/zonaklok)
+# APP_ID names the window's app id for another program (default the clock's, de.zonaklok.zonaklok).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dauer=${1:-60}
@@ -16,7 +17,7 @@ weston_starten 1024 768
 "${programm[@]}" >/dev/null 2>&1 &
 pid_programm=$!
 weston_pids+=("$pid_programm")
-fenster_warten "$(basename "${programm[0]}")" >/dev/null || { echo "leerlauf_wayland: no window" >&2; exit 1; }
+fenster_warten "${APP_ID:-de.zonaklok.zonaklok}" >/dev/null || { echo "leerlauf_wayland: no window" >&2; exit 1; }
 sleep 3 # past the start-up
 pid_weston=${weston_pids[0]}
 

@@ -18,6 +18,13 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
+// Between two looks: short against a start-up, long enough that the watcher does not keep the
+// display server busy with its own requests while the program it times sends its first picture.
+void KurzWarten() {
+    timespec kurz{0, 200000};
+    nanosleep(&kurz, nullptr);
+}
+
 double MsSeit(Uhr::time_point anfang) {
     return std::chrono::duration<double, std::milli>(Uhr::now() - anfang).count();
 }
@@ -27,8 +34,7 @@ Window ErstesGezeigtesFenster(Display* anzeige, Uhr::time_point anfang) {
     XEvent ereignis;
     while (MsSeit(anfang) < 10000) {
         if (!XPending(anzeige)) {
-            timespec kurz{0, 200000};
-            nanosleep(&kurz, nullptr);
+            KurzWarten();
             continue;
         }
         XNextEvent(anzeige, &ereignis);
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
             ms = MsSeit(anfang);
             break;
         }
+        KurzWarten();
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

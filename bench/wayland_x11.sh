@@ -39,7 +39,7 @@ for runde in $(seq "$runden"); do
     pid_wayland=$!
     env -u WAYLAND_DISPLAY DISPLAY="$x11_anzeige" ZONAKLOK_HOST=x11 "$programm" >/dev/null 2>&1 &
     pid_x11=$!
-    fenster_warten zonaklok >/dev/null || { echo "wayland_x11: no Wayland window" >&2; exit 1; }
+    fenster_warten de.zonaklok.zonaklok >/dev/null || { echo "wayland_x11: no Wayland window" >&2; exit 1; }
     until DISPLAY=$x11_anzeige xdotool search --pid "$pid_x11" >/dev/null 2>&1; do sleep 0.1; done
     sleep 3 # past the start-up
     w0=$(wechsel "$pid_wayland")
