@@ -181,6 +181,7 @@ private:
         }
         BenannteUeberschrift(nummer, Blockart::Ueberschrift, text);
         inhalt_ = buch_.bloecke.size();
+        buch_.mitInhalt = true;
         return true;
     }
 

@@ -59,6 +59,7 @@ struct Buch {
     std::string titel; // UTF-8
     std::vector<Block> bloecke;
     std::vector<std::string> warnungen = {}; // one sentence each, with its line number
+    bool mitInhalt = false;                  // it has its contents (@inhalt)
 };
 
 // A book larger than this is refused rather than read into memory.

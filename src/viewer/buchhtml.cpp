@@ -177,27 +177,4 @@ std::string Anker(const Buch& buch, std::size_t i) {
     return "block." + std::to_string(i);
 }
 
-bool HatInhalt(const Buch& buch) {
-    const auto& b = buch.bloecke;
-    const auto kapitel = static_cast<std::size_t>(
-        std::count_if(b.begin(), b.end(), [](const Block& x) { return x.art == Blockart::Ueberschrift; }));
-    for (std::size_t kopf = 0; kopf < b.size(); ++kopf) {
-        if (b[kopf].art != Blockart::Ueberschrift) continue;
-        // Its items, each wholly a link to a chapter, the chapters in order, all but this one.
-        std::size_t gefunden = 0, letztes = 0;
-        for (std::size_t i = kopf + 1; i < b.size() && b[i].art == Blockart::Punkt; ++i) {
-            const auto& v = b[i].verweise;
-            const bool ganz = v.size() == 1 && v[0].anfang == 0 &&
-                              v[0].ende == ZeichenAnfaenge(b[i].text).size() - 1 && v[0].ziel < b.size() &&
-                              b[v[0].ziel].art == Blockart::Ueberschrift && v[0].ziel != kopf &&
-                              (gefunden == 0 || v[0].ziel > letztes);
-            if (!ganz) break;
-            ++gefunden;
-            letztes = v[0].ziel;
-        }
-        if (gefunden > 0 && gefunden + 1 == kapitel) return true;
-    }
-    return false;
-}
-
 std::string BuchAlsHtml(const Buch& buch, std::string_view sprache) { return Seite(buch).Machen(sprache); }

@@ -20,9 +20,9 @@ std::string HtmlMaskiert(std::string_view text);
 // its number that no name can take ("block.7": a name has no '.').
 std::string Anker(const Buch& buch, std::size_t i);
 
-// Whether the book has its contents (@inhalt): a heading followed by one list item per other
-// chapter, each wholly a link to it.
-bool HatInhalt(const Buch& buch);
+// Whether the book has its contents (@inhalt); a list of chapters the book wrote by hand is not
+// its contents.
+inline bool HatInhalt(const Buch& buch) { return buch.mitInhalt; }
 
 // A self-contained HTML5 page in UTF-8 for the book in the language sprache: its title, a list of
 // the chapters if the book has no contents of its own, then every block as the viewer shows it
