@@ -1,5 +1,6 @@
 // Writing PNG files: what a failure leaves behind (the old file byte for byte, no temporary
 // file, the reason), and targets that are not regular files (written in place, never removed).
+#include "common/temp_verzeichnis.h"
 #include "platform/pngdatei.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,8 @@ bool IstPng(const std::string& inhalt) {
 class PngDatei : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string muster = (fs::temp_directory_path() / "zk-png-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        ort = muster;
+        ort = NeuesVerzeichnis("zk-png");
+        ASSERT_FALSE(ort.empty());
         // A picture that compresses badly, so its file is larger than the limits below.
         pixel.resize(std::size_t{kBreite} * kHoehe);
         std::uint32_t zufall = 12345;

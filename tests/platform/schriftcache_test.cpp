@@ -1,5 +1,6 @@
 // The glyph cache: what it gives back is what rendering gives, a spoilt or foreign file is rendered
 // anew and replaced, and the stored form never reads past its bytes.
+#include "common/temp_verzeichnis.h"
 #include "common/umgebung.h"
 #include "platform/schrift.h"
 #include "platform/schriftform.h"
@@ -60,9 +61,8 @@ Schrift Gerendert(int skala) {
 class Schriftcache : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string muster = (fs::temp_directory_path() / "zk-glyphen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        wurzel = muster;
+        wurzel = NeuesVerzeichnis("zk-glyphen");
+        ASSERT_FALSE(wurzel.empty());
         umgebung.Setzen("XDG_CACHE_HOME", wurzel.string());
     }
     void TearDown() override { fs::remove_all(wurzel); }

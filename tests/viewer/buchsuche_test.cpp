@@ -1,6 +1,6 @@
 // Tests of finding a book: the order of the places, BOOKSHELF, names with blanks, and reading.
 #include "common/deutsch.h"
-#include "temp_verzeichnis.h"
+#include "common/temp_verzeichnis.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
 

@@ -3,6 +3,7 @@
 // This test program lies next to the stand-in, so the clock's start finds it there. Cases that
 // need another neighbourhood (no viewer at all, the clock as a process of its own) copy the
 // driver uhr_mit_hilfe into a fresh directory, with or without the stand-in beside it.
+#include "common/temp_verzeichnis.h"
 #include "common/umgebung.h"
 #include "common/warten.h"
 #include "platform/headless.h"
@@ -13,7 +14,6 @@
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
-#include "temp_verzeichnis.h"
 
 #include <gtest/gtest.h>
 
