@@ -142,16 +142,20 @@ EMSCRIPTEN_KEEPALIVE void zk_maus(int rahmen, int art, int x, int y) {
 EMSCRIPTEN_KEEPALIVE int zk_skala() { return PlatformSkala(); }
 EMSCRIPTEN_KEEPALIVE int zk_uhr_rahmen() { return static_cast<int>(hwndRahmen); }
 
-// The shown frames and their pictures, as canvas.h gives them: x, y, width, height, frame.
+// The shown frames and their pictures, as canvas.h gives them: x, y, width, height, frame and
+// fassung into mass; returns 0 when there is no i-th frame, 1 with the picture's bytes in *rgba
+// (mitPixeln), else 1 and no picture.
 EMSCRIPTEN_KEEPALIVE int zk_rahmen_anzahl() { return CanvasRahmenZaehlen(); }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* zk_rahmen_bild(int i, int* mass) {
+EMSCRIPTEN_KEEPALIVE int zk_rahmen_bild(int i, int mitPixeln, int* mass, const std::uint8_t** rgba) {
     CanvasBild& b = DieSeite().bild;
-    if (!CanvasRahmenBild(i, b)) return nullptr;
+    if (!CanvasRahmenBild(i, mitPixeln != 0, b)) return 0;
     mass[0] = b.x;
     mass[1] = b.y;
     mass[2] = b.breite;
     mass[3] = b.hoehe;
     mass[4] = static_cast<int>(b.rahmen);
-    return b.rgba;
+    mass[5] = static_cast<int>(b.fassung);
+    *rgba = b.rgba;
+    return 1;
 }
 }

@@ -72,20 +72,35 @@
     return c;
   }
 
+  // The i-th shown frame's place, size and fassung; with mitPixeln its picture too.
+  function rahmenBild(i, mitPixeln, mass, zeiger) {
+    if (!Module._zk_rahmen_bild(i, mitPixeln ? 1 : 0, mass, zeiger)) return null;
+    var m = Module.HEAP32.subarray(mass >> 2, (mass >> 2) + 6);
+    var b = { x: m[0], y: m[1], breite: m[2], hoehe: m[3], rahmen: m[4], fassung: m[5], daten: null };
+    var p = Module.HEAP32[zeiger >> 2] >>> 0;
+    if (mitPixeln && p)
+      b.daten = new ImageData(new Uint8ClampedArray(Module.HEAPU8.subarray(p, p + b.breite * b.hoehe * 4)),
+                              b.breite, b.hoehe);
+    return b;
+  }
+
   // Every shown frame onto its canvas, where it lies on the screen (the upper left one at the
-  // page's corner); canvases of frames that are gone go too.
+  // page's corner); canvases of frames that are gone go too. A picture is copied only when it
+  // changed since its canvas got it.
   function zeichnen() {
     var n = Module._zk_rahmen_anzahl();
-    var mass = Module._malloc(5 * 4);
+    var mass = Module._malloc(6 * 4);
+    var zeiger = Module._malloc(4);
     var bilder = [];
     for (var i = 0; i < n; ++i) {
-      var p = Module._zk_rahmen_bild(i, mass);
-      if (!p) continue;
-      var m = Module.HEAP32.subarray(mass >> 2, (mass >> 2) + 5);
-      bilder.push({ x: m[0], y: m[1], rahmen: m[4],
-                    daten: new ImageData(new Uint8ClampedArray(Module.HEAPU8.subarray(p, p + m[2] * m[3] * 4)),
-                                         m[2], m[3]) });
+      var b = rahmenBild(i, false, mass, zeiger);
+      if (!b) continue;
+      var c = leinwaende[b.rahmen];
+      if (!c || c.dataset.fassung !== String(b.fassung) || c.width !== b.breite || c.height !== b.hoehe)
+        b = rahmenBild(i, true, mass, zeiger) || b;
+      bilder.push(b);
     }
+    Module._free(zeiger);
     Module._free(mass);
     var links = Infinity, oben = Infinity;
     bilder.forEach(function (b) { links = Math.min(links, b.x); oben = Math.min(oben, b.y); });
@@ -94,21 +109,24 @@
     var breite = 0, hoehe = 0;
     bilder.forEach(function (b, i) {
       var c = leinwaende[b.rahmen] || (leinwaende[b.rahmen] = leinwand(b.rahmen));
-      if (c.width !== b.daten.width || c.height !== b.daten.height) {
-        c.width = b.daten.width;
-        c.height = b.daten.height;
-        c.style.width = b.daten.width / dpr + "px";
-        c.style.height = b.daten.height / dpr + "px";
+      if (c.width !== b.breite || c.height !== b.hoehe) {
+        c.width = b.breite;
+        c.height = b.hoehe;
+        c.style.width = b.breite / dpr + "px";
+        c.style.height = b.hoehe / dpr + "px";
       }
       c.style.left = (b.x - links) / dpr + "px";
       c.style.top = (b.y - oben) / dpr + "px";
       c.style.zIndex = String(i);
-      c.getContext("2d").putImageData(b.daten, 0, 0);
-      // A standing page is for tests and pictures: each canvas carries its picture as PNG.
-      if (steht) c.dataset.png = c.toDataURL("image/png");
+      if (b.daten) {
+        c.getContext("2d").putImageData(b.daten, 0, 0);
+        c.dataset.fassung = String(b.fassung);
+        // A standing page is for tests and pictures: each canvas carries its picture as PNG.
+        if (steht) c.dataset.png = c.toDataURL("image/png");
+      }
       gezeigt[b.rahmen] = true;
-      breite = Math.max(breite, (b.x - links + b.daten.width) / dpr);
-      hoehe = Math.max(hoehe, (b.y - oben + b.daten.height) / dpr);
+      breite = Math.max(breite, (b.x - links + b.breite) / dpr);
+      hoehe = Math.max(hoehe, (b.y - oben + b.hoehe) / dpr);
     });
     Object.keys(leinwaende).forEach(function (r) {
       if (!gezeigt[r]) { leinwaende[r].remove(); delete leinwaende[r]; }

@@ -8,16 +8,20 @@
 
 // A shown frame's picture: its client area at physical resolution, RGBA bytes (opaque), rows from
 // the top, and where it lies on the screen (physical pixels, from the screen's upper left corner).
+// fassung changes whenever the picture does (Rahmenbild::fassung).
 struct CanvasBild {
     HWND rahmen = 0;
     int x = 0, y = 0, breite = 0, hoehe = 0;
+    std::uint32_t fassung = 0;
     const std::uint8_t* rgba = nullptr;
 };
 
-// The shown frames, bottom to top. The pictures stay valid until the next call.
+// The shown frames, bottom to top.
 int CanvasRahmenZaehlen();
-// False when there is no i-th shown frame.
-bool CanvasRahmenBild(int i, CanvasBild& bild);
+// The i-th shown frame's place and fassung, and with mitPixeln its picture, valid until the next
+// call (without, rgba is nullptr: a canvas that holds this fassung already needs no copy). False
+// when there is no i-th shown frame.
+bool CanvasRahmenBild(int i, bool mitPixeln, CanvasBild& bild);
 
 // The mouse over a frame's canvas, at logical client coordinates (origin at the lower left): a
 // press gives that frame the keyboard first, as a desktop does on a click. Druecken and Loslassen

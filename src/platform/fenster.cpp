@@ -483,6 +483,7 @@ void AllesDarstellen(Fenstersystem& system) {
         if (!f->bild || f->bild->schmutz.anzahl == 0) continue;
         if (f->bild->sichtbar) system.host->Darstellen(*f->bild);
         f->bild->schmutz.anzahl = 0;
+        ++f->bild->fassung;
     }
 }
 

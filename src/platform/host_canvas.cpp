@@ -21,6 +21,20 @@ std::vector<std::uint8_t>& Rgba() {
     return rgba;
 }
 
+// The picture as the canvas takes it.
+const std::uint8_t* AlsRgba(const Bildpuffer& puffer) {
+    std::vector<std::uint8_t>& rgba = Rgba();
+    rgba.resize(puffer.pixel.size() * 4);
+    for (std::size_t p = 0; p < puffer.pixel.size(); ++p) {
+        const std::uint32_t farbe = puffer.pixel[p];
+        rgba[4 * p] = static_cast<std::uint8_t>(farbe >> 16);
+        rgba[4 * p + 1] = static_cast<std::uint8_t>(farbe >> 8);
+        rgba[4 * p + 2] = static_cast<std::uint8_t>(farbe);
+        rgba[4 * p + 3] = 255;
+    }
+    return rgba.data();
+}
+
 } // namespace
 
 int CanvasRahmenZaehlen() {
@@ -28,24 +42,15 @@ int CanvasRahmenZaehlen() {
     return system ? static_cast<int>(Gezeigte(*system).size()) : 0;
 }
 
-bool CanvasRahmenBild(int i, CanvasBild& bild) {
+bool CanvasRahmenBild(int i, bool mitPixeln, CanvasBild& bild) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system) return false;
     const std::vector<Fenster*> rahmen = Gezeigte(*system);
     if (i < 0 || i >= static_cast<int>(rahmen.size())) return false;
     const Rahmenbild& b = *rahmen[static_cast<std::size_t>(i)]->bild;
     const int s = system->skala;
-    std::vector<std::uint8_t>& rgba = Rgba();
-    rgba.resize(b.puffer.pixel.size() * 4);
-    for (std::size_t p = 0; p < b.puffer.pixel.size(); ++p) {
-        const std::uint32_t farbe = b.puffer.pixel[p];
-        rgba[4 * p] = static_cast<std::uint8_t>(farbe >> 16);
-        rgba[4 * p + 1] = static_cast<std::uint8_t>(farbe >> 8);
-        rgba[4 * p + 2] = static_cast<std::uint8_t>(farbe);
-        rgba[4 * p + 3] = 255;
-    }
-    bild = {b.rahmen,        b.x * s,        (system->bildschirmCy - b.y - b.cy) * s,
-            b.puffer.breite, b.puffer.hoehe, rgba.data()};
+    bild = {b.rahmen,       b.x * s,   (system->bildschirmCy - b.y - b.cy) * s, b.puffer.breite,
+            b.puffer.hoehe, b.fassung, mitPixeln ? AlsRgba(b.puffer) : nullptr};
     return true;
 }
 

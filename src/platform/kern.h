@@ -39,6 +39,8 @@ struct Rahmenbild {
     LONG minCx = 0, minCy = 0; // its smallest client area then
     Bildpuffer puffer;
     Schmutz schmutz;
+    std::uint32_t fassung = 0; // counts the times changed areas were shown: a copy of the same
+                               // count shows the same picture
 };
 
 // The state a control keeps beside its window (a menu's lines, a radio button's check).
