@@ -5,7 +5,8 @@
 //  [x] Frames as top-level windows at the place asked for, fixed size or resizable (ICCCM size
 //      hints), title (WM_NAME, _NET_WM_NAME), class, icon (_NET_WM_ICON), close (WM_DELETE_WINDOW).
 //  [x] Pictures through shared memory (MIT-SHM) for large areas, plain requests for small ones;
-//      only pixels that differ from the shadow are sent. 16-bit screens through xcb-image (slow).
+//      only pixels that differ from the shadow are sent. Other pixel formats (16-bit screens)
+//      converted pixel by pixel (slow).
 //  [x] Keys through xkbcommon (layout fetched at the first key), left and right button, wheel.
 //  [x] The keyboard as the window manager gives it (FocusIn/Out), requests for it
 //      (_NET_ACTIVE_WINDOW with the user's time), DESKTOP_STARTUP_ID in and out.
@@ -20,14 +21,12 @@
 #include "platform/meldung.h"
 #include "platform/uebersetzung.h"
 #include "platform/uhr.h"
+#include "platform/x11hinweise.h"
+#include "platform/x11ressourcen.h"
 #include "platform/xkbtasten.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
-#include <xcb/xcb_icccm.h>
-#include <xcb/xcb_image.h>
-#include <xcb/xcb_xrm.h>
 // The XKB header names a field "explicit", which C++ reserves.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -35,12 +34,14 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
@@ -54,6 +55,8 @@ namespace {
 constexpr int kShmAb = 16384;
 // The buffer that gathers the rows of a plain image request, allocated once.
 constexpr std::size_t kSendepuffer = std::size_t{256} * 1024;
+// The resource database read for Xft.dpi: xrdb's are a few kilobytes.
+constexpr std::uint32_t kRessourcenHoechstens = 1024 * 1024;
 
 // A title for WM_NAME, which is Latin-1; _NET_WM_NAME carries it whole in UTF-8.
 std::string Latin1(const std::string& cp437) {
@@ -74,13 +77,21 @@ int UmgebungZahl(const char* name) {
     return std::atoi(wert);
 }
 
+// The screen's image format for converted pixels.
+struct Pixelformat {
+    int bytes = 0;                // per pixel
+    int auffuellen = 8;           // a row's bits padded to a multiple of this
+    bool hoechstesZuerst = false; // the most significant byte first
+};
+
 struct Nativ {
     HWND rahmen = 0;
     xcb_window_t fenster = 0;
-    bool abgebildet = false; // mapped (shown) as far as this host asked
-    bool freigelegt = false; // the server has shown it at least once: presenting makes sense
-    bool ganz = true;        // present the whole buffer at the next chance
-    Flaeche aufgedeckt{};    // uncovered since the last present: sent again from the shadow
+    bool abgebildet = false;  // mapped (shown) as far as this host asked
+    bool freigelegt = false;  // the server has shown it at least once: presenting makes sense
+    bool ganz = true;         // present the whole buffer at the next chance
+    bool schattenNeu = false; // the shadow was never written: its pages are new
+    Flaeche aufgedeckt{};     // uncovered since the last present: sent again from the shadow
     std::string titel;
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
@@ -108,7 +119,6 @@ public:
         if (!verbindung_) return;
         for (Nativ& n : fenster_) Freigeben(n);
         if (gc_) xcb_free_gc(verbindung_, gc_);
-        if (ewmhBereit_) xcb_ewmh_connection_wipe(&ewmh_);
         if (xkbZustand_) xkb_state_unref(xkbZustand_);
         if (xkbBelegung_) xkb_keymap_unref(xkbBelegung_);
         if (xkbKontext_) xkb_context_unref(xkbKontext_);
@@ -141,27 +151,24 @@ public:
         stempelVomStart_ = StartStempel();
 
         // Every question goes out before the first answer is awaited: one round trip in all.
-        xcb_intern_atom_cookie_t* ewmhFragen = xcb_ewmh_init_atoms(verbindung_, &ewmh_);
-        xcb_intern_atom_cookie_t schliessenFrage =
-            xcb_intern_atom(verbindung_, 0, std::strlen("WM_DELETE_WINDOW"), "WM_DELETE_WINDOW");
+        const X11AtomFragen atomFragen = AtomeErfragen(verbindung_);
+        const xcb_get_property_cookie_t ressourcenFrage =
+            xcb_get_property(verbindung_, 0, bildschirm_->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                             kRessourcenHoechstens / 4);
         xcb_prefetch_extension_data(verbindung_, &xcb_shm_id);
-        standardSkala = DesktopSkala();
-        ewmhBereit_ = xcb_ewmh_init_atoms_replies(&ewmh_, ewmhFragen, nullptr);
-        if (xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(verbindung_, schliessenFrage, nullptr)) {
-            wmDeleteWindow_ = r->atom;
-            std::free(r);
-        }
+        standardSkala = DesktopSkala(ressourcenFrage);
+        atomeBereit_ = AtomeAbholen(verbindung_, atomFragen, atome_);
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(verbindung_, &xcb_shm_id);
         shmDa_ = shm && shm->present;
         // Without BIG-REQUESTS, which would cost another round trip: the plain requests carry
         // small areas, the large ones go through shared memory.
         hoechsteAnfrage_ = static_cast<std::size_t>(setup->maximum_request_length) * 4;
         direkt_ = PixelDirekt(setup);
+        format_ = Bildformat(setup);
 
         gc_ = xcb_generate_id(verbindung_);
         const std::uint32_t keineBelichtung = 0;
         xcb_create_gc(verbindung_, gc_, bildschirm_->root, XCB_GC_GRAPHICS_EXPOSURES, &keineBelichtung);
-        sendepuffer_.resize(kSendepuffer / 4);
         if (xcb_connection_has_error(verbindung_)) return Uebersetzt("the display connection was lost");
 
         cx = bildschirm_->width_in_pixels;
@@ -218,8 +225,9 @@ public:
             // EWMH: the time of the user's input that made the window appear, before it is mapped,
             // so the window manager can tell whether it may take the keyboard.
             if (!system.eingabeStempel) system.eingabeStempel = stempelVomStart_;
-            if (ewmhBereit_ && system.eingabeStempel)
-                xcb_ewmh_set_wm_user_time(&ewmh_, n->fenster, system.eingabeStempel);
+            if (atomeBereit_ && system.eingabeStempel)
+                EigenschaftSetzen(verbindung_, n->fenster, atome_.netWmUserTime, XCB_ATOM_CARDINAL,
+                                  std::array{system.eingabeStempel});
             xcb_map_window(verbindung_, n->fenster);
             n->abgebildet = true;
             n->ganz = true;
@@ -242,8 +250,22 @@ public:
         ShmBestaetigen(*n);
         const Flaeche alles =
             Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe}, {0, 0, n->breite, n->hoehe});
-        if (n->ganz) {
+        if (n->ganz && n->schattenNeu && direkt_) {
+            // A new shadow's pages are fresh memory, whose first writing costs more than the
+            // picture's way through the socket: the picture goes first, straight from the frame.
+            SendenAus(bild.puffer.pixel.data(), bild.puffer.breite, *n, alles);
+            xcb_flush(verbindung_);
+            // All its pages at once: faulting them in one by one as they are copied costs several
+            // times more, on virtual machines most.
+            if (n->shmAdresse)
+                madvise(n->shmAdresse, static_cast<std::size_t>(n->breite) * n->hoehe * 4,
+                        MADV_POPULATE_WRITE);
+            Kopieren(bild.puffer, *n, alles);
+        } else if (n->ganz) {
             Uebertragen(bild.puffer, *n, alles);
+        }
+        if (n->ganz) {
+            n->schattenNeu = false;
             n->ganz = false;
             n->aufgedeckt = {};
             return;
@@ -298,11 +320,11 @@ public:
     void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) override {
         Nativ* n = Suchen(bild.rahmen);
         if (!n || !stempel) return; // not the user's doing: the window manager's own rule applies
-        if (ewmhBereit_ && FensterverwalterDa()) {
+        if (atomeBereit_ && FensterverwalterDa()) {
             const Nativ* jetzt = Suchen(system.aktiv);
-            xcb_ewmh_request_change_active_window(&ewmh_, bildschirmNummer_, n->fenster,
-                                                  XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, stempel,
-                                                  jetzt ? jetzt->fenster : XCB_NONE);
+            constexpr std::uint32_t kVonAnwendung = 1;
+            WurzelBitten(verbindung_, bildschirm_->root, n->fenster, atome_.netActiveWindow,
+                         {kVonAnwendung, stempel, jetzt ? jetzt->fenster : xcb_window_t{XCB_NONE}, 0, 0});
             return;
         }
         n->fokusStempel = stempel;
@@ -331,11 +353,14 @@ private:
         return stempel;
     }
 
-    bool FensterverwalterDa() {
-        xcb_window_t wm = 0;
-        return xcb_ewmh_get_supporting_wm_check_reply(
-                   &ewmh_, xcb_ewmh_get_supporting_wm_check(&ewmh_, bildschirm_->root), &wm, nullptr) &&
-               wm != 0;
+    // EWMH: a window manager names its own window on the root.
+    bool FensterverwalterDa(xcb_get_property_cookie_t frage) {
+        const std::vector<std::uint32_t> wm = WerteAbholen(verbindung_, frage);
+        return !wm.empty() && wm[0] != 0;
+    }
+    bool FensterverwalterDa() { return FensterverwalterDa(WmPruefungErfragen()); }
+    xcb_get_property_cookie_t WmPruefungErfragen() {
+        return WerteErfragen(verbindung_, bildschirm_->root, atome_.netSupportingWmCheck, XCB_ATOM_WINDOW);
     }
 
     void FokusSetzen(Nativ& n) {
@@ -345,21 +370,20 @@ private:
 
     // The scale the desktop asks for: GDK_SCALE, else the Xft.dpi resource (96 dpi a scale of 1);
     // 0 when it says nothing.
-    int DesktopSkala() {
+    int DesktopSkala(xcb_get_property_cookie_t ressourcenFrage) {
+        xcb_get_property_reply_t* antwort = xcb_get_property_reply(verbindung_, ressourcenFrage, nullptr);
+        std::optional<std::string> wert;
+        if (antwort && antwort->format == 8)
+            wert = RessourceSuchen({static_cast<const char*>(xcb_get_property_value(antwort)),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(antwort))},
+                                   "Xft.dpi");
+        std::free(antwort);
         if (int gdk = UmgebungZahl("GDK_SCALE"); gdk > 0) return std::min(gdk, 4);
-        xcb_xrm_database_t* db = xcb_xrm_database_from_resource_manager(verbindung_, bildschirm_);
-        if (!db) return 0;
-        char* wert = nullptr;
-        int skala = 0;
-        if (xcb_xrm_resource_get_string(db, "Xft.dpi", nullptr, &wert) >= 0 && wert) {
-            char* ende = nullptr;
-            const double dpi = std::strtod(wert, &ende);
-            if (ende != wert && dpi >= 48 && dpi < 1000)
-                skala = std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
-        }
-        std::free(wert);
-        xcb_xrm_database_free(db);
-        return skala;
+        if (!wert) return 0;
+        char* ende = nullptr;
+        const double dpi = std::strtod(wert->c_str(), &ende);
+        if (ende == wert->c_str() || !(dpi >= 48 && dpi < 1000)) return 0;
+        return std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
     }
 
     // True when the buffer's 0xRRGGBB words are the screen's pixels as they are.
@@ -372,6 +396,19 @@ private:
             if (f.data->depth == bildschirm_->root_depth) bpp32 = f.data->bits_per_pixel == 32;
         const xcb_visualtype_t* v = Sichtart();
         return bpp32 && v && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+    }
+
+    // How the screen's pixels are laid out in an image; no bytes for formats of less than a byte.
+    Pixelformat Bildformat(const xcb_setup_t* setup) const {
+        Pixelformat format;
+        format.hoechstesZuerst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == bildschirm_->root_depth && f.data->bits_per_pixel % 8 == 0 &&
+                f.data->bits_per_pixel <= 32) {
+                format.bytes = f.data->bits_per_pixel / 8;
+                format.auffuellen = f.data->scanline_pad;
+            }
+        return format;
     }
 
     const xcb_visualtype_t* Sichtart() const {
@@ -433,67 +470,62 @@ private:
     // The desktop's work area (of the current desktop) and the decoration the window manager
     // gives the frame, asked for before the window is shown where the manager can tell it.
     void Arbeitsplatz(Fenstersystem& system, Rahmenbild& bild, PlatformArbeitsplatz& platz) override {
-        if (!ewmhBereit_) return;
+        if (!atomeBereit_) return;
         const int s = system.skala, hoehe = bildschirm_->height_in_pixels,
                   breite = bildschirm_->width_in_pixels;
-        const auto desktopFrage = xcb_ewmh_get_current_desktop(&ewmh_, 0);
-        const auto flaecheFrage = xcb_ewmh_get_workarea(&ewmh_, 0);
-        const auto pruefFrage = xcb_ewmh_get_supporting_wm_check(&ewmh_, bildschirm_->root);
-        const auto unterstuetztFrage = xcb_ewmh_get_supported(&ewmh_, 0);
-        std::uint32_t desktop = 0;
-        if (!xcb_ewmh_get_current_desktop_reply(&ewmh_, desktopFrage, &desktop, nullptr)) desktop = 0;
-        xcb_ewmh_get_workarea_reply_t flaechen{};
-        if (xcb_ewmh_get_workarea_reply(&ewmh_, flaecheFrage, &flaechen, nullptr)) {
-            if (desktop < flaechen.workarea_len) {
-                const xcb_ewmh_geometry_t g = flaechen.workarea[desktop];
-                const long x0 = g.x, y0 = g.y, x1 = x0 + g.width, y1 = y0 + g.height;
-                // Whole logical pixels inside it; a work area off the screen is no work area.
-                if (g.width > 0 && g.height > 0 && x1 <= breite && y1 <= hoehe)
-                    platz.flaeche = {static_cast<LONG>((x0 + s - 1) / s),
-                                     static_cast<LONG>((hoehe - y1 + s - 1) / s), static_cast<LONG>(x1 / s),
-                                     static_cast<LONG>((hoehe - y0) / s)};
-            }
-            xcb_ewmh_get_workarea_reply_wipe(&flaechen);
+        const xcb_window_t wurzel = bildschirm_->root;
+        const auto desktopFrage =
+            WerteErfragen(verbindung_, wurzel, atome_.netCurrentDesktop, XCB_ATOM_CARDINAL);
+        const auto flaecheFrage = WerteErfragen(verbindung_, wurzel, atome_.netWorkarea, XCB_ATOM_CARDINAL);
+        const auto pruefFrage = WmPruefungErfragen();
+        const auto unterstuetztFrage = WerteErfragen(verbindung_, wurzel, atome_.netSupported, XCB_ATOM_ATOM);
+        const std::vector<std::uint32_t> desktop = WerteAbholen(verbindung_, desktopFrage);
+        const std::vector<std::uint32_t> flaechen = WerteAbholen(verbindung_, flaecheFrage);
+        // _NET_WORKAREA: x, y, width and height for each desktop.
+        const std::size_t d = desktop.empty() ? 0 : desktop[0];
+        if (d < flaechen.size() / 4) {
+            const long x0 = flaechen[4 * d], y0 = flaechen[4 * d + 1], w = flaechen[4 * d + 2],
+                       h = flaechen[4 * d + 3], x1 = x0 + w, y1 = y0 + h;
+            // Whole logical pixels inside it; a work area off the screen is no work area.
+            if (w > 0 && h > 0 && x1 <= breite && y1 <= hoehe)
+                platz.flaeche = {static_cast<LONG>((x0 + s - 1) / s),
+                                 static_cast<LONG>((hoehe - y1 + s - 1) / s), static_cast<LONG>(x1 / s),
+                                 static_cast<LONG>((hoehe - y0) / s)};
         }
-        xcb_window_t wm = 0;
-        const bool wmDa = xcb_ewmh_get_supporting_wm_check_reply(&ewmh_, pruefFrage, &wm, nullptr) && wm != 0;
-        bool anfragbar = false;
-        xcb_ewmh_get_atoms_reply_t unterstuetzt{};
-        if (xcb_ewmh_get_supported_reply(&ewmh_, unterstuetztFrage, &unterstuetzt, nullptr)) {
-            for (std::uint32_t i = 0; i < unterstuetzt.atoms_len; ++i)
-                anfragbar = anfragbar || unterstuetzt.atoms[i] == ewmh_._NET_REQUEST_FRAME_EXTENTS;
-            xcb_ewmh_get_atoms_reply_wipe(&unterstuetzt);
-        }
+        const bool wmDa = FensterverwalterDa(pruefFrage);
+        const std::vector<std::uint32_t> unterstuetzt = WerteAbholen(verbindung_, unterstuetztFrage);
+        const bool anfragbar = std::find(unterstuetzt.begin(), unterstuetzt.end(),
+                                         atome_.netRequestFrameExtents) != unterstuetzt.end();
         // Without a window manager nothing is drawn around the window: the frame's own border
         // stands for it.
         if (!wmDa) return;
         Nativ* n = Suchen(bild.rahmen);
         if (!n) n = &NativAnlegen(system, bild);
         if (!n->abgebildet && anfragbar) RaenderErfragen(*n);
-        xcb_ewmh_get_extents_reply_t raender{};
-        if (!xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, n->fenster),
-                                              &raender, nullptr))
-            return;
+        // _NET_FRAME_EXTENTS: left, right, top, bottom.
+        const std::vector<std::uint32_t> raender = WerteAbholen(
+            verbindung_, WerteErfragen(verbindung_, n->fenster, atome_.netFrameExtents, XCB_ATOM_CARDINAL));
+        if (raender.size() < 4) return;
         const auto logisch = [s](std::uint32_t v) {
             return static_cast<LONG>((std::min<std::uint32_t>(v, 4096) + s - 1) / s);
         };
-        platz.links = logisch(raender.left);
-        platz.rechts = logisch(raender.right);
-        platz.oben = logisch(raender.top);
-        platz.unten = logisch(raender.bottom);
+        platz.links = logisch(raender[0]);
+        platz.rechts = logisch(raender[1]);
+        platz.oben = logisch(raender[2]);
+        platz.unten = logisch(raender[3]);
     }
 
     // Asks the window manager for the decoration of a window not shown yet and waits, at most a
     // second, until it has set it. Other events read meanwhile are kept for Abholen.
     void RaenderErfragen(const Nativ& n) {
-        xcb_ewmh_request_frame_extents(&ewmh_, 0, n.fenster);
+        WurzelBitten(verbindung_, bildschirm_->root, n.fenster, atome_.netRequestFrameExtents, {});
         xcb_flush(verbindung_);
         const std::int64_t frist = UhrMonotonMs() + 1000;
         for (;;) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(verbindung_)) {
                 const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(*e);
                 if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && p.window == n.fenster &&
-                    p.atom == ewmh_._NET_FRAME_EXTENTS) {
+                    p.atom == atome_.netFrameExtents) {
                     std::free(e);
                     return;
                 }
@@ -525,22 +557,19 @@ private:
         Betiteln(n, bild.titel);
 
         const char* name = PlatformAnwendungsnameLesen();
-        std::string klasse = std::string(name) + '\0' + name + '\0';
-        xcb_icccm_set_wm_class(verbindung_, n.fenster, static_cast<std::uint32_t>(klasse.size()),
-                               klasse.data());
-        xcb_icccm_wm_hints_t hinweise{};
-        xcb_icccm_wm_hints_set_input(&hinweise, 1);
-        xcb_icccm_wm_hints_set_normal(&hinweise);
-        xcb_icccm_set_wm_hints(verbindung_, n.fenster, &hinweise);
-        if (wmDeleteWindow_)
-            xcb_icccm_set_wm_protocols(verbindung_, n.fenster, ewmh_.WM_PROTOCOLS, 1, &wmDeleteWindow_);
-        if (ewmhBereit_) {
+        const std::string klasse = std::string(name) + '\0' + name + '\0';
+        TextSetzen(verbindung_, n.fenster, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, klasse);
+        EigenschaftSetzen(verbindung_, n.fenster, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FensterHinweise());
+        if (atomeBereit_) {
+            EigenschaftSetzen(verbindung_, n.fenster, atome_.wmProtocols, XCB_ATOM_ATOM,
+                              std::array{atome_.wmDeleteWindow});
             char rechner[256] = {};
             if (gethostname(rechner, sizeof rechner - 1) == 0)
-                xcb_icccm_set_wm_client_machine(verbindung_, n.fenster, XCB_ATOM_STRING, 8,
-                                                static_cast<std::uint32_t>(std::strlen(rechner)), rechner);
-            xcb_ewmh_set_wm_pid(&ewmh_, n.fenster, static_cast<std::uint32_t>(getpid()));
-            xcb_ewmh_set_wm_window_type(&ewmh_, n.fenster, 1, &ewmh_._NET_WM_WINDOW_TYPE_NORMAL);
+                TextSetzen(verbindung_, n.fenster, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, rechner);
+            EigenschaftSetzen(verbindung_, n.fenster, atome_.netWmPid, XCB_ATOM_CARDINAL,
+                              std::array{static_cast<std::uint32_t>(getpid())});
+            EigenschaftSetzen(verbindung_, n.fenster, atome_.netWmWindowType, XCB_ATOM_ATOM,
+                              std::array{atome_.netWmWindowTypeNormal});
             IconSetzen(n, bild.iconId);
         }
         SchattenAnlegen(n);
@@ -556,28 +585,17 @@ private:
     // A fixed size (or, for a frame the user may resize, its smallest), and the place asked for:
     // the window manager keeps the client area there and puts its decoration around it.
     void Groessenhinweise(const Nativ& n) {
-        xcb_size_hints_t hinweise{};
-        xcb_icccm_size_hints_set_position(&hinweise, 1, n.x, n.y);
-        xcb_icccm_size_hints_set_size(&hinweise, 1, n.breite, n.hoehe);
-        if (n.veraenderbar) {
-            xcb_icccm_size_hints_set_min_size(&hinweise, n.minBreite, n.minHoehe);
-            xcb_icccm_size_hints_set_resize_inc(&hinweise, n.schritt, n.schritt);
-        } else {
-            xcb_icccm_size_hints_set_min_size(&hinweise, n.breite, n.hoehe);
-            xcb_icccm_size_hints_set_max_size(&hinweise, n.breite, n.hoehe);
-        }
-        xcb_icccm_size_hints_set_win_gravity(&hinweise, XCB_GRAVITY_STATIC);
-        xcb_icccm_set_wm_normal_hints(verbindung_, n.fenster, &hinweise);
+        EigenschaftSetzen(verbindung_, n.fenster, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                          NormaleHinweise({n.x, n.y, n.breite, n.hoehe, n.veraenderbar, n.minBreite,
+                                           n.minHoehe, n.schritt}));
     }
 
     void Betiteln(Nativ& n, const std::string& titel) {
         n.titel = titel;
         const std::string latin1 = Latin1(titel);
-        xcb_icccm_set_wm_name(verbindung_, n.fenster, XCB_ATOM_STRING, 8,
-                              static_cast<std::uint32_t>(latin1.size()), latin1.data());
-        if (!ewmhBereit_) return;
-        const std::string utf8 = Cp437ZuUtf8(titel);
-        xcb_ewmh_set_wm_name(&ewmh_, n.fenster, static_cast<std::uint32_t>(utf8.size()), utf8.data());
+        TextSetzen(verbindung_, n.fenster, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, latin1);
+        if (atomeBereit_)
+            TextSetzen(verbindung_, n.fenster, atome_.netWmName, atome_.utf8String, Cp437ZuUtf8(titel));
     }
 
     // _NET_WM_ICON: every size, each as width, height, then one ARGB word per pixel; as many as
@@ -596,12 +614,12 @@ private:
                                 static_cast<std::uint32_t>(icon->rgba[i + 1]) << 8 | icon->rgba[i + 2]);
         }
         if (daten.empty()) return;
-        xcb_ewmh_set_wm_icon(&ewmh_, XCB_PROP_MODE_REPLACE, n.fenster,
-                             static_cast<std::uint32_t>(daten.size()), daten.data());
+        EigenschaftSetzen(verbindung_, n.fenster, atome_.netWmIcon, XCB_ATOM_CARDINAL, daten);
     }
 
     void SchattenAnlegen(Nativ& n) {
         const std::size_t bytes = static_cast<std::size_t>(n.breite) * n.hoehe * 4;
+        n.schattenNeu = true;
         if (shmDa_ && direkt_) {
             const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
             // shmat says failure with the address -1. NOLINTNEXTLINE(performance-no-int-to-ptr)
@@ -612,9 +630,6 @@ private:
                 // server lets go, however this process ends, even before the server attached it.
                 // Linux lets the server attach a marked segment while this process holds it.
                 shmctl(id, IPC_RMID, nullptr);
-                // All pages at once: faulting them in one by one as the first picture is copied
-                // costs several times more, on virtual machines most.
-                madvise(adresse, bytes, MADV_POPULATE_WRITE);
                 n.segment = xcb_generate_id(verbindung_);
                 n.shmId = id;
                 n.shmAdresse = adresse;
@@ -684,12 +699,16 @@ private:
 
     // Copies the area of the frame's buffer into the shadow and sends it.
     void Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
+        Kopieren(puffer, n, f);
+        Senden(n, f);
+    }
+
+    void Kopieren(const Bildpuffer& puffer, const Nativ& n, Flaeche f) {
         Beschreiben(n);
         for (int zeile = f.y0; zeile < f.y1; ++zeile)
             std::memcpy(n.schatten + static_cast<std::size_t>(zeile) * n.breite + f.x0,
                         &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite + f.x0],
                         static_cast<std::size_t>(f.x1 - f.x0) * 4);
-        Senden(n, f);
     }
 
     // Sends an area of the shadow to the window; no answer is awaited.
@@ -707,28 +726,47 @@ private:
             shmAusstehend_ = true;
             return;
         }
-        // In bands that fit both a request and the gathering buffer.
-        const std::size_t platz = std::min(sendepuffer_.size(), (hoechsteAnfrage_ - 64) / 4);
+        SendenAus(n.schatten, n.breite, n, f);
+    }
+
+    // Sends an area of 0xRRGGBB rows of the given width in plain requests, in bands that fit a
+    // request: whole rows straight from where they are, parts of rows gathered first.
+    void SendenAus(const std::uint32_t* quelle, int quellbreite, const Nativ& n, Flaeche f) {
+        const int breite = f.x1 - f.x0;
+        const bool ganzeZeilen = breite == quellbreite;
+        const std::size_t platz =
+            std::min(ganzeZeilen ? SIZE_MAX : kSendepuffer / 4, (hoechsteAnfrage_ - 64) / 4);
         const int zeilenJeBand = std::max<int>(1, static_cast<int>(platz / static_cast<std::size_t>(breite)));
         for (int y = f.y0; y < f.y1; y += zeilenJeBand) {
             const int zeilen = std::min(zeilenJeBand, f.y1 - y);
-            for (int z = 0; z < zeilen; ++z)
-                std::memcpy(&sendepuffer_[static_cast<std::size_t>(z) * breite],
-                            n.schatten + static_cast<std::size_t>(y + z) * n.breite + f.x0,
-                            static_cast<std::size_t>(breite) * 4);
+            const std::uint32_t* band = quelle + static_cast<std::size_t>(y) * quellbreite + f.x0;
+            if (!ganzeZeilen) {
+                for (int z = 0; z < zeilen; ++z)
+                    std::memcpy(&Sendepuffer()[static_cast<std::size_t>(z) * breite],
+                                band + static_cast<std::size_t>(z) * quellbreite,
+                                static_cast<std::size_t>(breite) * 4);
+                band = Sendepuffer();
+            }
             xcb_put_image(verbindung_, XCB_IMAGE_FORMAT_Z_PIXMAP, n.fenster, gc_,
                           static_cast<std::uint16_t>(breite), static_cast<std::uint16_t>(zeilen),
                           static_cast<std::int16_t>(f.x0), static_cast<std::int16_t>(y), 0,
                           bildschirm_->root_depth, static_cast<std::uint32_t>(breite * zeilen * 4),
-                          reinterpret_cast<const std::uint8_t*>(sendepuffer_.data()));
+                          reinterpret_cast<const std::uint8_t*>(band));
         }
     }
 
-    // A screen whose pixels are not 0xRRGGBB words (a 16-bit display): xcb-image converts, row
-    // by row. Slow, and only for such screens.
+    // The buffer that gathers the rows of a plain image request: allocated once, at its first use,
+    // and never filled beforehand, so that a start-up that needs none pays for no pages of it.
+    std::uint32_t* Sendepuffer() {
+        if (!sendepuffer_) sendepuffer_ = std::make_unique_for_overwrite<std::uint32_t[]>(kSendepuffer / 4);
+        return sendepuffer_.get();
+    }
+
+    // A screen whose pixels are not 0xRRGGBB words (a 16-bit display): each pixel converted to
+    // the screen's format, in bands as Senden sends them. Slow, and only for such screens.
     void SendenUmgewandelt(const Nativ& n, Flaeche f) {
         const xcb_visualtype_t* v = Sichtart();
-        if (!v) return;
+        if (!v || !format_.bytes) return;
         auto kanal = [](std::uint32_t wert8, std::uint32_t maske) {
             if (!maske) return 0u;
             int schieben = 0, bits = 0;
@@ -736,20 +774,43 @@ private:
             while ((maske >> (schieben + bits)) & 1) ++bits;
             return ((wert8 >> (8 - std::min(bits, 8))) << schieben) & maske;
         };
-        for (int y = f.y0; y < f.y1; ++y) {
-            xcb_image_t* zeile = xcb_image_create_native(verbindung_, static_cast<std::uint16_t>(f.x1 - f.x0),
-                                                         1, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                                         bildschirm_->root_depth, nullptr, 0, nullptr);
-            if (!zeile) return;
-            for (int x = f.x0; x < f.x1; ++x) {
-                const std::uint32_t p = n.schatten[static_cast<std::size_t>(y) * n.breite + x];
-                xcb_image_put_pixel(zeile, static_cast<std::uint32_t>(x - f.x0), 0,
-                                    kanal(p >> 16 & 0xFF, v->red_mask) | kanal(p >> 8 & 0xFF, v->green_mask) |
-                                        kanal(p & 0xFF, v->blue_mask));
-            }
-            xcb_image_put(verbindung_, n.fenster, gc_, zeile, static_cast<std::int16_t>(f.x0),
-                          static_cast<std::int16_t>(y), 0);
-            xcb_image_destroy(zeile);
+        const int breite = f.x1 - f.x0;
+        const std::size_t zeilenBytes = ZeilenBytes(breite);
+        const std::size_t platz = std::min(kSendepuffer, hoechsteAnfrage_ - 64);
+        const int zeilenJeBand = std::max<int>(1, static_cast<int>(platz / zeilenBytes));
+        auto* ziel = reinterpret_cast<std::uint8_t*>(Sendepuffer());
+        for (int y = f.y0; y < f.y1; y += zeilenJeBand) {
+            const int zeilen = std::min(zeilenJeBand, f.y1 - y);
+            for (int z = 0; z < zeilen; ++z)
+                for (int x = 0; x < breite; ++x) {
+                    const std::uint32_t p = n.schatten[static_cast<std::size_t>(y + z) * n.breite + f.x0 + x];
+                    const std::uint32_t wert = kanal(p >> 16 & 0xFF, v->red_mask) |
+                                               kanal(p >> 8 & 0xFF, v->green_mask) |
+                                               kanal(p & 0xFF, v->blue_mask);
+                    PixelSchreiben(ziel + static_cast<std::size_t>(z) * zeilenBytes +
+                                       static_cast<std::size_t>(x) * format_.bytes,
+                                   wert);
+                }
+            xcb_put_image(verbindung_, XCB_IMAGE_FORMAT_Z_PIXMAP, n.fenster, gc_,
+                          static_cast<std::uint16_t>(breite), static_cast<std::uint16_t>(zeilen),
+                          static_cast<std::int16_t>(f.x0), static_cast<std::int16_t>(y), 0,
+                          bildschirm_->root_depth,
+                          static_cast<std::uint32_t>(zeilenBytes * static_cast<std::size_t>(zeilen)), ziel);
+        }
+    }
+
+    // A row of the screen's pixels in bytes, padded as the server wants its rows.
+    std::size_t ZeilenBytes(int breite) const {
+        const std::size_t bits = static_cast<std::size_t>(breite) * format_.bytes * 8;
+        const std::size_t auffuellen = std::max<std::size_t>(8, format_.auffuellen);
+        return (bits + auffuellen - 1) / auffuellen * auffuellen / 8;
+    }
+
+    // One pixel value in the screen's byte order.
+    void PixelSchreiben(std::uint8_t* ziel, std::uint32_t wert) const {
+        for (int i = 0; i < format_.bytes; ++i) {
+            const int stelle = format_.hoechstesZuerst ? format_.bytes - 1 - i : i;
+            ziel[i] = static_cast<std::uint8_t>(wert >> (8 * stelle));
         }
     }
 
@@ -879,7 +940,8 @@ private:
             break;
         case XCB_CLIENT_MESSAGE: {
             const auto& c = reinterpret_cast<const xcb_client_message_event_t&>(e);
-            if (c.format == 32 && c.type == ewmh_.WM_PROTOCOLS && c.data.data32[0] == wmDeleteWindow_)
+            if (c.format == 32 && atomeBereit_ && c.type == atome_.wmProtocols &&
+                c.data.data32[0] == atome_.wmDeleteWindow)
                 if (Nativ* n = SuchenNachFenster(c.window)) EingabeSchliessen(system, n->rahmen);
             break;
         }
@@ -928,15 +990,15 @@ private:
     int bildschirmNummer_ = 0;
     std::uint32_t stempelVomStart_ = 0; // DESKTOP_STARTUP_ID's time
     unsigned weitergegeben_ = 0;        // startup ids handed on so far
-    xcb_ewmh_connection_t ewmh_{};
-    bool ewmhBereit_ = false;
-    xcb_atom_t wmDeleteWindow_ = 0;
+    X11Atome atome_{};
+    bool atomeBereit_ = false;
     xcb_gcontext_t gc_ = 0;
     bool shmDa_ = false;
     bool shmAusstehend_ = false;
     bool direkt_ = false;
+    Pixelformat format_{};
     std::size_t hoechsteAnfrage_ = 0;
-    std::vector<std::uint32_t> sendepuffer_;
+    std::unique_ptr<std::uint32_t[]> sendepuffer_;
     std::deque<xcb_generic_event_t*> vorgemerkt_; // taken from the library, not handled yet
     bool xkbVersucht_ = false, xkbDa_ = false;
     std::uint8_t xkbEreignis_ = 0;
