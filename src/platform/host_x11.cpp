@@ -96,6 +96,8 @@ struct Nativ {
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
     bool eingebettet = false;                // a window manager put it into a frame of its own
+    bool verwaltet = false;                  // a window manager took it in (WM_STATE)
+    ULONG iconOffen = 0;                     // the icon still to set (IconsNachreichen)
     bool angezeigt = false;                  // mapped by the server (MapNotify): it can take the focus
     std::uint32_t fokusStempel = 0; // without a window manager: the input focus is set once it is shown
     std::uint16_t gestellt = 0;     // the request that last set its place and size: older news is stale
@@ -303,6 +305,7 @@ public:
     int Anschluss() override { return xcb_get_file_descriptor(verbindung_); }
 
     short VorDemWarten(Fenstersystem&) override {
+        IconsNachreichen();
         xcb_flush(verbindung_);
         VerbindungPruefen();
         // Events read along with an answer are in the library's queue, not in the socket.
@@ -570,7 +573,7 @@ private:
                               std::array{static_cast<std::uint32_t>(getpid())});
             EigenschaftSetzen(verbindung_, n.fenster, atome_.netWmWindowType, XCB_ATOM_ATOM,
                               std::array{atome_.netWmWindowTypeNormal});
-            IconSetzen(n, bild.iconId);
+            n.iconOffen = bild.iconId;
         }
         SchattenAnlegen(n);
     }
@@ -598,12 +601,26 @@ private:
             TextSetzen(verbindung_, n.fenster, atome_.netWmName, atome_.utf8String, Cp437ZuUtf8(titel));
     }
 
+    // The icon, a hundred kilobytes, follows the window's first picture, so that it does not
+    // hold the picture up; a window the window manager keeps hidden (iconic, on another
+    // desktop) has it as soon as the manager took it in.
+    void IconsNachreichen() {
+        for (Nativ& n : fenster_)
+            if (n.iconOffen && (n.freigelegt || n.verwaltet)) {
+                IconSetzen(n, n.iconOffen);
+                n.iconOffen = 0;
+            }
+    }
+
     // _NET_WM_ICON: every size, each as width, height, then one ARGB word per pixel; as many as
     // fit one request.
     void IconSetzen(const Nativ& n, ULONG iconId) {
-        if (!iconId) return;
+        const std::vector<const Icon*> icons = IconsSuchen(iconId);
+        std::size_t alle = 0;
+        for (const Icon* icon : icons) alle += 2 + icon->rgba.size() / 4;
         std::vector<std::uint32_t> daten;
-        for (const Icon* icon : IconsSuchen(iconId)) {
+        daten.reserve(alle);
+        for (const Icon* icon : icons) {
             const std::size_t worte = 2 + icon->rgba.size() / 4;
             if ((daten.size() + worte) * 4 + 64 > hoechsteAnfrage_) break;
             daten.push_back(static_cast<std::uint32_t>(icon->breite));
@@ -966,6 +983,13 @@ private:
             if (l.mode == XCB_NOTIFY_MODE_GRAB &&
                 (l.detail == XCB_NOTIFY_DETAIL_NONLINEAR || l.detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL))
                 if (const Nativ* n = SuchenNachFenster(l.event)) EingabeMausEntzogen(system, n->rahmen);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            // ICCCM: a window manager that took the window in sets its WM_STATE.
+            const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
+            if (Nativ* n = SuchenNachFenster(p.window); n && atomeBereit_ && p.atom == atome_.wmState)
+                n->verwaltet = true;
             break;
         }
         case XCB_REPARENT_NOTIFY: {

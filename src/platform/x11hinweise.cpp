@@ -14,6 +14,7 @@ struct Atomname {
 constexpr Atomname kAtome[] = {
     {"WM_PROTOCOLS", &X11Atome::wmProtocols},
     {"WM_DELETE_WINDOW", &X11Atome::wmDeleteWindow},
+    {"WM_STATE", &X11Atome::wmState},
     {"UTF8_STRING", &X11Atome::utf8String},
     {"_NET_SUPPORTED", &X11Atome::netSupported},
     {"_NET_SUPPORTING_WM_CHECK", &X11Atome::netSupportingWmCheck},

@@ -12,14 +12,14 @@
 
 // The atoms beyond X's predefined ones, interned at start in one round trip.
 struct X11Atome {
-    xcb_atom_t wmProtocols = 0, wmDeleteWindow = 0, utf8String = 0;
+    xcb_atom_t wmProtocols = 0, wmDeleteWindow = 0, wmState = 0, utf8String = 0;
     xcb_atom_t netSupported = 0, netSupportingWmCheck = 0, netCurrentDesktop = 0, netWorkarea = 0;
     xcb_atom_t netFrameExtents = 0, netRequestFrameExtents = 0, netActiveWindow = 0;
     xcb_atom_t netWmName = 0, netWmIcon = 0, netWmPid = 0, netWmUserTime = 0;
     xcb_atom_t netWmWindowType = 0, netWmWindowTypeNormal = 0;
 };
 
-inline constexpr std::size_t kX11AtomAnzahl = 16;
+inline constexpr std::size_t kX11AtomAnzahl = 17;
 using X11AtomFragen = std::array<xcb_intern_atom_cookie_t, kX11AtomAnzahl>;
 
 // The questions go out at once; the answers are read when they are needed. False when one of

@@ -109,6 +109,7 @@ std::string Wert(std::string_view roh) {
     return wert;
 }
 
+// A comment: '!' first after the blanks.
 bool Kommentar(std::string_view zeile) {
     const std::size_t erstes = zeile.find_first_not_of(" \t");
     return erstes != std::string_view::npos && zeile[erstes] == '!';
