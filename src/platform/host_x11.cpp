@@ -252,21 +252,11 @@ public:
         ShmBestaetigen(*n);
         const Flaeche alles =
             Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe}, {0, 0, n->breite, n->hoehe});
-        if (n->ganz && n->schattenNeu && direkt_) {
-            // A new shadow's pages are fresh memory, whose first writing costs more than the
-            // picture's way through the socket: the picture goes first, straight from the frame.
-            SendenAus(bild.puffer.pixel.data(), bild.puffer.breite, *n, alles);
-            xcb_flush(verbindung_);
-            // All its pages at once: faulting them in one by one as they are copied costs several
-            // times more, on virtual machines most.
-            if (n->shmAdresse)
-                madvise(n->shmAdresse, static_cast<std::size_t>(n->breite) * n->hoehe * 4,
-                        MADV_POPULATE_WRITE);
-            Kopieren(bild.puffer, *n, alles);
-        } else if (n->ganz) {
-            Uebertragen(bild.puffer, *n, alles);
-        }
         if (n->ganz) {
+            if (n->schattenNeu && direkt_)
+                ErstesBild(bild.puffer, *n, alles);
+            else
+                Uebertragen(bild.puffer, *n, alles);
             n->schattenNeu = false;
             n->ganz = false;
             n->aufgedeckt = {};
@@ -714,12 +704,25 @@ private:
         shmAusstehend_ = false;
     }
 
+    // A new shadow's pages are new memory, whose first writing costs more than the picture's way
+    // through the socket: the picture goes first, straight from the frame, then fills the shadow.
+    void ErstesBild(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
+        SendenAus(puffer.pixel.data(), puffer.breite, n, f);
+        xcb_flush(verbindung_);
+        // All its pages at once: faulting them in one by one as they are copied costs several
+        // times more, on virtual machines most.
+        if (n.shmAdresse)
+            madvise(n.shmAdresse, static_cast<std::size_t>(n.breite) * n.hoehe * 4, MADV_POPULATE_WRITE);
+        Kopieren(puffer, n, f);
+    }
+
     // Copies the area of the frame's buffer into the shadow and sends it.
     void Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
         Kopieren(puffer, n, f);
         Senden(n, f);
     }
 
+    // Copies the area of the frame's buffer into the shadow, once the server no longer reads it.
     void Kopieren(const Bildpuffer& puffer, const Nativ& n, Flaeche f) {
         Beschreiben(n);
         for (int zeile = f.y0; zeile < f.y1; ++zeile)
