@@ -18,15 +18,25 @@ export async function browserStarten() {
   const profil = mkdtempSync(join(tmpdir(), "zk-chromium-"));
   const browser = spawn("chromium", ["--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
     "--force-device-scale-factor=1", "--remote-debugging-port=0", `--user-data-dir=${profil}`, "about:blank"],
-    { stdio: ["ignore", "ignore", "pipe"] });
-  // The browser is gone before its profile goes.
+    { stdio: ["ignore", "ignore", "pipe"], detached: true });
+  // The browser and its helper processes (a group of their own) are gone before the profile goes;
+  // a helper still writing into it only leaves the directory behind, never fails the run.
   const ende = (code, text) => {
     if (text) console.log(text);
     browser.on("exit", () => {
-      rmSync(profil, { recursive: true, force: true, maxRetries: 5 });
+      try {
+        process.kill(-browser.pid, "SIGKILL");
+      } catch {
+        // the group is gone already
+      }
+      try {
+        rmSync(profil, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (fehler) {
+        console.error(`note: the browser's profile ${profil} stays: ${fehler.code}`);
+      }
       process.exit(code);
     });
-    browser.kill();
+    process.kill(-browser.pid, "SIGTERM");
   };
   const adresse = await new Promise((fertig) => {
     let puffer = "";
