@@ -23,7 +23,7 @@ export async function browserStarten() {
   // a helper still writing into it only leaves the directory behind, never fails the run.
   const ende = (code, text) => {
     if (text) console.log(text);
-    browser.on("exit", () => {
+    const aufraeumen = () => {
       try {
         process.kill(-browser.pid, "SIGKILL");
       } catch {
@@ -35,8 +35,14 @@ export async function browserStarten() {
         console.error(`note: the browser's profile ${profil} stays: ${fehler.code}`);
       }
       process.exit(code);
-    });
-    process.kill(-browser.pid, "SIGTERM");
+    };
+    if (browser.exitCode !== null || browser.signalCode !== null) return aufraeumen();
+    browser.on("exit", aufraeumen);
+    try {
+      process.kill(-browser.pid, "SIGTERM");
+    } catch {
+      aufraeumen();
+    }
   };
   const adresse = await new Promise((fertig) => {
     let puffer = "";
