@@ -26,21 +26,21 @@ std::vector<std::string_view> Teile(std::string_view name) {
     return teile;
 }
 
-// The components of an entry's specification. A run of bindings is loose if it holds a '*'. None
-// when the specification ends in a binding or in '?', which the X resource manager refuses.
-std::vector<Glied> Glieder(std::string_view spezifikation) {
+// The components of an entry's name pattern. A run of bindings is loose if it holds a '*'. None
+// when the pattern ends in a binding or in '?', which the X resource manager refuses.
+std::vector<Glied> Glieder(std::string_view muster) {
     std::vector<Glied> glieder;
     bool lose = false;
     std::size_t i = 0;
-    while (i < spezifikation.size()) {
-        if (spezifikation[i] == '.' || spezifikation[i] == '*') {
-            lose = lose || spezifikation[i] == '*';
+    while (i < muster.size()) {
+        if (muster[i] == '.' || muster[i] == '*') {
+            lose = lose || muster[i] == '*';
             ++i;
             continue;
         }
         const std::size_t anfang = i;
-        while (i < spezifikation.size() && spezifikation[i] != '.' && spezifikation[i] != '*') ++i;
-        glieder.push_back({spezifikation.substr(anfang, i - anfang), lose});
+        while (i < muster.size() && muster[i] != '.' && muster[i] != '*') ++i;
+        glieder.push_back({muster.substr(anfang, i - anfang), lose});
         lose = false;
     }
     if (lose || glieder.empty() || glieder.back().name == "?") return {};
@@ -77,7 +77,7 @@ bool Passen(const std::vector<Glied>& glieder, std::size_t g, const std::vector<
     return gefunden;
 }
 
-// The specification without the blanks the resource manager ignores inside it.
+// The name pattern without the blanks the resource manager ignores inside it.
 std::string OhneLeerzeichen(std::string_view text) {
     std::string ohne;
     for (char c : text)
@@ -140,9 +140,9 @@ std::optional<std::string> RessourceSuchen(std::string_view datenbank, std::stri
     for (const std::string& zeile : Zeilen(datenbank)) {
         const std::size_t doppelpunkt = zeile.find(':');
         if (doppelpunkt == std::string::npos) continue;
-        const std::string spezifikation = OhneLeerzeichen(std::string_view(zeile).substr(0, doppelpunkt));
-        if (spezifikation.empty() || Kommentar(zeile) || spezifikation[0] == '#') continue;
-        const std::vector<Glied> glieder = Glieder(spezifikation);
+        const std::string muster = OhneLeerzeichen(std::string_view(zeile).substr(0, doppelpunkt));
+        if (muster.empty() || Kommentar(zeile) || muster[0] == '#') continue;
+        const std::vector<Glied> glieder = Glieder(muster);
         Rang rang;
         if (glieder.empty() || !Passen(glieder, 0, teile, 0, rang)) continue;
         // Of two entries that match alike, the later one: xrdb -merge puts the newer last.
