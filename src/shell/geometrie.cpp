@@ -1,6 +1,8 @@
 // Reading --geometry and turning its place into the window system's coordinates.
 #include "shell/geometrie.h"
 
+#include <cassert>
+
 #include "platform/meldung.h"
 #include "platform/uebersetzung.h"
 
@@ -58,6 +60,7 @@ bool GeometrieLesen(const char* text, Geometrie& geometrie, std::string& fehler)
 Rahmenort OrtNachGeometrie(const Geometrie& g, int skala, int bildschirmCx, int bildschirmCy,
                            Rahmenort rahmen) {
     if (!g.ortGegeben) return rahmen;
+    assert(skala >= 1 && "a place computed before the window system chose its scale");
     const int x = g.x / skala, y = g.y / skala;
     rahmen.x = g.vonRechts ? bildschirmCx - rahmen.cx - x : x;
     rahmen.y = g.vonUnten ? y : bildschirmCy - rahmen.cy - y;

@@ -26,7 +26,7 @@ struct Rahmenort {
 };
 
 // Where the frame goes for geometrie's place on a screen of bildschirmCx x bildschirmCy logical
-// pixels at this scale: the physical offsets divided by the scale (rounded down), the corners
+// pixels at this scale (at least 1): the physical offsets divided by the scale (rounded down), the corners
 // turned into the window system's. The frame keeps its size; the window system keeps it on the
 // screen.
 Rahmenort OrtNachGeometrie(const Geometrie& geometrie, int skala, int bildschirmCx, int bildschirmCy,

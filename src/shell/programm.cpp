@@ -51,9 +51,10 @@ bool FensterOeffnen() {
         LayoutWaehlen();
         return LayoutPasst();
     });
-    UhrOrtNachGeometrie();
     hab = WinInitialize(0);
     if (hab == 0) return false;
+    // Only a running window system has a scale (without a display there is none to divide by).
+    UhrOrtNachGeometrie();
     hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, klasse, Fensterhauptfunktion, CS_SIZEREDRAW, 0);
     IconHinterlegen();

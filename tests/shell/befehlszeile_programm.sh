@@ -44,13 +44,20 @@ for erwartet in "Freitag" "Zeit vom 27.12. bis 30.12." "27.12.1996" "10:30:00" \
 done
 [ "$(grep -cF ":    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h" "$tmp/out")" -eq 3 ] || { echo "FAIL: zone lines"; fehler=1; }
 
-# Without a display the window falls back to the text view, with one line saying so.
-env -u DISPLAY -u WAYLAND_DISPLAY -u ZONAKLOK_HOST "$programm" --at "1996-12-27 10:30" >"$tmp/out" 2>"$tmp/err"
-rc=$?
-[ $rc -eq 0 ] || { echo "FAIL: without a display: exit $rc"; fehler=1; }
-grep -q "Vor- und Nachmittagstarif" "$tmp/out" || { echo "FAIL: without a display: no text view"; fehler=1; }
-[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^zonaklok: no window" "$tmp/err" ||
-    { echo "FAIL: without a display: stderr is not one note"; cat "$tmp/err"; fehler=1; }
+# Without a display the window falls back to the text view, with one line saying so, whatever
+# --geometry asks for: no display named, one that does not answer, a Wayland socket that is none.
+for anzeige in "-u DISPLAY -u WAYLAND_DISPLAY" "-u WAYLAND_DISPLAY DISPLAY=:99999" "-u DISPLAY WAYLAND_DISPLAY=nope"; do
+    for geometrie in "" "--geometry 592x346" "--geometry +0+0" "--geometry -0-0" "--geometry 592x346-10+20"; do
+        fall="env $anzeige${geometrie:+ $geometrie}"
+        # shellcheck disable=SC2086
+        env -u ZONAKLOK_HOST $anzeige "$programm" $geometrie --at "1996-12-27 10:30" >"$tmp/out" 2>"$tmp/err"
+        rc=$?
+        [ $rc -eq 0 ] || { echo "FAIL: without a display ($fall): exit $rc"; fehler=1; }
+        grep -q "Vor- und Nachmittagstarif" "$tmp/out" || { echo "FAIL: without a display ($fall): no text view"; fehler=1; }
+        [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^zonaklok: no window" "$tmp/err" ||
+            { echo "FAIL: without a display ($fall): stderr is not one note"; cat "$tmp/err"; fehler=1; }
+    done
+done
 
 # Numbers are plain decimal digits: no sign, no blanks, no leading zero.
 for wert in " 768" "+768" "0768" "768 " "-768" "7 68" ""; do
