@@ -312,6 +312,7 @@ bool Entscheiden(Angaben& a, bool terminal, Optionen& o, std::string& fehler) {
             fehler.insert(0, "--format: ");
             return false;
         }
+        a.o.vorlage.waybarStandard = a.waybar && !a.vorlageText;
     }
     a.o.modus = Ausgabeform(a);
     if (!terminal && kTerminalRegel.verboten(a)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "calendar/wechsel.h"
@@ -291,6 +292,22 @@ std::string VorlageFuellen(const Vorlage& v, const Anruf& anruf) {
     return zeile;
 }
 
+namespace {
+
+const Vorlage& OhneWechsel() {
+    static const Vorlage vorlage = [] {
+        Vorlage v;
+        std::string fehler;
+        const bool gelesen = VorlageLesen(kWaybarVorlageOhneWechsel, Vorlagenart::Moment, v, fehler);
+        assert(gelesen && "waybar's own text is a template");
+        (void)gelesen;
+        return v;
+    }();
+    return vorlage;
+}
+
+} // namespace
+
 std::string WaybarZeile(const Vorlage& v, Augenblick moment) {
     const Momentwerte w = MomentBerechnen(moment);
     std::string tooltip;
@@ -299,7 +316,8 @@ std::string WaybarZeile(const Vorlage& v, Augenblick moment) {
         tooltip += std::string(i ? "\n" : "") + ZonenName(zone) + ": " + ZonenzeileText(w, zone);
     }
     const std::string tagart = TagartSchluessel(w.anzeige.status.tagart);
-    return "{\"text\":" + JsonText(MomentFuellen(v, w, true)) +
+    return "{\"text\":" +
+           JsonText(MomentFuellen(v.waybarStandard && w.wechsel.keiner ? OhneWechsel() : v, w, true)) +
            ",\"tooltip\":" + JsonText(OhneAuszeichnung(tooltip)) + ",\"class\":[\"tarif" +
            std::to_string(w.anzeige.status.tarifzeit) + "\",\"" + tagart + "\"],\"alt\":\"" + tagart +
            "\"}\n";

@@ -23,6 +23,7 @@ struct Vorlage {
     };
     Vorlagenart art = Vorlagenart::Moment;
     std::vector<Stueck> stuecke;
+    bool waybarStandard = false; // waybar's own text (no --format given): see kWaybarVorlageOhneWechsel
 };
 
 // Reads a template: {NAME} is a placeholder, {{ and }} are braces. On an unknown placeholder, an
@@ -33,8 +34,10 @@ bool VorlageLesen(std::string_view text, Vorlagenart art, Vorlage& vorlage, std:
 std::string VorlageFuellen(const Vorlage& vorlage, Augenblick moment);
 std::string VorlageFuellen(const Vorlage& vorlage, const Anruf& anruf);
 
-// The template waybar shows when --format is not given.
+// The template waybar shows when --format is not given, and where no change of period comes
+// before the calendar ends (the minutes would be empty, the unit left without its number).
 inline constexpr const char* kWaybarVorlage = "{tarifName} {minutenBisWechsel} min";
+inline constexpr const char* kWaybarVorlageOhneWechsel = "{tarifName}";
 
 // One object of waybar's JSON protocol, with its line end: text from the template, the four zone
 // lines as tooltip, class "tarifN" and the kind of day, alt the kind of day.

@@ -243,11 +243,20 @@ TEST(Vorlage, AnrufGibtDieWerteVonKostenJson) {
     EXPECT_NE(fehler.find("\"{tarifName}\""), std::string::npos);
 }
 
+// The options of a command line that reads.
+Optionen Gelesen(std::vector<const char*> argumente) {
+    std::vector<char*> argv = {const_cast<char*>("zonaklok")};
+    for (const char* a : argumente) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    Optionen o;
+    std::string fehler;
+    EXPECT_TRUE(BefehlszeileLesen(static_cast<int>(argv.size() - 1), argv.data(), o, fehler)) << fehler;
+    return o;
+}
+
 TEST(Vorlage, WaybarZeileIstJsonWieJson) {
     const ZeitzoneWaechter tz("Europe/Berlin");
-    Vorlage v;
-    std::string fehler;
-    ASSERT_TRUE(VorlageLesen(kWaybarVorlage, Vorlagenart::Moment, v, fehler));
+    const Vorlage v = Gelesen({"--waybar"}).vorlage;
     for (const std::time_t moment : Momente()) {
         const std::string zeile = WaybarZeile(v, moment);
         ASSERT_EQ(zeile.back(), '\n');
@@ -257,7 +266,9 @@ TEST(Vorlage, WaybarZeileIstJsonWieJson) {
         const std::string minuten = j["sekundenBisWechsel"].is_null()
                                         ? ""
                                         : std::to_string(j["sekundenBisWechsel"].get<long long>() / 60);
-        EXPECT_EQ(w["text"], Auszeichnung(Wert(j["tarifZeilen"][0]) + " " + minuten + " min"));
+        // Without a change to come, the name alone: no unit without its number.
+        const std::string name = Wert(j["tarifZeilen"][0]);
+        EXPECT_EQ(w["text"], Auszeichnung(minuten.empty() ? name : name + " " + minuten + " min"));
         std::string tooltip;
         for (int i = 0; i < kZonenAnzahl; ++i)
             tooltip += (i ? "\n" : "") + Wert(j["zonen"][i]["name"]) + ": " +
@@ -268,6 +279,15 @@ TEST(Vorlage, WaybarZeileIstJsonWieJson) {
         EXPECT_EQ(w["class"][1], Gefuellt("{tagArtSchluessel}", moment));
         EXPECT_EQ(w["alt"], w["class"][1]);
     }
+}
+
+TEST(Vorlage, WaybarNimmtEineEigeneVorlageWieGeschrieben) {
+    const ZeitzoneWaechter tz("Europe/Berlin");
+    const Vorlage v = Gelesen({"--waybar", "--format", kWaybarVorlage}).vorlage;
+    EXPECT_EQ(json::parse(WaybarZeile(v, Lokal(9999, 12, 31, 22)))["text"], "Feiertags-Mondscheintarif  min")
+        << "a template of one's own keeps its text where the minutes are empty";
+    EXPECT_EQ(json::parse(WaybarZeile(v, Lokal(1996, 12, 31, 22)))["text"],
+              "Feiertags-Mondscheintarif 420 min");
 }
 
 TEST(Vorlage, WaybarSchuetztDieWerteVorAuszeichnung) {
