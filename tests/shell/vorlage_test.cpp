@@ -244,7 +244,7 @@ TEST(Vorlage, AnrufGibtDieWerteVonKostenJson) {
 }
 
 // The options of a command line that reads.
-Optionen Gelesen(std::vector<const char*> argumente) {
+Optionen Gelesen(const std::vector<const char*>& argumente) {
     std::vector<char*> argv = {const_cast<char*>("zonaklok")};
     for (const char* a : argumente) argv.push_back(const_cast<char*>(a));
     argv.push_back(nullptr);
@@ -267,8 +267,9 @@ TEST(Vorlage, WaybarZeileIstJsonWieJson) {
                                         ? ""
                                         : std::to_string(j["sekundenBisWechsel"].get<long long>() / 60);
         // Without a change to come, the name alone: no unit without its number.
-        const std::string name = Wert(j["tarifZeilen"][0]);
-        EXPECT_EQ(w["text"], Auszeichnung(minuten.empty() ? name : name + " " + minuten + " min"));
+        std::string text = Wert(j["tarifZeilen"][0]);
+        if (!minuten.empty()) text += " " + minuten + " min";
+        EXPECT_EQ(w["text"], Auszeichnung(text));
         std::string tooltip;
         for (int i = 0; i < kZonenAnzahl; ++i)
             tooltip += (i ? "\n" : "") + Wert(j["zonen"][i]["name"]) + ": " +
