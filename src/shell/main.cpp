@@ -108,13 +108,11 @@ int Nebenfenster(const Optionen& o) {
     if (o.fenster == Fensterart::Zaehler && o.zeitGegeben && o.vergangen >= 0 &&
         !EndetImKalender(o.zeit, o.vergangen, "--meter"))
         return exitAufruf;
-    return NebenfensterLauf(o, ZONAKLOK_HELFER);
+    return NebenfensterLauf(o);
 }
 
 int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Desktop);
-    PlatformAnwendungsname("de.zonaklok.zonaklok"); // the desktop entry's name: its icon and launcher
-    PlatformHelferVerzeichnis(ZONAKLOK_HELFER);     // the help viewer of an installed clock
     PlatformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);
     UhrGeometrieFestlegen(o.geometrie);
@@ -149,6 +147,11 @@ int main(int argc, char** argv) {
     UebersetzungEinrichten(ZONAKLOK_LOCALE);
     Plattform plattform;
     const PlattformBindung bindung(plattform);
+    // For every mode alike: an installed program keeps its modules and its help viewer in the
+    // helper directory, and each of its windows carries the desktop entry's name (its icon and
+    // launcher), whether the clock opened it or it runs alone.
+    PlatformHelferVerzeichnis(ZONAKLOK_HELFER);
+    PlatformAnwendungsname("de.zonaklok.zonaklok");
     Programmzustand programm; // the clock program's own state, beside the 1996 design's records
     const ProgrammBindung programmBindung(programm);
     Optionen optionen;

@@ -45,9 +45,8 @@ int Bild(const Optionen& o) {
     return 0;
 }
 
-int Fenster(const Optionen& o, const char* helfer) {
+int Fenster(const Optionen& o) {
     PlatformHostWaehlen(PlatformHost::Desktop);
-    PlatformHelferVerzeichnis(helfer);
     PlatformSkalaSetzen(o.skala);
     // The clock's rule: the largest scale at which the window's full form fits the screen.
     GroessteSkalaWaehlen(o.fenster == Fensterart::Woche ? WochePasst : ZaehlerPasst);
@@ -66,7 +65,7 @@ int Fenster(const Optionen& o, const char* helfer) {
 
 } // namespace
 
-int NebenfensterLauf(const Optionen& o, const char* helfer) {
+int NebenfensterLauf(const Optionen& o) {
     // A meter's call began at --at and is shown --elapsed later: the clock runs from there.
     // Without --at the call began that long ago.
     if (o.vergangen >= 0 && o.zeitGegeben) UhrStellen(o.zeit + static_cast<Augenblick>(o.vergangen));
@@ -75,5 +74,5 @@ int NebenfensterLauf(const Optionen& o, const char* helfer) {
         std::fputs(WocheJson(UhrJetzt(), o.zone).c_str(), stdout);
         return AusgabeBeenden("zonaklok");
     }
-    return o.modus == Modus::Bildschirmfoto ? Bild(o) : Fenster(o, helfer);
+    return o.modus == Modus::Bildschirmfoto ? Bild(o) : Fenster(o);
 }

@@ -4,6 +4,5 @@
 
 #include "shell/befehlszeile.h"
 
-// Runs what optionen ask for (optionen.fenster is not the clock); helfer is the helper directory
-// of an installed program. Returns the exit status.
-int NebenfensterLauf(const Optionen& optionen, const char* helfer);
+// Runs what optionen ask for (optionen.fenster is not the clock). Returns the exit status.
+int NebenfensterLauf(const Optionen& optionen);
