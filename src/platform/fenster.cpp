@@ -377,6 +377,14 @@ void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
     f->bild->minCy = std::max<LONG>(0, cy);
 }
 
+void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
+    if (!f || !f->bild) return;
+    f->bild->ortVomNutzer = ort;
+    f->bild->groesseVomNutzer = groesse;
+}
+
 void PlatformAnwendungsname(const char* name) {
     AktuellePlattform().zustand().anwendungsname = name && *name ? name : "zonaklok";
 }

@@ -80,6 +80,11 @@ bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz);
 // The smallest client area a frame created with FCF_SIZEBORDER can be resized to.
 void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy);
 
+// The user chose the frame's place or its size (--geometry): the window manager keeps them as
+// the user's (X11: USPosition, USSize). Otherwise they are the program's own choice (PPosition,
+// PSize), which a manager may override by its placement rule. Call it before the frame is shown.
+void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse);
+
 // For a program started at the user's doing from a window of this one (the help viewer): the
 // environment entry ("NAME=value", "" for none) by which the desktop gives that program's first
 // window the keyboard (Host::AktivierungWeitergeben in kern.h). Call it on the window thread while

@@ -104,6 +104,7 @@ struct Nativ {
     bool veraenderbar = false;
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
     int schritt = 1;                 // sizes in steps of the scale
+    bool ortVomNutzer = false, groesseVomNutzer = false;
     // What the server was last sent, row by row: the diff against it keeps a refresh that redraws
     // the same texts from sending them again. In shared memory where the server has it.
     std::uint32_t* schatten = nullptr;
@@ -573,6 +574,8 @@ private:
         n.minBreite = std::max(1, bild.minCx * skala);
         n.minHoehe = std::max(1, bild.minCy * skala);
         n.schritt = skala;
+        n.ortVomNutzer = bild.ortVomNutzer;
+        n.groesseVomNutzer = bild.groesseVomNutzer;
     }
 
     // A fixed size (or, for a frame the user may resize, its smallest), and the place asked for:
@@ -580,7 +583,7 @@ private:
     void Groessenhinweise(const Nativ& n) {
         EigenschaftSetzen(verbindung_, n.fenster, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
                           NormaleHinweise({n.x, n.y, n.breite, n.hoehe, n.veraenderbar, n.minBreite,
-                                           n.minHoehe, n.schritt}));
+                                           n.minHoehe, n.schritt, n.ortVomNutzer, n.groesseVomNutzer}));
     }
 
     void Betiteln(Nativ& n, const std::string& titel) {

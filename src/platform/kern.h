@@ -35,8 +35,9 @@ struct Rahmenbild {
     LONG x = 0, y = 0, cx = 0, cy = 0; // the client area on the screen, logical pixels
     bool sichtbar = false;
     ULONG iconId = 0;
-    bool veraenderbar = false; // FCF_SIZEBORDER: the user may resize it
-    LONG minCx = 0, minCy = 0; // its smallest client area then
+    bool veraenderbar = false;                           // FCF_SIZEBORDER: the user may resize it
+    LONG minCx = 0, minCy = 0;                           // its smallest client area then
+    bool ortVomNutzer = false, groesseVomNutzer = false; // PlatformNutzerwunsch
     Bildpuffer puffer;
     Schmutz schmutz;
     std::uint32_t fassung = 0; // counts the times changed areas were shown: a copy of the same

@@ -33,8 +33,8 @@ constexpr Atomname kAtome[] = {
 static_assert(std::size(kAtome) == kX11AtomAnzahl);
 
 // ICCCM's flags of WM_NORMAL_HINTS and WM_HINTS.
-constexpr std::uint32_t kUsPosition = 1, kUsSize = 2, kMinSize = 16, kMaxSize = 32, kResizeInc = 64,
-                        kWinGravity = 512;
+constexpr std::uint32_t kUsPosition = 1, kUsSize = 2, kPPosition = 4, kPSize = 8, kMinSize = 16,
+                        kMaxSize = 32, kResizeInc = 64, kWinGravity = 512;
 constexpr std::uint32_t kInputHint = 1, kStateHint = 2, kNormalState = 1;
 
 std::uint32_t Wort(int wert) { return static_cast<std::uint32_t>(wert); }
@@ -104,7 +104,8 @@ void WurzelBitten(xcb_connection_t* c, xcb_window_t wurzel, xcb_window_t fenster
 std::array<std::uint32_t, 18> NormaleHinweise(const Groessenwunsch& w) {
     // flags, x, y, width, height, min, max, increments, aspects, base size, gravity
     std::array<std::uint32_t, 18> h{};
-    h[0] = kUsPosition | kUsSize | kMinSize | kWinGravity;
+    h[0] = (w.ortVomNutzer ? kUsPosition : kPPosition) | (w.groesseVomNutzer ? kUsSize : kPSize) | kMinSize |
+           kWinGravity;
     h[1] = Wort(w.x), h[2] = Wort(w.y), h[3] = Wort(w.breite), h[4] = Wort(w.hoehe);
     if (w.veraenderbar) {
         h[0] |= kResizeInc;

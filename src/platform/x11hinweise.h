@@ -47,12 +47,14 @@ void WurzelBitten(xcb_connection_t* c, xcb_window_t wurzel, xcb_window_t fenster
 struct Groessenwunsch {
     int x = 0, y = 0, breite = 0, hoehe = 0;
     bool veraenderbar = false;
-    int minBreite = 0, minHoehe = 0; // when veraenderbar
-    int schritt = 1;                 // sizes in steps of the scale, when veraenderbar
+    int minBreite = 0, minHoehe = 0;                     // when veraenderbar
+    int schritt = 1;                                     // sizes in steps of the scale, when veraenderbar
+    bool ortVomNutzer = false, groesseVomNutzer = false; // else the program chose them
 };
 
-// WM_NORMAL_HINTS: the place and size the user asked for, a fixed size (or the smallest and the
-// steps of a resizable window), and static gravity: the manager keeps the client area at the place.
+// WM_NORMAL_HINTS: the place and size, as the user's or the program's, a fixed size (or the
+// smallest and the steps of a resizable window), and static gravity: the manager keeps the
+// client area at the place.
 std::array<std::uint32_t, 18> NormaleHinweise(const Groessenwunsch& wunsch);
 
 // WM_HINTS: the window takes the keyboard when given it, and starts in the normal state.

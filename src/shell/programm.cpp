@@ -60,6 +60,7 @@ bool FensterOeffnen() {
     IconHinterlegen();
     hwndRahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR | FCF_DLGBORDER | FCF_ICON, klasse, titel,
                                     0, 0, ID_ICON, &hwndAnwendung);
+    UhrWunschHinterlegen();
     WinSetWindowPos(hwndRahmen, HWND_TOP, Layout.fensterX, Layout.fensterY, Layout.fensterCX,
                     Layout.fensterCY, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     // The connection is open, but the screen may still refuse the window: a clock nobody sees

@@ -66,6 +66,11 @@ void UhrOrtNachGeometrie() {
     Layout.fensterY = ort.y;
 }
 
+void UhrWunschHinterlegen() {
+    const Geometrie& geometrie = Programm().geometrie;
+    PlatformNutzerwunsch(hwndRahmen, geometrie.ortGegeben, geometrie.groesseGegeben);
+}
+
 bool UhrOrtVomDesktopBestimmt() {
     PlatformArbeitsplatz platz;
     return Programm().geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&

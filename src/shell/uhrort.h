@@ -16,5 +16,9 @@ bool UhrSkalaNachGeometrie(std::string& fehler);
 // Puts the frame where the geometry asks; FensterOeffnen calls it once the layout is chosen.
 void UhrOrtNachGeometrie();
 
+// Tells the window system which of the frame's place and size the user asked for; FensterOeffnen
+// calls it once the frame exists, before it is shown.
+void UhrWunschHinterlegen();
+
 // Whether a place was asked for that the desktop does not let a window choose (Wayland).
 bool UhrOrtVomDesktopBestimmt();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs into a temporary DESTDIR and runs the installed clock from another directory: the
 # files land where they belong, --print works, the desktop entry is valid, the clock's About
-# button opens the installed viewer on the installed book, and the manifest removes it all.
+# button opens the installed viewer on the installed book, the windows alone carry the desktop
+# entry's name, the screenshots are the build's, and the manifest removes it all.
 set -u
 bau=$(cd "$1" && pwd)
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,6 +51,8 @@ LANGUAGE=de LC_ALL=C.UTF-8 "$wurzel/libexec/zonaklok/view.exe" --help | grep -q 
 # The installed clock finds the installed viewer, which finds the installed book.
 xvfb_starten 1280 1024 || melde "Xvfb"
 installierte_uhr_pruefen "$wurzel" "$artefakte"
+installierte_fenster_pruefen "$wurzel" "$artefakte"
+installierte_bilder_pruefen "$wurzel" "$artefakte" "$bau/zonaklok"
 
 # Everything the install wrote is listed in the manifest (without DESTDIR), as make uninstall reads it.
 make -s -C "$quelle" uninstall BUILD="$bau" DESTDIR="$ziel" >/dev/null || melde "make uninstall"

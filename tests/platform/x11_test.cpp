@@ -98,8 +98,8 @@ TEST(X11Ressourcen, XftDpiWieXrdbEsHinterlaesst) {
 
 std::array<std::uint32_t, 18> WieXcbIcccm(const Groessenwunsch& w) {
     xcb_size_hints_t h{};
-    xcb_icccm_size_hints_set_position(&h, 1, w.x, w.y);
-    xcb_icccm_size_hints_set_size(&h, 1, w.breite, w.hoehe);
+    xcb_icccm_size_hints_set_position(&h, w.ortVomNutzer, w.x, w.y);
+    xcb_icccm_size_hints_set_size(&h, w.groesseVomNutzer, w.breite, w.hoehe);
     if (w.veraenderbar) {
         xcb_icccm_size_hints_set_min_size(&h, w.minBreite, w.minHoehe);
         xcb_icccm_size_hints_set_resize_inc(&h, w.schritt, w.schritt);
@@ -116,10 +116,13 @@ std::array<std::uint32_t, 18> WieXcbIcccm(const Groessenwunsch& w) {
 
 TEST(X11Hinweise, GroessenhinweiseWieXcbIcccm) {
     const Groessenwunsch faelle[] = {
-        {532, 186, 510, 338, false, 0, 0, 1},   // the clock, fixed size
+        {532, 186, 510, 338, false, 0, 0, 1},   // the clock, fixed size, where the layout puts it
         {0, 24, 1584, 1122, true, 640, 400, 2}, // the week overview at scale 2, resizable
         {-8, -30, 632, 172, true, 320, 120, 1}, // partly off the screen
         {0, 0, 1, 1, false, 0, 0, 1},
+        {40, 60, 510, 338, false, 0, 0, 1, true, false},    // --geometry +40+60
+        {0, 0, 1020, 676, false, 0, 0, 2, true, true},      // --geometry 1020x676+0+0
+        {532, 186, 1020, 676, false, 0, 0, 2, false, true}, // --geometry 1020x676
     };
     for (const Groessenwunsch& w : faelle) EXPECT_EQ(NormaleHinweise(w), WieXcbIcccm(w)) << w.x << "," << w.y;
 }
