@@ -1,6 +1,7 @@
 // Presentation spaces and the Gpi drawing operations over the painter; the string loader.
 #include "platform/kern.h"
 #include "platform/textkatalog.h"
+#include "platform/zeichnen.h"
 
 #include <algorithm>
 
@@ -184,6 +185,12 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG, LONG) {
         f = Vereinigung(f, LinieZiehen(ziel, {b.x, a.y}, b, farbe));
         f = Vereinigung(f, LinieZiehen(ziel, b, {a.x, b.y}, farbe));
         return Vereinigung(f, LinieZiehen(ziel, {a.x, b.y}, a, farbe));
+    });
+}
+
+void FaseMalen(HPS hps, POINTL a, POINTL b, const Fase& fase) {
+    Zeichnen(hps, [&](Praesentation&, const Zeichenziel& ziel, const Schrift&) {
+        return FaseZeichnen(ziel, a, b, fase);
     });
 }
 

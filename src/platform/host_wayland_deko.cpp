@@ -11,24 +11,16 @@ constexpr LONG kRand = RAHMEN_RAND, kTitel = RAHMEN_TITEL;
 constexpr LONG kKnopfAbstand = 3;
 constexpr LONG kKnopfSeite = kTitel - 2 * kKnopfAbstand;
 
-// A box in the painter's coordinates (origin lower left) of a picture hoehe high, given from the
-// upper left as the decoration's own coordinates are.
+// Lines and bevels in the painter's coordinates (origin lower left) of a picture hoehe high, given
+// from the upper left as the decoration's own coordinates are.
 struct Maler {
     Zeichenziel ziel;
     LONG hoehe = 0;
-    void Box(LONG links, LONG oben, LONG rechts, LONG unten, LONG farbe) const {
-        BoxFuellen(ziel, {links, hoehe - 1 - unten}, {rechts, hoehe - 1 - oben}, FarbeRgb(farbe));
-    }
     void Linie(LONG x0, LONG y0, LONG x1, LONG y1, LONG farbe) const {
         LinieZiehen(ziel, {x0, hoehe - 1 - y0}, {x1, hoehe - 1 - y1}, FarbeRgb(farbe));
     }
-    // A raised face: light above and left, shadow below and right.
-    void Erhaben(LONG links, LONG oben, LONG rechts, LONG unten) const {
-        Box(links, oben, rechts, unten, CLR_PALEGRAY);
-        Linie(links, oben, rechts, oben, CLR_WHITE);
-        Linie(links, oben, links, unten, CLR_WHITE);
-        Linie(links, unten, rechts, unten, CLR_DARKGRAY);
-        Linie(rechts, oben, rechts, unten, CLR_DARKGRAY);
+    void FaseMalen(LONG links, LONG oben, LONG rechts, LONG unten, const Fase& fase) const {
+        FaseZeichnen(ziel, {links, hoehe - 1 - unten}, {rechts, hoehe - 1 - oben}, fase);
     }
 };
 
@@ -70,19 +62,13 @@ void WaylandDekoMalen(Bildpuffer& bild, const Schrift& schrift, int skala, LONG 
     bild.Anlegen(static_cast<int>(breite * skala), static_cast<int>(hoehe * skala), FarbeRgb(CLR_PALEGRAY));
     const Maler m{{&bild, skala, 0, 0, breite, hoehe}, hoehe};
     const LONG r = breite - 1, u = hoehe - 1;
-    // The outer edge: light above and left, a black and a dark line below and right.
-    m.Linie(0, 0, r, 0, CLR_WHITE);
-    m.Linie(0, 0, 0, u, CLR_WHITE);
-    m.Linie(1, u - 1, r - 1, u - 1, CLR_DARKGRAY);
-    m.Linie(r - 1, 1, r - 1, u - 1, CLR_DARKGRAY);
-    m.Linie(0, u, r, u, CLR_BLACK);
-    m.Linie(r, 0, r, u, CLR_BLACK);
-    m.Erhaben(kRand, kRand, r - kRand, kRand + kTitel - 1);
+    // The outer edge as the viewer's scroll bar buttons, the title bar a raised panel.
+    m.FaseMalen(0, 0, r, u, kLeistenFase);
+    m.FaseMalen(kRand, kRand, r - kRand, kRand + kTitel - 1, Tafel(Relief::Erhaben, 1));
 
-    // The close button, raised like a push button, with its cross.
+    // The close button, raised like the menu's panel, with its cross.
     const DekoRechteck k = WaylandDekoKnopf(breite);
-    m.Box(k.links, k.oben, k.rechts, k.unten, CLR_BLACK);
-    m.Erhaben(k.links + 1, k.oben + 1, k.rechts - 1, k.unten - 1);
+    m.FaseMalen(k.links, k.oben, k.rechts, k.unten, kMenueFase);
     const LONG innen = 4;
     for (LONG d = 0; d <= 1; ++d) {
         m.Linie(k.links + innen + d, k.oben + innen, k.rechts - innen + d, k.unten - innen, CLR_BLACK);

@@ -11,19 +11,7 @@ void Malen(Fenstersystem& system, const Fenster& knopf) {
     HPS hps = WinBeginPaint(knopf.hwnd, 0, nullptr);
     const LONG r = knopf.cx - 1, o = knopf.cy - 1;
     const bool unten = knopf.gedrueckt;
-    FarbBox(hps, CLR_BLACK, {0, 0}, {r, o});
-    FarbBox(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
-    if (unten) {
-        FarbLinie(hps, CLR_DARKGRAY, {1, 1}, {1, o - 1});
-        FarbLinie(hps, CLR_DARKGRAY, {1, o - 1}, {r - 1, o - 1});
-    } else {
-        FarbLinie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
-        FarbLinie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
-        for (LONG i = 1; i <= 2; ++i) {
-            FarbLinie(hps, CLR_DARKGRAY, {i, i}, {r - i, i});
-            FarbLinie(hps, CLR_DARKGRAY, {r - i, i}, {r - i, o - i});
-        }
-    }
+    FaseMalen(hps, {0, 0}, {r, o}, unten ? kKnopfGedruecktFase : kKnopfFase);
     const Schrift& schrift = system.schrift;
     const int s = system.skala;
     const LONG aufstieg = (schrift.aufstieg + s - 1) / s, abstieg = (schrift.abstieg + s - 1) / s;

@@ -161,6 +161,40 @@ Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t f
     return geaendert;
 }
 
+Flaeche FaseZeichnen(const Zeichenziel& ziel, POINTL a, POINTL b, const Fase& fase) {
+    const LONG x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), x1 = std::max(a.x, b.x),
+               y1 = std::max(a.y, b.y);
+    Flaeche geaendert{};
+    const auto box = [&](LONG farbe, POINTL p, POINTL q) {
+        if (farbe != kOhneFarbe) geaendert = Vereinigung(geaendert, BoxFuellen(ziel, p, q, FarbeRgb(farbe)));
+    };
+    box(fase.flaeche, {x0, y0}, {x1, y1});
+    LONG i = 0; // the ring being drawn, from the outside in
+    for (const Fasenband& band : fase.baender)
+        for (LONG k = 0; k < band.breite && 2 * i <= x1 - x0 && 2 * i <= y1 - y0; ++k, ++i) {
+            const LONG l = x0 + i, r = x1 - i, u = y0 + i, o = y1 - i;
+            const auto obenLinks = [&] {
+                const LONG farbe = FasenFarbe(band, fase.relief, true);
+                box(farbe, {l, o}, {r, o});
+                box(farbe, {l, u}, {l, o});
+            };
+            const auto untenRechts = [&] {
+                const LONG farbe = FasenFarbe(band, fase.relief, false);
+                box(farbe, {l, u}, {r, u});
+                box(farbe, {r, u}, {r, o});
+            };
+            // The shadowed sides last: they take the corners.
+            if (fase.relief == Relief::Erhaben) {
+                obenLinks();
+                untenRechts();
+            } else {
+                untenRechts();
+                obenLinks();
+            }
+        }
+    return geaendert;
+}
+
 Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p, std::string_view text,
                      std::uint32_t vorne, const std::uint32_t* hinten) {
     if (!ziel.puffer || text.empty()) return {};

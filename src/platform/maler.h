@@ -3,6 +3,7 @@
 
 #include "platform/pm.h"
 #include "platform/schrift.h"
+#include "platform/zeichnen.h"
 
 #include <cstdint>
 #include <string_view>
@@ -51,6 +52,8 @@ std::uint32_t FarbeRgb(LONG farbe);
 Flaeche BoxFuellen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t farbe);
 // A line includes both end points.
 Flaeche LinieZiehen(const Zeichenziel& ziel, POINTL a, POINTL b, std::uint32_t farbe);
+// A bevel over the rectangle from a to b, corners included (zeichnen.h).
+Flaeche FaseZeichnen(const Zeichenziel& ziel, POINTL a, POINTL b, const Fase& fase);
 // The start of the text's base line at p; hinten (if given) fills the character cells first.
 Flaeche TextZeichnen(const Zeichenziel& ziel, const Schrift& schrift, POINTL p, std::string_view text,
                      std::uint32_t vorne, const std::uint32_t* hinten);

@@ -63,12 +63,7 @@ int ZeileBei(const Fenstersystem& system, const Fenster& fenster, const Menue& m
 void Malen(const Fenstersystem& system, const Fenster& fenster, const Menue& m) {
     HPS hps = WinBeginPaint(fenster.hwnd, 0, nullptr);
     const LONG r = fenster.cx - 1, o = fenster.cy - 1;
-    FarbBox(hps, CLR_BLACK, {0, 0}, {r, o});
-    FarbBox(hps, CLR_PALEGRAY, {1, 1}, {r - 1, o - 1});
-    FarbLinie(hps, CLR_WHITE, {1, 1}, {1, o - 1});
-    FarbLinie(hps, CLR_WHITE, {1, o - 1}, {r - 1, o - 1});
-    FarbLinie(hps, CLR_DARKGRAY, {1, 1}, {r - 1, 1});
-    FarbLinie(hps, CLR_DARKGRAY, {r - 1, 1}, {r - 1, o - 1});
+    FaseMalen(hps, {0, 0}, {r, o}, kMenueFase);
     GpiSetBackMix(hps, BM_LEAVEALONE);
     const Zellmass z = Zelle(system);
     LONG oben = fenster.cy - kRand;

@@ -78,16 +78,17 @@ void Weiter(Fenstersystem& system, Fenster& knopf, int schritt) {
     }
 }
 
-// The colour of a pixel of the round mark (row 0 at the top), or 0 for none: a ring dark above
-// and to the left, white below and to the right, as if pressed into the panel.
+// The colour of a pixel of the round mark (row 0 at the top), or 0 for none: the sunken ring of
+// the window system's bevel (zeichnen.h), dark above and to the left, white below and to the
+// right, as if pressed into the panel.
 LONG MarkenFarbe(int spalte, int zeile, bool markiert, bool gesperrt, bool gedrueckt) {
     const int dx = 2 * spalte - (kMarke - 1), dy = 2 * zeile - (kMarke - 1); // doubled offsets
     const int d2 = dx * dx + dy * dy;
     const int r = kMarke; // the doubled radius plus a half for the ring's outer edge
     if (d2 >= r * r) return 0;
-    if (d2 >= (r - 2) * (r - 2)) return dx + dy < 0 ? CLR_DARKGRAY : CLR_WHITE;
+    if (d2 >= (r - 2) * (r - 2)) return FasenFarbe(kRadioFase.baender[0], kRadioFase.relief, dx + dy < 0);
     if (markiert && d2 <= 5 * 5) return gesperrt ? CLR_DARKGRAY : CLR_BLACK;
-    return gesperrt || gedrueckt ? CLR_PALEGRAY : CLR_WHITE;
+    return gesperrt || gedrueckt ? CLR_PALEGRAY : kRadioFase.flaeche;
 }
 
 void Malen(Fenstersystem& system, Fenster& knopf) {

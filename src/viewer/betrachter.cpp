@@ -221,22 +221,9 @@ void Seite(HPS hps, LONG cy, const Betrachterteile& t, const Bildlauf& lauf) {
 
 // A raised face (a button, the thumb), or a flat pressed one.
 void Erhaben(HPS hps, const RECTL& r, bool gedrueckt) {
-    const LONG x0 = r.xLeft, y0 = r.yBottom, x1 = r.xRight - 1, y1 = r.yTop - 1;
-    if (x1 < x0 || y1 < y0) return;
-    FarbBox(hps, CLR_PALEGRAY, {x0, y0}, {x1, y1});
-    if (gedrueckt) {
-        FarbLinie(hps, CLR_DARKGRAY, {x0, y0}, {x0, y1});
-        FarbLinie(hps, CLR_DARKGRAY, {x0, y1}, {x1, y1});
-        FarbLinie(hps, CLR_DARKGRAY, {x0, y0}, {x1, y0});
-        FarbLinie(hps, CLR_DARKGRAY, {x1, y0}, {x1, y1});
-        return;
-    }
-    FarbLinie(hps, CLR_BLACK, {x0, y0}, {x1, y0});
-    FarbLinie(hps, CLR_BLACK, {x1, y0}, {x1, y1});
-    FarbLinie(hps, CLR_WHITE, {x0, y0 + 1}, {x0, y1});
-    FarbLinie(hps, CLR_WHITE, {x0, y1}, {x1 - 1, y1});
-    FarbLinie(hps, CLR_DARKGRAY, {x0 + 1, y0 + 1}, {x1 - 1, y0 + 1});
-    FarbLinie(hps, CLR_DARKGRAY, {x1 - 1, y0 + 1}, {x1 - 1, y1 - 1});
+    if (r.xRight <= r.xLeft || r.yTop <= r.yBottom) return;
+    FaseMalen(hps, {r.xLeft, r.yBottom}, {r.xRight - 1, r.yTop - 1},
+              gedrueckt ? kLeisteGedruecktFase : kLeistenFase);
 }
 
 void Pfeil(HPS hps, const RECTL& r, bool nachOben, bool gedrueckt, bool aktiv) {
@@ -281,9 +268,7 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     GpiSetColor(hps, CLR_BLACK);
     Text(hps, kRand, grund, ansicht.texte.suchen.c_str());
     const RECTL& f = t.suchfeld;
-    FarbBox(hps, CLR_WHITE, {f.xLeft, f.yBottom}, {f.xRight - 1, f.yTop - 1});
-    FarbLinie(hps, CLR_DARKGRAY, {f.xLeft, f.yBottom}, {f.xLeft, f.yTop - 1});
-    FarbLinie(hps, CLR_DARKGRAY, {f.xLeft, f.yTop - 1}, {f.xRight - 1, f.yTop - 1});
+    FaseMalen(hps, {f.xLeft, f.yBottom}, {f.xRight - 1, f.yTop - 1}, kFeldFase);
     // The end of a long search text, where the typing happens.
     std::string_view sichtbar = ansicht.suche;
     while (!sichtbar.empty() && Breite(sichtbar) > kFeldBreite - 10) sichtbar.remove_prefix(1);

@@ -1,6 +1,7 @@
 // Drawing on the headless host, checked on pixels: boxes, lines, text with overpaint, the three
-// characters outside ASCII, buttons, scale and PNG output.
+// characters outside ASCII, bevels, buttons, scale and PNG output.
 #include "headless_umgebung.h"
+#include "platform/zeichnen.h"
 
 #include <cstdio>
 #include <fstream>
@@ -148,6 +149,59 @@ TEST_F(Zeichnen, ZeichnenWirdAufDasFensterBeschnitten) {
     EXPECT_EQ(Anders({0, 0}, {swp.cx - 1, swp.cy - 1}, kBlau), 0);
     POINTL p{swp.cx - 3, swp.cy - 3};
     Text(CLR_DARKBLUE, p, "lang genug, um hinauszuragen");
+}
+
+// A bevel's pixels as letters, top row first: B black, W white, D dark grey, . pale grey.
+std::vector<std::string> Buchstaben(HWND hwnd, POINTL a, POINTL b) {
+    std::vector<std::string> zeilen;
+    for (LONG y = b.y; y >= a.y; --y) {
+        std::string zeile;
+        for (LONG x = a.x; x <= b.x; ++x) {
+            const std::uint32_t p = HeadlessPixel(hwnd, x, y);
+            zeile += p == HeadlessFarbe(CLR_BLACK)      ? 'B'
+                     : p == kWeiss                      ? 'W'
+                     : p == HeadlessFarbe(CLR_DARKGRAY) ? 'D'
+                     : p == kGrau                       ? '.'
+                                                        : '?';
+        }
+        zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+// The bands from the outside in, a side without a colour showing the face, the sides swapped when
+// sunken, the shadow taking the two corners where the sides meet; of a bevel wider than its
+// rectangle, the rings that fit. Drawn in the palette's colours in RGB mode too, leaving the
+// presentation space's colour and position alone.
+TEST_F(Zeichnen, FaseVonAussenNachInnenDerSchattenNimmtDieEcken) {
+    const struct {
+        Fase fase;
+        POINTL b; // the upper right corner, from (10, 10)
+        std::vector<std::string> bild;
+    } faelle[] = {
+        {kKnopfFase, {17, 15}, {"BBBBBBBB", "BWWWWWDB", "BW...DDB", "BWDDDDDB", "BDDDDDDB", "BBBBBBBB"}},
+        {kKnopfGedruecktFase,
+         {17, 15},
+         {"BBBBBBBB", "BDDDDDDB", "BD.....B", "BD.....B", "BD.....B", "BBBBBBBB"}},
+        {Tafel(Relief::Erhaben, 2), {15, 15}, {"WWWWWD", "WWWWDD", "WW..DD", "WW..DD", "WDDDDD", "DDDDDD"}},
+        {Tafel(Relief::Vertieft, 2), {15, 15}, {"DDDDDD", "DDDDDW", "DD..WW", "DD..WW", "DDWWWW", "DWWWWW"}},
+        {Tafel(Relief::Erhaben, 3), {13, 13}, {"WWWD", "WWDD", "WDDD", "DDDD"}},
+    };
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    for (const auto& f : faelle) {
+        Fuellen(static_cast<LONG>(kGrau), {0, 0}, {40, 40});
+        GpiSetColor(hps, static_cast<LONG>(kBlau));
+        POINTL stelle{30, 30};
+        GpiMove(hps, &stelle);
+        FaseMalen(hps, {10, 10}, f.b, f.fase);
+        EXPECT_EQ(Buchstaben(anwendung, {10, 10}, f.b), f.bild);
+        EXPECT_EQ(Anders({9, 9}, {f.b.x + 1, f.b.y + 1}, kGrau) - Anders({10, 10}, f.b, kGrau), 0)
+            << "nothing outside";
+        POINTL ende{32, 30};
+        GpiLine(hps, &ende);
+        EXPECT_EQ(Anders({30, 30}, {32, 30}, kBlau), 0) << "colour and position as they were";
+    }
+    GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
 }
 
 struct KnopfBild : HeadlessTest {};
