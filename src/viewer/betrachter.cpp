@@ -27,11 +27,14 @@ constexpr LONG kRandOben = 10;   // above and below the text column
 constexpr LONG kLeiste = 44;     // the strip with the search field and the button at the bottom
 constexpr LONG kKnopfBreite = 110;
 constexpr LONG kKnopfHoehe = 28;
-constexpr LONG kBalken = 16;      // the scroll bar's width, and the height of its buttons
-constexpr LONG kFeldBreite = 200; // the search field
+constexpr LONG kBalken = 16;          // the scroll bar's width, and the height of its buttons
+constexpr LONG kFeldBreite = 200;     // the search field where there is room
+constexpr LONG kFeldMindestens = 100; // and where the window is at its narrowest
+constexpr LONG kFeldKleinst = 40;     // where it is narrower still (a desktop's doing), or the hits many
 constexpr LONG kFeldHoehe = 22;
-constexpr int kZeilenabstand = 3; // between two lines' cells
-constexpr int kRadZeilen = 3;     // lines per notch of the mouse wheel
+constexpr LONG kMeldungAbstand = 8; // between the field and what it says about the hits
+constexpr int kZeilenabstand = 3;   // between two lines' cells
+constexpr int kRadZeilen = 3;       // lines per notch of the mouse wheel
 
 // A scroll button or the track held down repeats its step, as on every desktop.
 constexpr ULONG ID_WIEDERHOLEN = 1;
@@ -88,6 +91,22 @@ void Groesse(LONG& cx, LONG& cy) {
 
 LONG Breite(std::string_view text) { return ZeilenBreite(text, ansicht.breiten); }
 
+std::string Trefferzahl(int aktuell, int anzahl) {
+    char text[48];
+    std::snprintf(text, sizeof text, ansicht.texte.trefferVon.c_str(), aktuell, anzahl);
+    return text;
+}
+
+// The room the strip keeps for what it says about the hits: the widest of its texts up to 999
+// hits, or for the hits there are. The field beside it keeps its width while the reader types.
+LONG MeldungBreite() {
+    const int anzahl = std::max(999, static_cast<int>(ansicht.treffer.size()));
+    return std::max(Breite(ansicht.texte.keinTreffer), Breite(Trefferzahl(anzahl, anzahl)));
+}
+
+// The search row's left part: its label and the gap to the field.
+LONG FeldLinks() { return kRand + Breite(ansicht.texte.suchen) + 6; }
+
 // The parts of a client of cx x cy, all but the thumb.
 Betrachterteile Aufteilen(LONG cx, LONG cy) {
     Betrachterteile t{};
@@ -96,8 +115,14 @@ Betrachterteile Aufteilen(LONG cx, LONG cy) {
     t.pfeilOben = {balken, cy - kBalken, cx, cy};
     t.pfeilUnten = {balken, kLeiste, cx, kLeiste + kBalken};
     t.spur = {balken, kLeiste + kBalken, cx, std::max<LONG>(kLeiste + kBalken, cy - kBalken)};
-    const LONG feldX = kRand + Breite(ansicht.texte.suchen.c_str()) + 6, feldY = (kLeiste - kFeldHoehe) / 2;
-    t.suchfeld = {feldX, feldY, feldX + kFeldBreite, feldY + kFeldHoehe};
+    t.knopf = {cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, cx - kRand,
+               (kLeiste - kKnopfHoehe) / 2 + kKnopfHoehe};
+    // The field as wide as the room before the button leaves beside the hits' count.
+    const LONG feldX = FeldLinks(), feldY = (kLeiste - kFeldHoehe) / 2;
+    const LONG frei = t.knopf.xLeft - kRand - MeldungBreite() - kMeldungAbstand - feldX;
+    t.suchfeld = {feldX, feldY, feldX + std::clamp(frei, kFeldKleinst, kFeldBreite), feldY + kFeldHoehe};
+    t.meldung = {t.suchfeld.xRight + kMeldungAbstand, feldY,
+                 t.suchfeld.xRight + kMeldungAbstand + MeldungBreite(), feldY + kFeldHoehe};
     return t;
 }
 
@@ -249,10 +274,18 @@ void Bildlaufleiste(HPS hps, const Betrachterteile& t, const Bildlauf& lauf) {
 std::string Meldung() {
     if (ansicht.suche.empty()) return {};
     if (ansicht.treffer.empty()) return ansicht.texte.keinTreffer;
-    char text[48];
-    std::snprintf(text, sizeof text, ansicht.texte.trefferVon.c_str(), ansicht.aktuell + 1,
-                  static_cast<int>(ansicht.treffer.size()));
-    return text;
+    return Trefferzahl(ansicht.aktuell + 1, static_cast<int>(ansicht.treffer.size()));
+}
+
+// The hint, or as many of its parts (set apart by four blanks) as fit the width, else as much of
+// its beginning.
+std::string_view Hinweis(std::string_view hinweis, LONG breite) {
+    if (Breite(hinweis) <= breite) return hinweis;
+    for (std::size_t luecke = hinweis.rfind("    "); luecke != std::string_view::npos && luecke > 0;
+         luecke = hinweis.rfind("    ", luecke - 1))
+        if (Breite(hinweis.substr(0, luecke)) <= breite) return hinweis.substr(0, luecke);
+    while (!hinweis.empty() && Breite(hinweis) > breite) hinweis.remove_suffix(1);
+    return hinweis;
 }
 
 // The strip at the bottom: the search field while searching, else a hint at the keys.
@@ -262,36 +295,36 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     const LONG grund = (kLeiste - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
     if (!ansicht.suchen) {
         GpiSetColor(hps, CLR_DARKGRAY);
-        Text(hps, kRand, grund, ansicht.texte.hinweis.c_str());
+        Text(hps, kRand, grund, Hinweis(ansicht.texte.hinweis, t.knopf.xLeft - 2 * kRand));
         return;
     }
     GpiSetColor(hps, CLR_BLACK);
-    Text(hps, kRand, grund, ansicht.texte.suchen.c_str());
+    Text(hps, kRand, grund, ansicht.texte.suchen);
     const RECTL& f = t.suchfeld;
     FaseMalen(hps, {f.xLeft, f.yBottom}, {f.xRight - 1, f.yTop - 1}, kFeldFase);
     // The end of a long search text, where the typing happens.
     std::string_view sichtbar = ansicht.suche;
-    while (!sichtbar.empty() && Breite(sichtbar) > kFeldBreite - 10) sichtbar.remove_prefix(1);
+    while (!sichtbar.empty() && Breite(sichtbar) > f.xRight - f.xLeft - 10) sichtbar.remove_prefix(1);
     GpiSetColor(hps, CLR_BLACK);
     Text(hps, f.xLeft + 4, grund, sichtbar);
     const LONG marke = f.xLeft + 4 + Breite(sichtbar) + 1;
     FarbLinie(hps, CLR_BLACK, {marke, f.yBottom + 3}, {marke, f.yTop - 4});
-    Text(hps, f.xRight + 8, grund, Meldung());
+    Text(hps, t.meldung.xLeft, grund, Meldung());
 }
 
-void KnopfAnordnen(LONG cx) {
+void KnopfAnordnen(LONG cx, const RECTL& knopf) {
     if (cx == ansicht.knopfFuerCx) return;
     ansicht.knopfFuerCx = cx;
-    WinSetWindowPos(ansicht.knopf, HWND_TOP, cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2,
-                    kKnopfBreite, kKnopfHoehe, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(ansicht.knopf, HWND_TOP, knopf.xLeft, knopf.yBottom, knopf.xRight - knopf.xLeft,
+                    knopf.yTop - knopf.yBottom, SWP_MOVE | SWP_SIZE);
 }
 
 void Malen(HWND hwnd) {
     LONG cx, cy;
     Groesse(cx, cy);
-    KnopfAnordnen(cx);
     const Bildlauf lauf = Lauf(cx, cy);
     const Betrachterteile t = Teile(cx, cy, lauf);
+    KnopfAnordnen(cx, t.knopf);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     GpiErase(hps);
     Seite(hps, cy, t, lauf);
@@ -553,9 +586,10 @@ void Knopf(HWND hwnd) {
                         kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
-// The smallest client area: the strip's search field and button side by side, and a few lines.
+// The smallest client area: the strip's search field at its narrowest, the hits' count and the
+// button side by side, and a few lines.
 LONG MindestBreite() {
-    return kRand + Breite(ansicht.texte.suchen.c_str()) + 6 + kFeldBreite + kRand + kKnopfBreite + kRand;
+    return FeldLinks() + kFeldMindestens + kMeldungAbstand + MeldungBreite() + kRand + kKnopfBreite + kRand;
 }
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 

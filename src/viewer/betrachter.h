@@ -50,6 +50,8 @@ struct Betrachterteile {
     RECTL spur;     // the track between them
     RECTL griff;    // the thumb on it (empty when the whole book is in view)
     RECTL suchfeld; // the box of the search field (only drawn while searching)
+    RECTL meldung;  // the room for what it says about the hits, right of the field
+    RECTL knopf;    // the button
 };
 Betrachterteile BetrachterTeile();
 

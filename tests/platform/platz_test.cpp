@@ -125,7 +125,7 @@ TEST(PlatzWaehlen, UeberAllePlaetze) {
 // covers the clock only where no side has room; and always lies in the work area.
 TEST(PlatzWaehlen, DerObereTeilDerUhrBleibtFrei) {
     const Kasten flaechen[] = {{0, 0, 640, 480}, {0, 0, 1024, 768}, {0, 0, 960, 540}, {0, 0, 800, 600}};
-    const int wuensche[][4] = {{400, 246, 400, 246}, {792, 657, 610, 210}, {640, 720, 406, 166}};
+    const int wuensche[][4] = {{400, 246, 400, 246}, {792, 657, 610, 210}, {640, 720, 419, 166}};
     int frei = 0;
     for (const Kasten& a : flaechen)
         for (const auto& g : wuensche)

@@ -59,7 +59,7 @@ const Bildschirm kBildschirme[] = {
 constexpr LONG kLinks = 1, kRechts = 1, kOben = 24, kUnten = 5;
 
 // The help viewer's wish and its minimum (its search strip and six lines), as it asks the rule.
-constexpr int kBetrachterBreite = 640, kBetrachterHoehe = 720, kBetrachterMinBreite = 406,
+constexpr int kBetrachterBreite = 640, kBetrachterHoehe = 720, kBetrachterMinBreite = 419,
               kBetrachterMinHoehe = 166;
 
 std::int64_t Ueberdeckung(const Kasten& a, const Kasten& b) {

@@ -517,6 +517,52 @@ TEST_F(Betrachter, SuchfeldTippenLoeschenSchliessen) {
     EXPECT_FALSE(HeadlessPumpen());
 }
 
+// At the window's smallest width, in both languages, what the strip says about the hits stands
+// whole between the field and the button: no hit, and more than a thousand; the hint before the
+// search ends before the button.
+TEST_F(Betrachter, TrefferzahlBeiDerMindestbreiteGanz) {
+    const Buch buch = Hilfebuch();
+    for (const bool englisch : {false, true}) {
+        if (englisch) deutsch.reset();
+        for (const std::string& suche : {std::string("qqq"), std::string("e")}) {
+            SCOPED_TRACE(testing::Message() << (englisch ? "English " : "German ") << suche);
+            Oeffnen(buch);
+            HeadlessGroesseAendern(rahmen, 100, 300); // down to the smallest width
+            ASSERT_TRUE(HeadlessPumpen());
+            const HeadlessFenster k = HeadlessInfo(knopf);
+            // The rightmost ink (anything but the strip's grey) in a band of the strip.
+            const auto tinte = [&](LONG von, LONG unten, LONG oben) {
+                LONG rechts = -1;
+                for (LONG y = unten; y < oben; ++y)
+                    for (LONG x = von; x < k.x; ++x)
+                        if (HeadlessPixel(anwendung, x, y) != HeadlessFarbe(CLR_PALEGRAY))
+                            rechts = std::max(rechts, x);
+                return rechts;
+            };
+            EXPECT_LT(tinte(0, 8, 36), k.x - 8) << "the hint";
+            HeadlessTasteTippen(0, '/');
+            Tippen(suche);
+            ASSERT_TRUE(HeadlessPumpen());
+            const Suchstand stand = BetrachterSuchstand();
+            if (suche == "e") {
+                ASSERT_GT(stand.treffer, 1000u);
+            }
+            const Betrachterteile t = BetrachterTeile();
+            EXPECT_EQ(k.x, t.knopf.xLeft);
+            EXPECT_LE(t.suchfeld.xRight, t.meldung.xLeft);
+            EXPECT_LE(t.meldung.xRight, k.x);
+            const LONG breite = TextmassBreite(stand.meldung);
+            EXPECT_LE(breite, t.meldung.xRight - t.meldung.xLeft) << stand.meldung;
+            // Its ink reaches as far as its last character, and no further.
+            const LONG rechts = tinte(t.suchfeld.xRight, t.meldung.yBottom, t.meldung.yTop);
+            EXPECT_GT(rechts, t.meldung.xLeft + breite - 8) << stand.meldung;
+            EXPECT_LT(rechts, t.meldung.xLeft + breite) << stand.meldung;
+            BetrachterSchliessen(rahmen);
+            rahmen = 0;
+        }
+    }
+}
+
 // ---- A window of another size ---------------------------------------------------------------
 
 // The text is set again for the new width; the reader stays in the same paragraph.
