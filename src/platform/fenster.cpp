@@ -3,6 +3,7 @@
 #include "platform/uhr.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <climits>
@@ -496,23 +497,57 @@ void AllesDarstellen(Fenstersystem& system) {
 }
 
 bool Warten(Fenstersystem& system, std::int64_t bisMs) {
-    Host& host = *system.host;
-    const int anschluss = host.Anschluss();
-    if (anschluss < 0) return host.Ueberspringen(bisMs);
-    if (const std::int64_t eigener = host.Termin(); eigener >= 0 && (bisMs < 0 || eigener < bisMs))
-        bisMs = eigener;
-    const short ereignisse = host.VorDemWarten(system);
-    short angekommen = 0;
-    if (ereignisse != 0) {
-        // One millisecond late rather than early: waking before the deadline costs a second wake.
-        const int frist =
-            bisMs < 0 ? -1
-                      : static_cast<int>(std::clamp<std::int64_t>(bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
-        angekommen = AnschlussAbwarten(anschluss, ereignisse, frist);
+    // The parties with a descriptor, the host first; the earliest of their deadlines.
+    std::array<Wartender*, kWartendeKapazitaet> wartende{};
+    std::array<pollfd, kWartendeKapazitaet> wache{};
+    nfds_t n = 0;
+    const auto dazu = [&](Wartender& w) {
+        const int anschluss = w.Anschluss();
+        if (anschluss < 0) return false;
+        if (const std::int64_t eigener = w.Termin(); eigener >= 0 && (bisMs < 0 || eigener < bisMs))
+            bisMs = eigener;
+        wartende[n] = &w;
+        wache[n++].fd = anschluss;
+        return true;
+    };
+    const bool springt = !dazu(*system.host);
+    for (Wartender* w : system.wartende) dazu(*w);
+
+    bool zurHand = springt, beobachtet = false;
+    for (nfds_t i = 0; i < n; ++i) {
+        const short ereignisse = wartende[i]->VorDemWarten(system);
+        if (ereignisse == kZurHand) {
+            zurHand = true;
+            wache[i].fd = -1; // poll() passes it by
+        } else {
+            wache[i].events = ereignisse;
+            beobachtet = true;
+        }
     }
-    host.NachDemWarten(system, angekommen);
+    // One millisecond late rather than early: waking before the deadline costs a second wake.
+    const int frist =
+        zurHand     ? 0
+        : bisMs < 0 ? -1
+                    : static_cast<int>(std::clamp<std::int64_t>(bisMs - UhrMonotonMs() + 1, 0, INT_MAX));
+    if (beobachtet && poll(wache.data(), n, frist) <= 0)
+        for (nfds_t i = 0; i < n; ++i) wache[i].revents = 0;
+    for (nfds_t i = 0; i < n; ++i) {
+        // A party that an earlier one's step took out of the wait is gone, perhaps destroyed.
+        if (wartende[i] != system.host.get() &&
+            std::find(system.wartende.begin(), system.wartende.end(), wartende[i]) == system.wartende.end())
+            continue;
+        wartende[i]->NachDemWarten(system, wache[i].revents);
+    }
+    return springt ? system.host->Ueberspringen(bisMs) : true;
+}
+
+bool WartenAnmelden(Fenstersystem& system, Wartender& wartender) {
+    if (system.wartende.size() + 1 >= kWartendeKapazitaet) return false;
+    system.wartende.push_back(&wartender);
     return true;
 }
+
+void WartenAbmelden(Fenstersystem& system, Wartender& wartender) { std::erase(system.wartende, &wartender); }
 
 short AnschlussAbwarten(int anschluss, short ereignisse, int fristMs) {
     pollfd warten{anschluss, ereignisse, 0};

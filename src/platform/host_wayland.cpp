@@ -352,7 +352,8 @@ public:
         Wiederholen();
         if (!rueckstau_.Leer()) return;
         const short ereignisse = LesenVorbereiten();
-        LesenBeenden(ereignisse ? AnschlussAbwarten(wl_display_get_fd(anzeige_), ereignisse, 0) : short{0});
+        LesenBeenden(ereignisse == kZurHand ? short{0}
+                                            : AnschlussAbwarten(wl_display_get_fd(anzeige_), ereignisse, 0));
     }
 
     int Anschluss() override { return wl_display_get_fd(anzeige_); }
@@ -361,7 +362,7 @@ public:
     short VorDemWarten(Fenstersystem& system) override {
         system_ = &system;
         rueckstau_.Nachliefern(system);
-        if (!rueckstau_.Leer() || system.schlangeAnzahl > 0) return 0;
+        if (!rueckstau_.Leer() || system.schlangeAnzahl > 0) return kZurHand;
         return LesenVorbereiten();
     }
 
@@ -424,11 +425,11 @@ private:
     }
 
     // Readies the display to be read and sends what is buffered: the poll() events to wait for,
-    // or 0 when events read earlier wait in the queue (they come first, without a wait).
+    // or kZurHand when events read earlier wait in the queue (they come first, without a wait).
     short LesenVorbereiten() {
         if (wl_display_prepare_read(anzeige_) != 0) {
             lesen_ = Lesen::Verteilen;
-            return 0;
+            return kZurHand;
         }
         lesen_ = Lesen::Vorbereitet;
         if (wl_display_flush(anzeige_) >= 0) return POLLIN;

@@ -302,7 +302,7 @@ public:
         // Events read along with an answer are in the library's queue, not in the socket.
         if (vorgemerkt_.empty())
             if (xcb_generic_event_t* e = xcb_poll_for_queued_event(verbindung_)) vorgemerkt_.push_back(e);
-        return vorgemerkt_.empty() ? short{POLLIN} : short{0};
+        return vorgemerkt_.empty() ? short{POLLIN} : kZurHand;
     }
 
     void NachDemWarten(Fenstersystem& system, short) override { Abholen(system); }

@@ -9,17 +9,20 @@
 #include "platform/schrift.h"
 #include "platform/uhr.h"
 
+#include <poll.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Capacities: fixed, so posting, timing and painting never allocate.
+// Capacities: fixed, so posting, timing, waiting and painting never allocate.
 inline constexpr int kSchlangeKapazitaet = 256;
 inline constexpr int kZeitgeberKapazitaet = 32;
 inline constexpr int kPsKapazitaet = 16;
 inline constexpr int kSchmutzKapazitaet = 32;
+inline constexpr int kWartendeKapazitaet = 8; // the parties to the wait, the host among them
 
 // The areas of a frame's buffer changed since they were last shown; overlapping ones merge.
 struct Schmutz {
@@ -104,11 +107,30 @@ enum class Mausart { Bewegen, Druecken, Loslassen, RechtsDruecken, RechtsLoslass
 
 struct Fenstersystem;
 
-// The verbs of a host. The core calls them; the host hands input back through the Eingabe
-// functions below.
-class Host {
+// A party to the core's one wait (Warten below; the model is foot's fdm): a descriptor with its
+// steps around the sleep, and a deadline of its own. The host is the first, with its display
+// connection; a module adds its own with WartenAnmelden (the accessibility bus).
+class Wartender {
 public:
-    virtual ~Host() = default;
+    virtual ~Wartender() = default;
+    // The descriptor to watch; -1 for none (the headless host, whose time jumps instead).
+    virtual int Anschluss() { return -1; }
+    // Before the sleep: sends what is buffered. The poll() events to wait for (POLLIN, with
+    // POLLOUT while the descriptor takes no more; 0 for an error or a hang-up alone), or kZurHand
+    // when input is at hand and the core must not sleep.
+    virtual short VorDemWarten(Fenstersystem&) { return POLLIN; }
+    // After it: the poll() events that came (0: none, the deadline passed, or input was at hand).
+    // Reads and hands over what came.
+    virtual void NachDemWarten(Fenstersystem&, short) {}
+    // Its own next deadline, monotonic ms (-1: none), such as a held key's repetition.
+    virtual std::int64_t Termin() { return -1; }
+};
+inline constexpr short kZurHand = -1;
+
+// The verbs of a host. The core calls them; the host hands input back through the Eingabe
+// functions below. Its part in the wait is a Wartender's (above).
+class Host : public Wartender {
+public:
     // Opens the host: the screen size in physical pixels and the default scale. Error or "".
     virtual std::string Starten(LONG& cx, LONG& cy, int& standardSkala) = 0;
     // The frame was shown, hidden, moved, resized or retitled. Error (no native window) or "".
@@ -119,21 +141,8 @@ public:
     // Takes the input that is there now, without waiting.
     virtual void Abholen(Fenstersystem& system) = 0;
 
-    // The wait. The core owns the one loop (WinGetMsg, see Warten below); a host offers the
-    // descriptor of its connection and the steps around the sleep.
-    // The connection to the display; -1 for a host without one (headless), whose time jumps.
-    virtual int Anschluss() { return -1; }
-    // Before the sleep: sends what is buffered. The poll() events to sleep for (POLLIN, with
-    // POLLOUT while the connection takes no more), or 0 when input is at hand and the core must
-    // not sleep.
-    virtual short VorDemWarten(Fenstersystem&) { return 0; }
-    // After it: the poll() events that came (0: none, the deadline passed). Reads and hands over
-    // what came.
-    virtual void NachDemWarten(Fenstersystem&, short) {}
-    // The host's own next deadline, monotonic ms (-1: none), such as a held key's repetition.
-    virtual std::int64_t Termin() { return -1; }
-    // A host without a connection: its time jumps to bisMs. False when nothing can ever happen
-    // (no deadline).
+    // A host without a connection (Anschluss -1): its time jumps to bisMs. False when nothing can
+    // ever happen (no deadline).
     virtual bool Ueberspringen(std::int64_t bisMs) { return bisMs >= 0; }
     // Fills in what the host knows of the desktop's work area and of the decoration around the
     // frame (logical pixels, see PlatformArbeitsplatz); the rest keeps the screen and the
@@ -218,6 +227,7 @@ struct Fenstersystem {
     std::array<Zeitgeber, kZeitgeberKapazitaet> zeitgeber{};
     std::array<Praesentation, kPsKapazitaet> ps{};
     std::array<bool, 3> erschoepft{}; // each Vorrat said to have run out
+    std::vector<Wartender*> wartende; // beside the host, in the order added (WartenAnmelden)
 };
 
 // The program clock of one platform (uhr.h): the system clock, or a set moment running on at the
@@ -273,10 +283,16 @@ bool NachrichtNehmen(Fenstersystem& system, QMSG& nachricht);
 std::int64_t NaechsterTermin(Fenstersystem& system);
 // Shows what painting changed in every frame.
 void AllesDarstellen(Fenstersystem& system);
-// Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit): the host's
-// steps around one poll() on its connection, a millisecond late rather than early. False when
-// nothing can ever arrive (a headless host without a timer).
+// Sleeps until input arrives or the monotonic clock reaches bisMs (-1: no limit) or a party's own
+// deadline: each party's step before, one poll() on all their descriptors, a millisecond late
+// rather than early, each party's step after, the host first and the others in the order added.
+// A host without a connection does not sleep: the others are looked at, and its time jumps to
+// the deadline. False when nothing can ever arrive (a headless host without a deadline).
 bool Warten(Fenstersystem& system, std::int64_t bisMs);
+// Adds a party to the wait until WartenAbmelden or the system's end; the caller keeps it alive.
+// False when kWartendeKapazitaet are there already.
+bool WartenAnmelden(Fenstersystem& system, Wartender& wartender);
+void WartenAbmelden(Fenstersystem& system, Wartender& wartender);
 // poll() on one descriptor for up to fristMs (-1: no limit, 0: only a look). The events that came,
 // 0 for none (the time passed, or a signal came).
 short AnschlussAbwarten(int anschluss, short ereignisse, int fristMs);
