@@ -6,9 +6,9 @@
 # the place the clock hands the viewer is the clock frame's real place. Screenshots of each window
 # as it opens and of the whole screen go to the artefacts.
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 # The side windows in German, as their titles below (C.UTF-8 is in every glibc).
 export LC_ALL=C.UTF-8 LANGUAGE=de

@@ -5,9 +5,9 @@
 # _NET_WM_USER_TIME and gets the keyboard. Both programs offer their icon in five sizes; a forced
 # size allocates nothing; shared memory goes with the process however it ends.
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 # The side windows in German, as their titles below (C.UTF-8 is in every glibc).
 export LC_ALL=C.UTF-8 LANGUAGE=de

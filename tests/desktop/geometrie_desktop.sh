@@ -6,9 +6,8 @@
 # Usage: geometrie_desktop.sh ZONAKLOK ARTEFACTS
 set -u
 programm=$(realpath "$1")
-mkdir -p "$2"
-artefakte=$(cd "$2" && pwd)
 . "$(dirname "$0")/xvfb.sh"
+artefakte=$(lauf_ordner "$2")
 noetig Xvfb xdotool xwininfo
 export TZ=Europe/Berlin
 unset ZONAKLOK_HOST WAYLAND_DISPLAY GDK_SCALE
@@ -65,19 +64,20 @@ pruefe_fehler "is not of the form" -geometry +1+
 
 # On Wayland (a headless Weston, if there is one) the compositor places the window: one note line.
 if command -v weston >/dev/null && command -v weston-debug >/dev/null; then
-    (
-        . "$(dirname "$0")/weston.sh"
-        weston_starten 1024 768 || { melde "Weston"; exit 1; }
+    . "$(dirname "$0")/weston.sh"
+    if weston_starten 1024 768; then
         "$programm" --geometry 510x338+10+10 2>"$artefakte/wayland.err" &
         pid=$!
         ende=$((SECONDS + frist))
         until grep -q . "$artefakte/wayland.err" || [ $SECONDS -ge $ende ]; do sleep 0.1; done
         [ "$(cat "$artefakte/wayland.err")" = "zonaklok: on Wayland the compositor places the window; --geometry's place is not used" ] ||
             melde "on Wayland: $(cat "$artefakte/wayland.err")"
-        [ "$(fenster_anzahl de.zonaklok.zonaklok)" -ge 1 ] || melde "on Wayland: no window"
+        fenster_warten de.zonaklok.zonaklok >/dev/null || melde "on Wayland: no window"
         kill "$pid"
-        exit $fehler
-    ) || fehler=1
+        wait "$pid" 2>/dev/null
+    else
+        melde "Weston"
+    fi
 fi
 
 [ $fehler -eq 0 ] && echo "geometrie_desktop: all checks pass"

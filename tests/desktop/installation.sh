@@ -6,22 +6,19 @@
 set -u
 bau=$(cd "$1" && pwd)
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-mkdir -p "$2"; artefakte=$(cd "$2" && pwd)
-mkdir -p "$artefakte"
 . "$quelle/tests/desktop/xvfb.sh"
+artefakte=$(lauf_ordner "$2")
 . "$quelle/tests/desktop/installiert.sh"
 
-ziel=$(mktemp -d)
+tmp_ordner ziel
 # The build's own install manifest (what `make uninstall` reads) is kept aside and put back.
 manifest="$bau/install_manifest.txt"
 [ -f "$manifest" ] && cp "$manifest" "$ziel.manifest"
-aufraeumen() {
-    xvfb_aufraeumen
+manifest_zurueck() {
     rm -f "$manifest"
     [ -f "$ziel.manifest" ] && mv "$ziel.manifest" "$manifest"
-    rm -rf "$ziel"
 }
-trap aufraeumen EXIT
+beim_ende manifest_zurueck
 prefix=/opt/zonaklok-test
 DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.log" || melde "cmake --install"
 wurzel="$ziel$prefix"

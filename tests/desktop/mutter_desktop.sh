@@ -6,29 +6,25 @@
 # keyboard with it. mutter's headless seat has no keyboard and no pointer, and it takes no
 # screenshots on its own: the Weston and sway tests press keys and keep the pictures.
 set -u
+. "$(dirname "$0")/pruefung.sh"
 uhr=$1
 betrachter=$2
-artefakte=$3
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$3")
 export TZ=Europe/Berlin
-. "$(dirname "$0")/pruefung.sh"
-noetig mutter dbus-run-session
+noetig mutter dbus-daemon
 
-laufzeit=$(mktemp -d)
+tmp_ordner laufzeit
 chmod 700 "$laufzeit"
-pids=()
-aufraeumen() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$laufzeit"
-}
-trap aufraeumen EXIT
 export XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=zk-mutter
 unset DISPLAY ZONAKLOK_HOST
-dbus-run-session -- mutter --wayland --headless --virtual-monitor 1280x1024 --wayland-display="$WAYLAND_DISPLAY" \
+# mutter's session bus, of its own: forked away from the script, so ended by the pid it prints.
+dbus-daemon --session --address="unix:path=$laufzeit/bus" --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$laufzeit/bus.adresse" 4>"$laufzeit/bus.pid" || { melde "dbus-daemon did not start"; exit 1; }
+mitbeenden "$(cat "$laufzeit/bus.pid")"
+DBUS_SESSION_BUS_ADDRESS=$(cat "$laufzeit/bus.adresse")
+export DBUS_SESSION_BUS_ADDRESS
+mutter --wayland --headless --virtual-monitor 1280x1024 --wayland-display="$WAYLAND_DISPLAY" \
     --no-x11 >"$artefakte/mutter.log" 2>&1 &
-pids+=("$!")
 ende=$((SECONDS + frist))
 until [ -S "$laufzeit/$WAYLAND_DISPLAY" ] || [ $SECONDS -ge $ende ]; do sleep 0.1; done
 [ -S "$laufzeit/$WAYLAND_DISPLAY" ] || { melde "mutter did not start: $(tail -n 3 "$artefakte/mutter.log")"; exit 1; }
@@ -60,7 +56,6 @@ pruefen() {
     echo "== $name"
     WAYLAND_DEBUG=1 "$@" 2>"$spur" &
     local pid=$!
-    pids+=("$pid")
     if ! warten_auf_bild "$spur"; then
         melde "$name: not configured and drawn under mutter"
         kill "$pid"

@@ -4,10 +4,10 @@
 # overview; F2 and F3 open them too, found by their titles; Escape closes a meter and leaves the
 # clock running; F1 starts the help viewer; screenshots of the menu, the meter and the week.
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$1
-artefakte=$2
+artefakte=$(lauf_ordner "$2")
 schliessen=$3 # sends the close request of a window manager
-mkdir -p "$artefakte"
 export TZ=Europe/Berlin
 # The side windows in German, as their titles below (C.UTF-8 is in every glibc).
 export LC_ALL=C.UTF-8 LANGUAGE=de

@@ -14,8 +14,7 @@ artefakte=$(cd "$3" && pwd)
 . "$quelle/tests/desktop/installiert.sh"
 noetig dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate Xvfb xdotool
 
-auspack=$(mktemp -d)
-trap 'xvfb_aufraeumen; rm -rf "$auspack"' EXIT
+tmp_ordner auspack
 
 "$quelle/tools/deb-bauen" "$bau" "$artefakte" >"$artefakte/deb-bauen.log" 2>&1 || {
     cat "$artefakte/deb-bauen.log"

@@ -1,22 +1,22 @@
 # Shared helpers for desktop tests under a private headless sway (a wlroots compositor with a
 # seat): its tree through swaymsg, keys through wtype. Source it; call sway_starten WIDTH HEIGHT;
-# everything is cleaned up on exit. sway refuses to run as root: a test run as root runs sway and
-# every client as an unprivileged user (nobody, or one made for the tests) through setpriv, with
-# als_benutzer.
+# everything is ended on exit (pruefung.sh). sway refuses to run as root: a test run as root runs
+# sway and every client as an unprivileged user (nobody, or one made for the tests) through
+# setpriv, with als_benutzer.
 
+. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+
+# Ends the compositor and what the test started into sway_pids, and removes its runtime directory.
 sway_pids=()
 sway_laufzeit=""
 sway_aufraeumen() {
-    local pid
-    for pid in "${sway_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    beenden "${sway_pids[@]}"
+    [ ${#sway_pids[@]} -eq 0 ] || wait "${sway_pids[@]}" 2>/dev/null
     sway_pids=()
     [ -n "$sway_laufzeit" ] && rm -rf "$sway_laufzeit"
     sway_laufzeit=""
 }
-trap sway_aufraeumen EXIT
-
-. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+beim_ende sway_aufraeumen
 
 # The user the compositor and its clients run as: the caller itself unless that is root.
 benutzer_uid=$(id -u)

@@ -4,13 +4,12 @@
 # F3 and F1 pressed there open the week overview and the help viewer; Return in the re-focused
 # clock ends it, not the meter's call. sway draws the title bars (server-side decorations).
 set -u
+. "$(dirname "$0")/pruefung.sh"
 uhr=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 # The side windows in German, as their titles below (C.UTF-8 is in every glibc).
 export LC_ALL=C.UTF-8 LANGUAGE=de
-. "$(dirname "$0")/pruefung.sh"
 noetig sway swaymsg wtype jq grim setpriv convert
 . "$(dirname "$0")/sway.sh"
 unset ZONAKLOK_HOST

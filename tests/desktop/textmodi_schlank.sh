@@ -6,10 +6,10 @@
 # The dynamic linker names every object it loads, dlopen included (LD_DEBUG=files).
 # Usage: textmodi_schlank.sh ZONAKLOK VIEW.EXE ARTEFACTS
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$(realpath "$1")
 betrachter=$(realpath "$2")
-mkdir -p "$3"
-artefakte=$(cd "$3" && pwd)
+artefakte=$(lauf_ordner "$3")
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 export TZ=Europe/Berlin
 unset ZONAKLOK_HOST

@@ -3,9 +3,9 @@
 # one larger: place and size, a screenshot, the time running on while the pointer moves, Enter
 # and the close button ending the program with status 0, and the screenshot option's picture.
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 . "$(dirname "$0")/xvfb.sh"
 

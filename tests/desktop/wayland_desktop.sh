@@ -7,11 +7,11 @@
 # back end has no seat, so keys and the pointer are tested on the host's translations
 # (wayland_test).
 set -u
+. "$(dirname "$0")/pruefung.sh"
 uhr=$1
 betrachter=$2
 zwei_rahmen=$3
-artefakte=$4
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$4")
 export TZ=Europe/Berlin
 if ! command -v weston >/dev/null || ! command -v weston-screenshooter >/dev/null; then
     echo "SKIP: weston is not installed (tools/install-deps)"

@@ -1,20 +1,20 @@
 # Shared helpers for Wayland desktop tests: a private headless Weston and what a test can see of
 # it (its scene graph and screenshots). Source it; call weston_starten WIDTH HEIGHT [SCALE];
-# everything is cleaned up on exit.
+# everything is ended on exit (pruefung.sh).
 
+. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+
+# Ends the compositor and removes its runtime directory.
 weston_pids=()
 weston_laufzeit=""
 weston_aufraeumen() {
-    local pid
-    for pid in "${weston_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    beenden "${weston_pids[@]}"
+    [ ${#weston_pids[@]} -eq 0 ] || wait "${weston_pids[@]}" 2>/dev/null
     weston_pids=()
     [ -n "$weston_laufzeit" ] && rm -rf "$weston_laufzeit"
     weston_laufzeit=""
 }
-trap weston_aufraeumen EXIT
-
-. "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+beim_ende weston_aufraeumen
 
 # Starts Weston's headless back end (WIDTH x HEIGHT logical pixels, SCALE physical pixels each)
 # with its own runtime directory and socket, waits until the

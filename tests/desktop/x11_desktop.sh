@@ -4,10 +4,10 @@
 # choice of the host, a display that cannot be opened or is lost, and no stray line on stderr.
 # Usage: x11_desktop.sh ZONAKLOK VIEW.EXE ARTEFACTS
 set -u
+. "$(dirname "$0")/pruefung.sh"
 programm=$(realpath "$1")
 betrachter=$(realpath "$2")
-mkdir -p "$3"
-artefakte=$(cd "$3" && pwd)
+artefakte=$(lauf_ordner "$3")
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 export TZ=Europe/Berlin
 unset ZONAKLOK_HOST WAYLAND_DISPLAY

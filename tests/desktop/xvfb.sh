@@ -1,15 +1,16 @@
 # Shared helpers for desktop tests: a private Xvfb server and a few xdotool/ImageMagick wrappers.
-# Source it; call xvfb_starten WIDTH HEIGHT; everything is cleaned up on exit.
-
-xvfb_pids=()
-xvfb_aufraeumen() {
-    local pid
-    for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap xvfb_aufraeumen EXIT
+# Source it; call xvfb_starten WIDTH HEIGHT; everything is ended on exit (pruefung.sh).
 
 . "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+
+# Ends the servers started so far and what runs on them (a window manager started into
+# xvfb_pids), for a test that goes on with a new one.
+xvfb_pids=()
+xvfb_aufraeumen() {
+    beenden "${xvfb_pids[@]}"
+    [ ${#xvfb_pids[@]} -eq 0 ] || wait "${xvfb_pids[@]}" 2>/dev/null
+    xvfb_pids=()
+}
 
 # Starts Xvfb with a screen of the given size on a display the server picks itself (-displayfd),
 # so tests running side by side never share one, and exports DISPLAY. -noreset: without it the

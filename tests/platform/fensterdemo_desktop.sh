@@ -3,10 +3,10 @@
 # size, icon, a screenshot showing button and text, the time running on, and the button, the Enter
 # key and the window manager's close request each ending the program with status 0.
 set -u
+. "$(dirname "$0")/../desktop/pruefung.sh"
 programm=$1
-artefakte=$2
+artefakte=$(lauf_ordner "$2")
 schliessen=$3
-mkdir -p "$artefakte"
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 . "$(dirname "$0")/../desktop/xvfb.sh"
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

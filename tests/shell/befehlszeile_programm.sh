@@ -4,8 +4,8 @@ set -u
 programm=$1
 export TZ=Europe/Berlin
 fehler=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 
 # pruefe <expected status> <stdout: leer|text> <stderr pattern or -> args...
 pruefe() {

@@ -2,21 +2,15 @@
 # The program as a user calls it for --cost, --tz and --follow: exit status, what goes to which
 # stream, --tz against TZ=, and the stream of --json --follow ended by signals and a closed pipe.
 set -u
+. "$(dirname "$0")/../desktop/pruefung.sh"
 programm=$1
 export TZ=Europe/Berlin
 # The texts in English, whatever the caller speaks (sprache_programm.sh checks the German ones).
 unset LANGUAGE
 export LC_ALL=C.UTF-8
-fehler=0
-tmp=$(mktemp -d)
-kinder=()
-aufraeumen() {
-    for pid in "${kinder[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    rm -rf "$tmp"
-}
-trap aufraeumen EXIT
+tmp_ordner tmp
 
-falsch() { echo "FAIL: $*"; fehler=1; }
+falsch() { melde "$@"; }
 
 # pruefe <expected status> <stdout: leer|text> <stderr pattern or -> args...
 pruefe() {
@@ -111,20 +105,22 @@ aufeinanderfolgend() {
 }
 
 # --json --follow, ended by SIGTERM, SIGINT and SIGHUP: status 0, nothing on stderr, whole lines.
+# Each run writes files of its own: the shell opens a background job's files in the job, so a
+# file of the run before could still be read before the new run has emptied it.
 for signal in TERM INT HUP; do
-    "$programm" --json --follow >"$tmp/strom" 2>"$tmp/err" &
+    strom=$tmp/strom-$signal
+    "$programm" --json --follow >"$strom" 2>"$tmp/err-$signal" &
     pid=$!
-    kinder+=("$pid")
-    warte_bis zeilen_mindestens 3 "$tmp/strom" || falsch "--json --follow: fewer than 3 lines"
+    warte_bis zeilen_mindestens 3 "$strom" || falsch "--json --follow: fewer than 3 lines"
     kill -"$signal" "$pid"
     wait "$pid"
     rc=$?
     [ "$rc" -eq 0 ] || falsch "--json --follow ended by SIG$signal with status $rc"
-    [ -s "$tmp/err" ] && { falsch "--json --follow wrote to stderr"; cat "$tmp/err"; }
-    jq -e -s 'length >= 3 and all(.[]; has("uhrzeit") and has("sekundenBisWechsel"))' "$tmp/strom" >/dev/null ||
-        falsch "--json --follow: not one JSON object a line"
-    [ "$(tail -c 1 "$tmp/strom" | od -An -c | tr -d ' ')" = '\n' ] || falsch "--json --follow: last line cut"
-    aufeinanderfolgend "$tmp/strom" || falsch "--json --follow: seconds not consecutive"
+    [ -s "$tmp/err-$signal" ] && { falsch "--json --follow wrote to stderr"; cat "$tmp/err-$signal"; }
+    jq -e -s 'length >= 3 and all(.[]; has("uhrzeit") and has("sekundenBisWechsel"))' "$strom" >/dev/null ||
+        { falsch "--json --follow: not one JSON object a line"; cat "$strom"; }
+    [ "$(tail -c 1 "$strom" | od -An -c | tr -d ' ')" = '\n' ] || falsch "--json --follow: last line cut"
+    aufeinanderfolgend "$strom" || falsch "--json --follow: seconds not consecutive"
 done
 
 # An ending signal that the starting process had blocked still ends it (a blocked mask is
@@ -214,7 +210,6 @@ if command -v script >/dev/null; then
         script -qfec "echo \$\$ >'$tmp/pid'; exec '$programm' --print --follow --at '1996-12-27 10:30'" \
             "$tmp/terminal" >/dev/null 2>&1 </dev/null &
         skript=$!
-        kinder+=("$skript")
         warte_bis grep -qs "10:30:02" "$tmp/terminal" || falsch "--print --follow: no third second on the terminal"
         kill -"$signal" "$(cat "$tmp/pid")"
         wait "$skript"

@@ -5,8 +5,8 @@ set -u
 programm=$1
 export TZ=Europe/Berlin
 unset DISPLAY WAYLAND_DISPLAY
-verzeichnis=$(mktemp -d)
-trap 'rm -rf "$verzeichnis"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner verzeichnis
 fehler=0
 melde() { echo "FAIL: $*"; fehler=1; }
 

@@ -10,8 +10,8 @@ bilder=$(dirname "$0")/bildschirmfotos
 declare -A bilder_in=([de]="$bilder" [en]="$bilder/englisch")
 export TZ=Europe/Berlin
 fehler=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 falsch() { echo "FAIL: $*"; fehler=1; }
 # The same picture, pixel by pixel (another zlib may write other bytes).
 gleiches_bild() { cmp -s "$1" "$2" || [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }

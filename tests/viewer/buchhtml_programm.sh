@@ -7,8 +7,8 @@ programm=$(realpath "$1")
 buch_de=$(realpath "$2")
 buch_en=$(realpath "$3")
 fehler=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 
 fehlschlag() { echo "FAIL: $*"; fehler=1; }
 

@@ -3,9 +3,9 @@
 # clock runs on; the viewer scrolls with keys and wheel and closes on Escape; two presses open two
 # viewers, and closing the clock leaves them open.
 set -u
+. "$(dirname "$0")/../desktop/pruefung.sh"
 programm=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 . "$(dirname "$0")/../desktop/xvfb.sh"
 noetig Xvfb xdotool xwininfo import compare

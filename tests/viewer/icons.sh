@@ -6,8 +6,8 @@ icons=$1
 for werkzeug in rsvg-convert compare identify; do
     command -v "$werkzeug" >/dev/null || { echo "SKIP: $werkzeug is missing"; exit 77; }
 done
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 fehler=0
 # The clock's 32 x 32 icon is its own pixel picture, res/zonaklok.png, not drawn from the SVG.
 for name in zonaklok zonaklok-view; do

@@ -3,9 +3,9 @@
 # openbox: never outside the work area (the real frame measured), beside the clock where there is
 # room for it. Then the viewer resized as a user would: the text re-wraps to the new width.
 set -u
+. "$(dirname "$0")/../desktop/pruefung.sh"
 programm=$1
-artefakte=$2
-mkdir -p "$artefakte"
+artefakte=$(lauf_ordner "$2")
 export TZ=Europe/Berlin
 . "$(dirname "$0")/../desktop/xvfb.sh"
 noetig Xvfb xdotool xwininfo xprop import compare

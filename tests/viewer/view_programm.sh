@@ -5,8 +5,8 @@ programm=$(realpath "$1")
 hilfebuch=$(realpath "$2")
 bauordner=$(dirname "$programm")
 fehler=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 
 fehlschlag() { echo "FAIL: $*"; fehler=1; }
 

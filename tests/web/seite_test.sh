@@ -10,14 +10,11 @@ if [[ ! -f $web/zonaklok.wasm ]] || ! command -v chromium >/dev/null; then
     echo "no browser build or no Chromium: skipped"
     exit 77
 fi
-tmp=$(mktemp -d)
-server=
-aufraeumen() { [[ -n $server ]] && kill "$server"; rm -rf "$tmp"; }
-trap aufraeumen EXIT
+. "$(dirname "$0")/../desktop/pruefung.sh"
+tmp_ordner tmp
 
 # A local web server on a free port: a browser loads no .wasm from file://.
 python3 -u -m http.server --bind 127.0.0.1 --directory "$web" 0 >"$tmp/server.log" 2>&1 &
-server=$!
 for _ in $(seq 100); do
     port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
     [[ -n $port ]] && break

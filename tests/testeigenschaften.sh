@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Every test of the build has a time limit of its own and runs before the check that nothing it
+# started is left (cmake/Testlauf.cmake): a test added without them is named.
+# Usage: testeigenschaften.sh CTEST BUILD
+set -u
+ohne=$("$1" --test-dir "$2" --show-only=json-v1 | jq -r '
+    .tests[] | select(.name != "nichts_uebrig")
+    | (.properties // []) as $p
+    | select(([$p[] | select(.name == "TIMEOUT")] | length) == 0
+             or ([$p[] | select(.name == "FIXTURES_REQUIRED") | .value[]] | index("zk_testlauf") | not))
+    | .name') || { echo "FAIL: ctest --show-only did not answer"; exit 1; }
+[ -z "$ohne" ] || { echo "FAIL: without a TIMEOUT or the fixture zk_testlauf (zk_gtest, zk_tests_ordnen):"; echo "$ohne"; exit 1; }
+echo "every test has a time limit and the check after it"
