@@ -22,10 +22,16 @@ public:
         T* neu = objekt.get();
         objekte_.emplace_back(objekt.release(), [](T* t) { delete t; });
         neu->rahmen = NebenrahmenOeffnen(art, neu);
-        if (neu->rahmen) return neu;
+        if (neu->rahmen) {
+            rahmen_.push_back(neu->rahmen);
+            return neu;
+        }
         Vergessen(neu);
         return nullptr;
     }
+
+    // The frames of the open windows, in the order they opened (usable where T is incomplete).
+    const std::vector<HWND>& Rahmen() const { return rahmen_; }
 
     // The object of the window with this frame, nullptr if none.
     T* MitRahmen(HWND rahmen) const {
@@ -59,8 +65,10 @@ public:
 
 private:
     void Vergessen(const T* t) {
+        if (t->rahmen) std::erase(rahmen_, t->rahmen);
         std::erase_if(objekte_, [t](const auto& p) { return p.get() == t; });
     }
 
     std::vector<std::unique_ptr<T, void (*)(T*)>> objekte_;
+    std::vector<HWND> rahmen_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "shell/layout.h"
+#include "shell/nebenfenster.h"
 
 #include <cstring>
 #include <memory>
@@ -31,8 +32,12 @@ void* UhrPlatzPacken(HWND rahmen) {
     if (!UhrOrtLesen(rahmen, uhr, frei)) return nullptr;
     // In the screen's pixels.
     const int s = PlatformSkala();
-    const Kasten echt{uhr.links * s, uhr.unten * s, uhr.rechts * s, uhr.oben * s};
-    return new std::string(UhrPlatzText(echt, frei * s));
+    const auto echt = [s](const Kasten& k) {
+        return Kasten{k.links * s, k.unten * s, k.rechts * s, k.oben * s};
+    };
+    std::vector<Kasten> andere = NebenfensterOrte();
+    for (Kasten& k : andere) k = echt(k);
+    return new std::string(UhrPlatzText(echt(uhr), frei * s, andere));
 }
 
 void UhrPlatzFreigeben(void* gepackt) { delete static_cast<std::string*>(gepackt); }

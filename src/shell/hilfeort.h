@@ -10,7 +10,7 @@
 
 // The variable the viewer reads (platform/platz.h): "LINKS,UNTEN,BREITE,HOEHE[,FREI]", the window
 // with its decoration in pixels of the screen from its lower left corner, and the height of its
-// top part to keep in sight.
+// top part to keep in sight; then ";LINKS,UNTEN,BREITE,HOEHE" for each window open beside it.
 inline constexpr const char* kUhrPlatzName = kUhrPlatzVariable;
 
 // The frame's place where it lies now, with the decoration the desktop draws around its client

@@ -23,7 +23,7 @@ LONG RadioBreite(const char* text) { return 13 + 6 + 7 * static_cast<LONG>(std::
 } // namespace
 
 HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten) {
-    const bool veraenderbar = art.minCx < art.cx || art.minCy < art.cy;
+    const bool veraenderbar = art.veraenderbar && (art.minCx < art.cx || art.minCy < art.cy);
     const ULONG stil = FCF_TITLEBAR | FCF_ICON | (veraenderbar ? FCF_SIZEBORDER : FCF_DLGBORDER);
     const HWND rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, stil, nullptr, art.titel, 0, 0, kIcon, nullptr);
     if (!rahmen) return 0;
@@ -41,6 +41,7 @@ HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten) {
     w.uhrBekannt = UhrOrtLesen(hwndRahmen, w.uhr, w.freiHoehe);
     w.breite = static_cast<int>(art.cx), w.hoehe = static_cast<int>(art.cy);
     w.minBreite = static_cast<int>(art.minCx), w.minHoehe = static_cast<int>(art.minCy);
+    w.andere = NebenfensterOrte(rahmen);
     int& offen = Programm().nebenfensterOffen;
     w.versatz = static_cast<int>(kStaffelung * (offen % 8));
     const Kasten k = PlatzWaehlen(w);
@@ -49,6 +50,18 @@ HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten) {
                     k.Breite() + 2 * RAHMEN_RAND, k.Hoehe() + 2 * RAHMEN_RAND + RAHMEN_TITEL,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     return rahmen;
+}
+
+std::vector<Kasten> NebenfensterOrte(HWND ausser) {
+    std::vector<Kasten> orte;
+    const auto dazu = [&](HWND rahmen) {
+        Kasten ort;
+        int frei = 0;
+        if (rahmen != ausser && UhrOrtLesen(rahmen, ort, frei)) orte.push_back(ort);
+    };
+    for (HWND rahmen : Programm().zaehler.Rahmen()) dazu(rahmen);
+    for (HWND rahmen : Programm().wochen.Rahmen()) dazu(rahmen);
+    return orte;
 }
 
 bool NebenrahmenPasst(LONG cx, LONG cy) {

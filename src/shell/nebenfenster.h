@@ -3,25 +3,35 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "display/gebuehren.h"
+#include "platform/platz.h"
 #include "platform/pm.h"
 
 // What a window beside the clock is made of: the class of its client (registered with the
-// client's procedure), its title (code page 437), and its client's size and smallest size.
+// client's procedure), its title (code page 437), its client's size and smallest size, and
+// whether the user may resize it (else it keeps the size it opens at, which the placement may
+// make smaller down to the smallest).
 struct Nebenfensterart {
     const char* klasse;
     const char* titel;
     LONG cx, cy, minCx, minCy;
+    bool veraenderbar = true;
 };
 
 // A frame titled art.titel around a client of class art.klasse, shown and active, placed by the
 // one rule of platform/platz.h: beside the clock where it runs, else in the middle of the work
-// area, further windows cascaded. The client is made with daten as its creation data (its
-// QWL_USER pointer from WM_CREATE on) and is cx by cy where that fits, else smaller, down to
-// minCx by minCy (a frame the user may resize down to them when they are smaller than cx by cy;
-// the client learns its size from WM_SIZE). 0 if it cannot be made.
+// area, off the other windows beside the clock where there is room, else cascaded. The client is
+// made with daten as its creation data (its QWL_USER pointer from WM_CREATE on) and is cx by cy
+// where that fits, else smaller, down to minCx by minCy (a resizable frame the user may resize
+// down to them when they are smaller than cx by cy; the client learns its size from WM_SIZE). 0
+// if it cannot be made.
 HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten);
+
+// The frames of the open windows beside the clock, with the decoration the desktop draws around
+// them (as UhrOrtLesen gives it), but ausser.
+std::vector<Kasten> NebenfensterOrte(HWND ausser = 0);
 
 // Whether a frame around a client of cx by cy fits the screen.
 bool NebenrahmenPasst(LONG cx, LONG cy);

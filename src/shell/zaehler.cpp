@@ -29,12 +29,39 @@ constexpr ULONG ID_START = 110;
 constexpr ULONG ID_ZURUECK = 111;
 constexpr ULONG ID_TAKT = 1; // the timer
 
-// The panels and where the figures stand in them.
-constexpr Rechteck kRahmen3DWerte{9, 118, 382, 86};
-constexpr Rechteck kRahmen3DTarif{9, 54, 382, 54};
+// From the bottom up: the buttons, the panel of the period, the panel of the figures, the zone
+// buttons, each this high, with the gaps between them and the edges as they are at the full
+// height and at the least. A meter lower than the full height (where the screen leaves no more
+// beside the clock's upper panels) narrows every gap alike.
+constexpr LONG kKnoepfe = 30, kTarif = 54, kWerte = 86, kZonen = 22;
+constexpr LONG kLueckenVoll[5] = {12, 12, 10, 10, 10}, kLueckenKnapp[5] = {6, 6, 5, 5, 4};
+constexpr LONG kMinHoehe = kKnoepfe + kTarif + kWerte + kZonen + kLueckenKnapp[0] + kLueckenKnapp[1] +
+                           kLueckenKnapp[2] + kLueckenKnapp[3] + kLueckenKnapp[4];
+constexpr LONG kPanelX = 9, kPanelBreite = 382;
 constexpr LONG kEtikettX = 24, kDoppelpunktX = 118, kWertX = 130;
-constexpr LONG kZeileBeginn = 182, kZeileDauer = 164, kZeileEinheiten = 146, kZeileBetrag = 128;
-constexpr LONG kZeileName = 84, kZeileTakt = 64;
+// The figures' base lines above their panels' lower edges.
+constexpr LONG kZeileBeginn = 64, kZeileDauer = 46, kZeileEinheiten = 28, kZeileBetrag = 10;
+constexpr LONG kZeileName = 30, kZeileTakt = 10;
+
+// Where the parts of a meter of a height lie: their lower edges.
+struct Zaehlerform {
+    LONG knoepfe = 0, tarif = 0, werte = 0, zonen = 0;
+};
+
+Zaehlerform FormFuer(LONG hoehe) {
+    const LONG schlupf = kHoehe - kMinHoehe;
+    const LONG anteil = std::clamp<LONG>(hoehe - kMinHoehe, 0, schlupf);
+    LONG unten[5] = {};
+    LONG knapp = 0, voll = 0;
+    for (int i = 0; i < 4; ++i) {
+        knapp += kLueckenKnapp[i];
+        voll += kLueckenVoll[i];
+        // The gaps below the part, rounded as a whole: the parts keep their heights.
+        unten[i] = knapp + (voll - knapp) * anteil / schlupf;
+    }
+    return {unten[0], unten[1] + kKnoepfe, unten[2] + kKnoepfe + kTarif,
+            unten[3] + kKnoepfe + kTarif + kWerte};
+}
 
 enum class Zustand { Bereit, Laeuft, Angehalten };
 
@@ -56,12 +83,13 @@ struct Zaehlertexte {
 struct Zaehler {
     HWND rahmen = 0, anwendung = 0;
     HWND zonen[kZonenAnzahl] = {};
-    HWND knopfStart = 0;
+    HWND knopfStart = 0, knopfZurueck = 0;
     Zone zone = Zone::City;
     Zustand zustand = Zustand::Bereit;
     Augenblick beginn = 0;        // the call's first second, on the program clock
     std::int64_t vergangenMs = 0; // while stopped: how long the call ran
     Zaehleranzeige gezeigt{};     // what was last drawn
+    Zaehlerform form = FormFuer(kHoehe);
     Zaehlertexte texte;
 };
 
@@ -129,13 +157,13 @@ void WerteMalen(HPS hps, Zaehler& z) {
     Zaehlerstand stand;
     const Zaehleranzeige a = z.gezeigt = Berechnen(z, stand);
     GpiSetBackMix(hps, BM_LEAVEALONE);
-    const LONG rechts = kRahmen3DWerte.x + kRahmen3DWerte.cx - 4;
-    Wert(hps, kWertX, kZeileBeginn, rechts, a.beginn);
-    Wert(hps, kWertX, kZeileDauer, rechts, a.dauer);
-    Wert(hps, kWertX, kZeileEinheiten, rechts, a.einheiten);
-    Wert(hps, kWertX, kZeileBetrag, rechts, a.betrag);
-    Wert(hps, kEtikettX, kZeileName, rechts, a.name);
-    Wert(hps, kEtikettX, kZeileTakt, rechts, a.takt);
+    const LONG rechts = kPanelX + kPanelBreite - 4, werte = z.form.werte, tarif = z.form.tarif;
+    Wert(hps, kWertX, werte + kZeileBeginn, rechts, a.beginn);
+    Wert(hps, kWertX, werte + kZeileDauer, rechts, a.dauer);
+    Wert(hps, kWertX, werte + kZeileEinheiten, rechts, a.einheiten);
+    Wert(hps, kWertX, werte + kZeileBetrag, rechts, a.betrag);
+    Wert(hps, kEtikettX, tarif + kZeileName, rechts, a.name);
+    Wert(hps, kEtikettX, tarif + kZeileTakt, rechts, a.takt);
     Wecken(z, stand);
 }
 
@@ -144,8 +172,8 @@ void Malen(HWND hwnd, Zaehler& z) {
     GpiSetColor(hps, CLR_PALEGRAY);
     POINTL ecke{kBreite, kHoehe};
     GpiBox(hps, DRO_FILL, &ecke, 0, 0);
-    Rahmen3DKonvex(hps, kRahmen3DWerte.x, kRahmen3DWerte.y, kRahmen3DWerte.cx, kRahmen3DWerte.cy, 3);
-    Rahmen3DKonkav(hps, kRahmen3DTarif.x, kRahmen3DTarif.y, kRahmen3DTarif.cx, kRahmen3DTarif.cy, 3);
+    Rahmen3DKonvex(hps, kPanelX, z.form.werte, kPanelBreite, kWerte, 3);
+    Rahmen3DKonkav(hps, kPanelX, z.form.tarif, kPanelBreite, kTarif, 3);
     GpiSetBackMix(hps, BM_LEAVEALONE);
     const struct {
         LONG y;
@@ -155,8 +183,8 @@ void Malen(HWND hwnd, Zaehler& z) {
                      {kZeileEinheiten, z.texte.einheiten.c_str()},
                      {kZeileBetrag, z.texte.betrag.c_str()}};
     for (const auto& e : etiketten) {
-        Schreiben(hps, kEtikettX, e.y, e.text, CLR_BLACK);
-        Schreiben(hps, kDoppelpunktX, e.y, ":", CLR_BLACK);
+        Schreiben(hps, kEtikettX, z.form.werte + e.y, e.text, CLR_BLACK);
+        Schreiben(hps, kDoppelpunktX, z.form.werte + e.y, ":", CLR_BLACK);
     }
     WerteMalen(hps, z);
     WinEndPaint(hps);
@@ -187,12 +215,33 @@ void StartStopp(Zaehler& z) {
 }
 
 void Anlegen(HWND hwnd, Zaehler& z) {
-    ZonenknoepfeAnlegen(hwnd, 24, 214, ID_ZONE, z.zone, z.zonen);
+    ZonenknoepfeAnlegen(hwnd, 24, z.form.zonen, ID_ZONE, z.zone, z.zonen);
     z.knopfStart =
         WinCreateWindow(hwnd, WC_BUTTON, z.texte.start.c_str(), WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 40,
-                        12, 140, 30, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
-    WinCreateWindow(hwnd, WC_BUTTON, z.texte.zuruecksetzen.c_str(), WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON,
-                    220, 12, 140, 30, hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+                        z.form.knoepfe, 140, kKnoepfe, hwnd, HWND_TOP, ID_START, nullptr, nullptr);
+    z.knopfZurueck = WinCreateWindow(hwnd, WC_BUTTON, z.texte.zuruecksetzen.c_str(),
+                                     WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 220, z.form.knoepfe, 140,
+                                     kKnoepfe, hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
+}
+
+// The form for the client's height: the buttons moved to their rows.
+void Anordnen(HWND hwnd, Zaehler& z) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    const Zaehlerform neu = FormFuer(swp.cy);
+    const LONG hoch = neu.zonen - z.form.zonen;
+    for (HWND knopf : z.zonen) {
+        SWP k{};
+        WinQueryWindowPos(knopf, &k);
+        WinSetWindowPos(knopf, HWND_TOP, k.x, k.y + hoch, 0, 0, SWP_MOVE);
+    }
+    for (HWND knopf : {z.knopfStart, z.knopfZurueck}) {
+        SWP k{};
+        WinQueryWindowPos(knopf, &k);
+        WinSetWindowPos(knopf, HWND_TOP, k.x, neu.knoepfe, 0, 0, SWP_MOVE);
+    }
+    z.form = neu;
+    WinInvalidateRect(hwnd, nullptr, TRUE);
 }
 
 MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
@@ -208,6 +257,7 @@ MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
 MRESULT Nachricht(HWND hwnd, Zaehler& z, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_PAINT: Malen(hwnd, z); return 0;
+    case WM_SIZE: Anordnen(hwnd, z); return 0;
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_TAKT) {
             if (z.zustand == Zustand::Laeuft && Vergangen(z) >= kAnrufHoechstdauer * 1000)
@@ -238,9 +288,12 @@ Zaehler* Oeffnen(Zone zone) {
     WinRegisterClass(hab, kKlasse, Zaehlerfunktion, CS_SIZEREDRAW, 0);
     auto neu = std::make_unique<Zaehler>();
     neu->zone = zone;
-    const Nebenfensterart art{kKlasse, neu->texte.titel.c_str(), kBreite, kHoehe, kBreite, kHoehe};
+    // Of a fixed size: the full height where it fits beside the clock's upper panels, else lower.
+    const Nebenfensterart art{kKlasse, neu->texte.titel.c_str(), kBreite, kHoehe, kBreite, kMinHoehe, false};
     Zaehler* z = Programm().zaehler.Oeffnen(std::move(neu), art);
-    if (z) WinSetFocus(HWND_DESKTOP, z->knopfStart);
+    if (!z) return nullptr;
+    Anordnen(z->anwendung, *z); // for the height the frame took
+    WinSetFocus(HWND_DESKTOP, z->knopfStart);
     return z;
 }
 

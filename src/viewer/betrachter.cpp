@@ -593,15 +593,20 @@ LONG MindestBreite() {
 }
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 
-// The clock's window and the height of its top part to keep in sight, when the clock said
-// where it is: in the screen's pixels, made logical.
-bool UhrPlatz(Kasten& uhr, int& frei) {
+// The clock's window, the height of its top part to keep in sight and its other windows, when
+// the clock said where they are: in the screen's pixels, made logical (each box to the logical
+// pixels it touches).
+bool UhrPlatz(Kasten& uhr, int& frei, std::vector<Kasten>& andere) {
     const char* text = std::getenv(kUhrPlatzVariable);
-    if (!text || !UhrPlatzLesen(text, uhr, frei)) return false;
+    if (!text || !UhrPlatzLesen(text, uhr, frei, &andere)) return false;
     const int s = std::max(1, PlatformSkala());
     const auto abwaerts = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
     const auto aufwaerts = [s](int v) { return v >= 0 ? (v + s - 1) / s : -(-v / s); };
-    uhr = {abwaerts(uhr.links), abwaerts(uhr.unten), aufwaerts(uhr.rechts), aufwaerts(uhr.oben)};
+    const auto logisch = [&](const Kasten& k) {
+        return Kasten{abwaerts(k.links), abwaerts(k.unten), aufwaerts(k.rechts), aufwaerts(k.oben)};
+    };
+    uhr = logisch(uhr);
+    for (Kasten& k : andere) k = logisch(k);
     frei = aufwaerts(frei);
     return true;
 }
@@ -612,7 +617,7 @@ Kasten Platzieren(HWND rahmen) {
     PlatformArbeitsplatzLesen(rahmen, platz);
     Platzwunsch w;
     ArbeitsplatzUebernehmen(platz, w);
-    w.uhrBekannt = UhrPlatz(w.uhr, w.freiHoehe);
+    w.uhrBekannt = UhrPlatz(w.uhr, w.freiHoehe, w.andere);
     w.breite = kBreite;
     w.hoehe = kHoehe;
     w.minBreite = MindestBreite();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -166,18 +168,112 @@ TEST(PlatzWaehlen, DerObereTeilDerUhrBleibtFrei) {
     EXPECT_GT(frei, 100) << "the sweep reaches the case it is for";
 }
 
-// Further windows of a kind cascade, where that stays in the work area and covers no more of the
-// clock.
-TEST(PlatzWaehlen, WeitereFensterVersetzt) {
+// The program's other windows: a new one keeps off them where a place beside the clock has room,
+// nearest to the clock's edge; where none has, it covers the least of them, moved right and down
+// by the cascade.
+TEST(PlatzWaehlen, AndereFensterBleibenFrei) {
+    // 1366 x 768: the meter right of the clock, then the week overview (792 x 657, at least
+    // 610 x 210), which finds no side of the clock with room and goes under its upper panels, to
+    // the meter's left.
+    Platzwunsch woche{{0, 0, 1366, 768}, true, {256, 200, 768, 567}, kOpenbox, 792, 657, 610, 210, 158};
+    const Kasten zaehler{769, 292, 1177, 567};
+    woche.andere = {zaehler};
+    woche.versatz = 24;
+    EXPECT_EQ(PlatzWaehlen(woche), (Kasten{1, 5, 768, 385}));
+    woche.andere = {};
+    EXPECT_EQ(PlatzWaehlen(woche), (Kasten{257, 5, 1049, 385}))
+        << "without the meter: in line with the clock";
+
+    // The side with room has a window in it: above it there is room still.
     Platzwunsch w = Wunsch({0, 0, 1920, 1080}, {339, 320, 941, 723});
-    w.versatz = 24;
-    EXPECT_EQ(PlatzWaehlen(w), (Kasten{942, 5, 1582, 725})) << "at the screen's bottom: not moved";
+    w.andere = {{942, 0, 1500, 500}};
+    EXPECT_EQ(PlatzWaehlen(w), (Kasten{942, 505, 1582, 1056}));
+    // No room off the other windows anywhere: at its least where it covers the least of them (below
+    // the clock, not right of it), moved by the cascade.
     w.uhr = {339, 500, 941, 900};
-    w.versatz = 0;
-    const Kasten erstes = PlatzWaehlen(w);
+    w.andere = {{0, 0, 1920, 500}, {941, 500, 1920, 1080}, {0, 500, 339, 1080}, {339, 900, 941, 1080}};
+    const Kasten ohne = PlatzWaehlen(w);
+    EXPECT_EQ(ohne, (Kasten{340, 236, 980, 476}));
     w.versatz = 24;
-    EXPECT_EQ(PlatzWaehlen(w),
-              (Kasten{erstes.links + 24, erstes.unten - 24, erstes.rechts + 24, erstes.oben - 24}));
+    EXPECT_EQ(PlatzWaehlen(w), (Kasten{ohne.links + 24, ohne.unten - 24, ohne.rechts + 24, ohne.oben - 24}));
+    // A cascade that stays free of the others does not happen: there is nothing to show under it.
+    w.andere = {};
+    w.versatz = 24;
+    w.uhr = {339, 500, 941, 900};
+    w.arbeitsflaeche = {0, 0, 1920, 1080};
+    const Kasten frei = PlatzWaehlen(w);
+    w.versatz = 0;
+    EXPECT_EQ(PlatzWaehlen(w), frei);
+}
+
+// On small screens, against every place a brute force tries: where a window of the whole size
+// (else of the least) fits beside the clock off the other windows, the rule's place covers
+// neither them nor the clock, at the whole size where that fits; else, where it fits beside the
+// clock's upper part, it covers neither them nor that part; and it lies in the work area, between
+// the least and the whole size.
+TEST(PlatzWaehlen, AndereFensterWieEinDurchprobieren) {
+    const Kasten a{0, 0, 48, 36};
+    const struct { int breite, hoehe; } voll{20, 16}, knapp{8, 6};
+    std::uint32_t zufall = 12345;
+    const auto wuerfeln = [&](int von, int bis) {
+        zufall = zufall * 1103515245u + 12345u;
+        return von + static_cast<int>((zufall >> 8) % static_cast<std::uint32_t>(bis - von + 1));
+    };
+    const auto schneiden = [](const Kasten& x, const Kasten& y) {
+        return x.links < y.rechts && y.links < x.rechts && x.unten < y.oben && y.unten < x.oben;
+    };
+    // Whether a window of the size fits the work area anywhere off every box given.
+    const auto passt = [&](int breite, int hoehe, const std::vector<Kasten>& meiden) {
+        for (int x = a.links; x + breite <= a.rechts; ++x)
+            for (int y = a.unten; y + hoehe <= a.oben; ++y) {
+                const Kasten k{x, y, x + breite, y + hoehe};
+                if (std::none_of(meiden.begin(), meiden.end(),
+                                 [&](const Kasten& m) { return schneiden(k, m); }))
+                    return true;
+            }
+        return false;
+    };
+    int faelle[3] = {};
+    for (int fall = 0; fall < 3000; ++fall) {
+        // Every other clock nearly as large as the work area: no side has room.
+        const bool gross = fall % 2;
+        const int ub = gross ? wuerfeln(30, 50) : wuerfeln(12, 30),
+                  uh = gross ? wuerfeln(24, 38) : wuerfeln(8, 24);
+        const int ux = wuerfeln(-4, a.rechts - ub + 4), uy = wuerfeln(-4, a.oben - uh + 4);
+        const Kasten uhr{ux, uy, ux + ub, uy + uh};
+        const int frei = wuerfeln(2, uhr.Hoehe());
+        const Kasten oben{uhr.links, uhr.oben - frei, uhr.rechts, uhr.oben};
+        Platzwunsch w{a, true, uhr, {0, 0, 0, 0}, voll.breite, voll.hoehe, knapp.breite, knapp.hoehe, frei};
+        for (int n = wuerfeln(0, 5); n > 0; --n) {
+            const int x = wuerfeln(-2, 44), y = wuerfeln(-2, 32);
+            w.andere.push_back({x, y, x + wuerfeln(3, 20), y + wuerfeln(3, 16)});
+        }
+        SCOPED_TRACE(testing::Message() << "case " << fall);
+        const Kasten k = PlatzWaehlen(w);
+        ASSERT_TRUE(k.links >= a.links && k.unten >= a.unten && k.rechts <= a.rechts && k.oben <= a.oben);
+        ASSERT_TRUE(k.Breite() >= knapp.breite && k.Breite() <= voll.breite);
+        ASSERT_TRUE(k.Hoehe() >= knapp.hoehe && k.Hoehe() <= voll.hoehe);
+        const auto meidet = [&](const Kasten& box) {
+            return !schneiden(k, box) && std::none_of(w.andere.begin(), w.andere.end(),
+                                                      [&](const Kasten& m) { return schneiden(k, m); });
+        };
+        std::vector<Kasten> ohneUhr = w.andere, ohneOben = w.andere;
+        ohneUhr.push_back(uhr);
+        ohneOben.push_back(oben);
+        if (passt(voll.breite, voll.hoehe, ohneUhr)) {
+            ASSERT_TRUE(meidet(uhr));
+            ASSERT_EQ(k.Breite(), voll.breite);
+            ASSERT_EQ(k.Hoehe(), voll.hoehe);
+            ++faelle[0];
+        } else if (passt(knapp.breite, knapp.hoehe, ohneUhr)) {
+            ASSERT_TRUE(meidet(uhr));
+            ++faelle[1];
+        } else if (passt(knapp.breite, knapp.hoehe, ohneOben)) {
+            ASSERT_TRUE(meidet(oben));
+            ++faelle[2];
+        }
+    }
+    for (int f : faelle) EXPECT_GT(f, 100) << "the sweep reaches each case";
 }
 
 TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
@@ -186,7 +282,10 @@ TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
         bool gueltig;
         Kasten uhr;
         int frei = 0;
+        std::vector<Kasten> andere = {};
     };
+    std::string viele = "1,2,3,4";
+    for (std::size_t i = 0; i <= kAndereHoechstens; ++i) viele += ";1,1,1,1";
     const Text texte[] = {
         {"10,20,300,400", true, {10, 20, 310, 420}},
         {"-5,-7,1,1", true, {-5, -7, -4, -6}},
@@ -213,22 +312,39 @@ TEST(UhrPlatzLesen, GueltigeUndUngueltigeTexte) {
         {"-,2,3,4", false, {}},
         {"0x10,2,3,4", false, {}},
         {"1;2;3;4", false, {}},
+        // The clock's other windows.
+        {"10,20,300,400,150;500,20,300,200", true, {10, 20, 310, 420}, 150, {{500, 20, 800, 220}}},
+        {"10,20,300,400;-5,5,10,10;7,-8,1,1", true, {10, 20, 310, 420}, 0, {{-5, 5, 5, 15}, {7, -8, 8, -7}}},
+        {viele.c_str() + 8, true, {1, 1, 2, 2}, 0, std::vector<Kasten>(kAndereHoechstens, {1, 1, 2, 2})},
+        {viele.c_str(), false, {}},
+        {"1,2,3,4;", false, {}},
+        {"1,2,3,4;;5,6,7,8", false, {}},
+        {"1,2,3,4;5,6,7", false, {}},
+        {"1,2,3,4;5,6,7,8,9", false, {}},
+        {"1,2,3,4;5,6,0,8", false, {}},
+        {"1,2,3,4;5,6,7,-8", false, {}},
+        {";1,2,3,4", false, {}},
+        {"1,2,3,4;5,6,7,8 ", false, {}},
     };
     for (const Text& t : texte) {
         SCOPED_TRACE(t.text);
         Kasten uhr{1, 2, 3, 4};
         int frei = -1;
-        EXPECT_EQ(UhrPlatzLesen(t.text, uhr, frei), t.gueltig);
+        std::vector<Kasten> andere{{9, 9, 10, 10}};
+        EXPECT_EQ(UhrPlatzLesen(t.text, uhr, frei, &andere), t.gueltig);
         if (t.gueltig) {
             EXPECT_EQ(uhr, t.uhr);
             EXPECT_EQ(frei, t.frei);
+            EXPECT_EQ(andere, t.andere);
             // Written again, the text reads back the same (the whole clock kept in sight written
             // as nothing).
             Kasten wieder;
             int freiWieder = -1;
-            EXPECT_TRUE(UhrPlatzLesen(UhrPlatzText(uhr, frei), wieder, freiWieder));
+            std::vector<Kasten> andereWieder;
+            EXPECT_TRUE(UhrPlatzLesen(UhrPlatzText(uhr, frei, andere), wieder, freiWieder, &andereWieder));
             EXPECT_EQ(wieder, uhr);
             EXPECT_EQ(freiWieder, frei < uhr.Hoehe() ? frei : 0);
+            EXPECT_EQ(andereWieder, andere);
         }
     }
 }

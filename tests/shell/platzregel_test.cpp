@@ -1,7 +1,8 @@
-// Where the call meter, the week overview and the help viewer open beside the clock, on the
-// screens users have: a table of screens and of what each window may cover there, each window
-// checked against the rule's promises (inside the work area, beside the clock where there is
-// room, else leaving its upper panels in sight) and against showing every control. And the week
+// Where the call meter, the week overview and the help viewer open beside the clock, one after
+// the other, on the screens users have: a table of screens and of what each window may cover
+// there, each window checked against the rule's promises (inside the work area, beside the clock
+// where there is room, else leaving its upper panels in sight, off the windows opened before it
+// where there is room) and against showing every control. And the week
 // overview's compact form on the smallest screen, pixel for pixel against the picture kept in
 // bildschirmfotos/ (ZK_REFERENZEN_SCHREIBEN=1 writes it anew).
 #include <gtest/gtest.h>
@@ -33,9 +34,8 @@ namespace {
 
 // What a window may cover of the clock on a screen.
 enum class Darf {
-    Nichts,   // beside the clock: none of it
-    Unteres,  // its lower part, never its title and upper panels
-    Wenigstes // the least of its upper panels there is (no place leaves them free)
+    Nichts, // beside the clock: none of it
+    Unteres // its lower part, never its title and upper panels
 };
 
 struct Bildschirm {
@@ -44,19 +44,28 @@ struct Bildschirm {
     int skala;
     Darf zaehler, woche, betrachter;
     bool wocheKompakt;
+    // Whether the week and the viewer keep off the windows opened before them (else there is no
+    // room for that).
+    bool wocheFrei, betrachterFrei;
+    LONG leiste = 0; // a panel this high along the bottom
 };
 
 // The screens of the table; the scaled ones in logical pixels.
 const Bildschirm kBildschirme[] = {
-    {"640x480", 640, 480, 1, Darf::Wenigstes, Darf::Unteres, Darf::Unteres, true},
-    {"1024x768", 1024, 768, 1, Darf::Unteres, Darf::Unteres, Darf::Nichts, true},
-    {"1920x1080", 1920, 1080, 1, Darf::Nichts, Darf::Nichts, Darf::Nichts, true},
-    {"1920x1080 scale 2", 960, 540, 2, Darf::Unteres, Darf::Unteres, Darf::Unteres, true},
-    {"3840x2160 scale 2", 1920, 1080, 2, Darf::Nichts, Darf::Nichts, Darf::Nichts, true},
+    {"640x480", 640, 480, 1, Darf::Unteres, Darf::Unteres, Darf::Unteres, true, false, false},
+    // The meter at its lowest under the clock's upper panels.
+    {"640x480 panel 17", 640, 480, 1, Darf::Unteres, Darf::Unteres, Darf::Unteres, true, false, false, 17},
+    {"1024x768", 1024, 768, 1, Darf::Unteres, Darf::Unteres, Darf::Nichts, true, false, true},
+    {"1366x768", 1366, 768, 1, Darf::Nichts, Darf::Unteres, Darf::Nichts, true, true, true},
+    {"1920x1080", 1920, 1080, 1, Darf::Nichts, Darf::Nichts, Darf::Nichts, true, true, true},
+    {"1920x1080 scale 2", 960, 540, 2, Darf::Unteres, Darf::Unteres, Darf::Unteres, true, false, false},
+    {"3840x2160 scale 2", 1920, 1080, 2, Darf::Nichts, Darf::Nichts, Darf::Nichts, true, true, true},
 };
 
-// A window manager's decoration, as openbox draws it.
+// A window manager's decoration, as openbox draws it; the rule counts at least the frame's own
+// border around a window it places, the decoration alone around one on the screen.
 constexpr LONG kLinks = 1, kRechts = 1, kOben = 24, kUnten = 5;
+constexpr Raender kDeko{kLinks, kRechts, kOben, kUnten};
 
 // The help viewer's wish and its minimum (its search strip and six lines), as it asks the rule.
 constexpr int kBetrachterBreite = 640, kBetrachterHoehe = 720, kBetrachterMinBreite = 419,
@@ -96,20 +105,16 @@ void Pruefen(const char* fenster, const Kasten& aussen, const Kasten& flaeche, c
         EXPECT_EQ(Ueberdeckung(aussen, oben), 0);
         EXPECT_GT(Ueberdeckung(aussen, uhr), 0) << "the table expects no room beside the clock";
         break;
-    case Darf::Wenigstes:
-        // Laid right under the panels' lower edge, pushed up no further than the screen demands.
-        EXPECT_EQ(aussen.unten, flaeche.unten);
-        EXPECT_LT(aussen.oben - oben.unten, aussen.Hoehe() / 10);
-        break;
     }
 }
 
-// Every child of the client (buttons, radio buttons) lies wholly inside it.
+// Every child of the client (buttons, radio buttons) lies wholly inside it, none over another.
 void AlleKnoepfeSichtbar(HWND rahmen) {
     const HWND anwendung = AnwendungVon(*SystemFallsGestartet(), rahmen)->hwnd;
     const HeadlessFenster a = HeadlessInfo(anwendung);
     const std::vector<HWND> kinder = HeadlessKinder(anwendung);
     EXPECT_FALSE(kinder.empty());
+    std::vector<Kasten> kaesten;
     for (HWND k : kinder) {
         const HeadlessFenster i = HeadlessInfo(k);
         SCOPED_TRACE(i.text);
@@ -117,6 +122,10 @@ void AlleKnoepfeSichtbar(HWND rahmen) {
         EXPECT_GE(i.y, 0);
         EXPECT_LE(i.x + i.cx, a.cx);
         EXPECT_LE(i.y + i.cy, a.cy);
+        const Kasten kasten{static_cast<int>(i.x), static_cast<int>(i.y), static_cast<int>(i.x + i.cx),
+                            static_cast<int>(i.y + i.cy)};
+        for (const Kasten& vorher : kaesten) EXPECT_EQ(Ueberdeckung(kasten, vorher), 0);
+        kaesten.push_back(kasten);
     }
 }
 
@@ -128,13 +137,13 @@ protected:
         UhrStellen(Lokal(1996, 12, 27, 10, 30));
         PlatformHostWaehlen(PlatformHost::Headless);
         HeadlessBildschirm(b.cx, b.cy, b.skala);
-        HeadlessArbeitsplatz({0, 0, b.cx, b.cy}, kLinks, kRechts, kOben, kUnten);
+        HeadlessArbeitsplatz({0, b.leiste, b.cx, b.cy}, kLinks, kRechts, kOben, kUnten);
         LayoutFestlegen(0);
         ASSERT_TRUE(FensterOeffnen());
         ASSERT_TRUE(HeadlessPumpen());
         ASSERT_TRUE(UhrOrtLesen(hwndRahmen, uhr, frei));
         oben = {uhr.links, uhr.oben - frei, uhr.rechts, uhr.oben};
-        flaeche = {0, 0, static_cast<int>(b.cx), static_cast<int>(b.cy)};
+        flaeche = {0, static_cast<int>(b.leiste), static_cast<int>(b.cx), static_cast<int>(b.cy)};
         PlatformArbeitsplatz platz;
         ASSERT_TRUE(PlatformArbeitsplatzLesen(hwndRahmen, platz));
         Platzwunsch w;
@@ -159,34 +168,47 @@ TEST_P(Platzregel, JedesFensterAmPlatzUndGanzZuBedienen) {
     EXPECT_GT(frei, 0);
     EXPECT_LT(frei, uhr.Hoehe());
 
+    // The meter: its full height where it fits, else lower, down to where it still shows every
+    // part (the buttons in their rows, overlapping nothing).
     const HWND zaehler = ZaehlerOeffnen(Zone::City);
     ASSERT_TRUE(HeadlessPumpen());
     const Kasten z = Anwendungskasten(zaehler);
     EXPECT_EQ(z.Breite(), 400);
-    EXPECT_EQ(z.Hoehe(), 246);
+    if (b.zaehler == Darf::Nichts) {
+        EXPECT_EQ(z.Hoehe(), 246);
+    }
+    EXPECT_LE(z.Hoehe(), 246);
     Pruefen("meter", Aussen(z, raender), flaeche, uhr, oben, b.zaehler);
     AlleKnoepfeSichtbar(zaehler);
-    WinDestroyWindow(zaehler);
 
+    // The week overview beside it, off the meter where there is room.
     const HWND woche = WocheOeffnen(Zone::City);
     ASSERT_TRUE(HeadlessPumpen());
     const Kasten w = Anwendungskasten(woche);
     Pruefen("week", Aussen(w, raender), flaeche, uhr, oben, b.woche);
     AlleKnoepfeSichtbar(woche);
     EXPECT_EQ(w.Breite() < 792 || w.Hoehe() < 561, b.wocheKompakt);
-    WinDestroyWindow(woche);
+    if (b.wocheFrei) {
+        EXPECT_EQ(Ueberdeckung(Aussen(w, kDeko), Aussen(z, kDeko)), 0) << "the week over the meter";
+    }
 
-    // The viewer runs as a program of its own: the rule with the place the clock hands it.
+    // The viewer runs as a program of its own: the rule with the places the clock hands it, its
+    // own and those of the meter and the week.
     Kasten gereicht;
     int freiGereicht = 0;
+    std::vector<Kasten> andere;
     const std::string umgebung = UmgebungMitUhrPlatz(UhrPlatzPacken(hwndRahmen));
     const std::string name = std::string(kUhrPlatzName) + "=";
     const std::size_t stelle = umgebung.find(name);
     ASSERT_NE(stelle, std::string::npos);
-    ASSERT_TRUE(UhrPlatzLesen(umgebung.c_str() + stelle + name.size(), gereicht, freiGereicht));
+    ASSERT_TRUE(UhrPlatzLesen(umgebung.c_str() + stelle + name.size(), gereicht, freiGereicht, &andere));
     const int s = b.skala;
-    EXPECT_EQ(gereicht, (Kasten{uhr.links * s, uhr.unten * s, uhr.rechts * s, uhr.oben * s}));
+    const auto echt = [s](const Kasten& k) {
+        return Kasten{k.links * s, k.unten * s, k.rechts * s, k.oben * s};
+    };
+    EXPECT_EQ(gereicht, echt(uhr));
     EXPECT_EQ(freiGereicht, frei * s);
+    EXPECT_EQ(andere, (std::vector<Kasten>{echt(Aussen(z, kDeko)), echt(Aussen(w, kDeko))}));
     Platzwunsch p{flaeche,
                   true,
                   uhr,
@@ -195,8 +217,17 @@ TEST_P(Platzregel, JedesFensterAmPlatzUndGanzZuBedienen) {
                   kBetrachterHoehe,
                   kBetrachterMinBreite,
                   kBetrachterMinHoehe,
-                  frei};
-    Pruefen("viewer", Aussen(PlatzWaehlen(p), raender), flaeche, uhr, oben, b.betrachter);
+                  frei,
+                  {Aussen(z, kDeko), Aussen(w, kDeko)}};
+    const Kasten betrachter = PlatzWaehlen(p);
+    Pruefen("viewer", Aussen(betrachter, raender), flaeche, uhr, oben, b.betrachter);
+    if (b.betrachterFrei) {
+        EXPECT_EQ(Ueberdeckung(Aussen(betrachter, kDeko), Aussen(z, kDeko)), 0)
+            << "the viewer over the meter";
+        EXPECT_EQ(Ueberdeckung(Aussen(betrachter, kDeko), Aussen(w, kDeko)), 0) << "the viewer over the week";
+    }
+    WinDestroyWindow(woche);
+    WinDestroyWindow(zaehler);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bildschirme, Platzregel, ::testing::ValuesIn(kBildschirme),
