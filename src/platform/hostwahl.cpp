@@ -6,6 +6,7 @@
 #include "platform/selbst.h"
 #include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
+#include "platform/zugang.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -106,6 +107,12 @@ const Zeichenmodul* ZeichenmodulLaden(std::string& fehler) {
 }
 
 std::string ZeichenmodulOrt() { return ModulSuchen(kZeichenmodulDatei); }
+
+std::unique_ptr<Zugangsadapter> ZugangsadapterLaden(std::string& fehler) {
+    auto* fabrik = reinterpret_cast<Zugangsadapter* (*)()>(
+        FabrikLaden(kZugangsmodulDatei, kZugangsmodulFabrik, Uebersetzt("accessibility module"), fehler));
+    return std::unique_ptr<Zugangsadapter>(fabrik ? fabrik() : nullptr);
+}
 
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler) {
     if (const char* gewaehlt = std::getenv("ZONAKLOK_HOST"); gewaehlt && *gewaehlt) {

@@ -1,0 +1,13 @@
+# Accessibility (zugang.h): the tree and the question whether the desktop's accessibility bus is
+# enabled belong to the core and need no library; the adapter that speaks AT-SPI2 is the module
+# zk_zugang.so, loaded only when it is, with sd-bus (libsystemd) for the bus and AT-SPI's own
+# constants (the header alone: nothing of libatspi is linked).
+target_sources(zk_platform_kern PRIVATE zugangsbaum.cpp zugangsfrage.cpp)
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+pkg_get_variable(ATSPI_KOPFORT atspi-2 includedir)
+zk_modul(zk_zugang zugang_atspi.cpp)
+set_target_properties(zk_zugang PROPERTIES CXX_VISIBILITY_PRESET hidden)
+target_include_directories(zk_zugang SYSTEM PRIVATE ${ATSPI_KOPFORT}/at-spi-2.0)
+target_compile_definitions(zk_zugang PRIVATE ZK_VERSION="${PROJECT_VERSION}")
+target_link_libraries(zk_zugang PRIVATE PkgConfig::SYSTEMD)
+add_dependencies(zk_platform zk_zugang)

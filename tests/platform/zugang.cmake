@@ -1,0 +1,13 @@
+# Accessibility: the tree and the question whether the bus is on, and the desktop test of the
+# module with a reader in a private session.
+add_executable(zugang_test zugangsbaum_test.cpp zugangsfrage_test.cpp)
+target_link_libraries(zugang_test PRIVATE zk_platform GTest::gtest_main)
+gtest_discover_tests(zugang_test)
+
+add_executable(zk_zugangsprobe zugangsprobe.cpp)
+target_link_libraries(zk_zugangsprobe PRIVATE zk_platform)
+target_compile_definitions(zk_zugangsprobe PRIVATE ZK_HOST_VERZEICHNIS="${zk_host_relativ}")
+add_test(NAME zugang_desktop
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_desktop.sh $<TARGET_FILE:zk_zugangsprobe>
+                 ${CMAKE_CURRENT_BINARY_DIR}/artefakte-zugang)
+set_tests_properties(zugang_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
