@@ -809,8 +809,9 @@ const sd_bus_vtable kHypertext[] = {
     SD_BUS_VTABLE_END,
 };
 
+// The protocol's description says "n"; the readers' library reads an "i", as the toolkits send.
 int LAnker(sd_bus*, const char*, const char*, const char*, sd_bus_message* r, void*, sd_bus_error*) {
-    return sd_bus_message_append(r, "n", std::int16_t{1});
+    return sd_bus_message_append(r, "i", 1);
 }
 int LVon(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
@@ -832,7 +833,7 @@ int LGueltig(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_meth
 
 const sd_bus_vtable kHyperlink[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("NAnchors", "n", LAnker, 0, 0),
+    SD_BUS_PROPERTY("NAnchors", "i", LAnker, 0, 0),
     SD_BUS_PROPERTY("StartIndex", "i", LVon, 0, 0),
     SD_BUS_PROPERTY("EndIndex", "i", LBis, 0, 0),
     SD_BUS_METHOD("GetObject", "i", "(so)", LObjekt, 0),

@@ -303,7 +303,8 @@ void Zugangsfrage::Senden(std::string_view ziel, std::string_view pfad, std::str
     s.Setzen(koerperLaenge, static_cast<std::uint32_t>(ausgang_.size() - koerper));
 }
 
-void Zugangsfrage::Beginnen(const char* sitzungsbus, const char* laufzeit, bool immer) {
+void Zugangsfrage::Beginnen(Zugangsvorgabe vorgabe, const char* sitzungsbus, const char* laufzeit) {
+    if (vorgabe == Zugangsvorgabe::Nie) return Beenden(Zugangslage::Aus);
     std::vector<std::string> sockel;
     if (sitzungsbus && *sitzungsbus) {
         sockel = BusSockel(sitzungsbus);
@@ -315,7 +316,7 @@ void Zugangsfrage::Beginnen(const char* sitzungsbus, const char* laufzeit, bool 
     }
     const int verbunden = sockel.empty() ? -1 : Verbinden(sockel);
     if (verbunden < 0) return Beenden(Zugangslage::Aus);
-    BeginnenAuf(verbunden, immer);
+    BeginnenAuf(verbunden, vorgabe == Zugangsvorgabe::Immer);
 }
 
 void Zugangsfrage::BeginnenAuf(int sockel, bool immer) {

@@ -46,9 +46,9 @@ public:
     ~Zugangsfrage();
 
     // Starts asking the session bus at sitzungsbus (a D-Bus address; nullptr or "": the socket
-    // "bus" in laufzeit, XDG_RUNTIME_DIR, if there is one). immer: enabled whatever the status
-    // says (Zugangsvorgabe::Immer), only the address is asked. Aus at once when there is no bus.
-    void Beginnen(const char* sitzungsbus, const char* laufzeit, bool immer);
+    // "bus" in laufzeit, XDG_RUNTIME_DIR, if there is one). Zugangsvorgabe::Immer: enabled
+    // whatever the status says, only the address is asked; Nie, or no bus: Aus at once.
+    void Beginnen(Zugangsvorgabe vorgabe, const char* sitzungsbus, const char* laufzeit);
     // The same on a socket already connected to a bus; the question owns it from now on.
     void BeginnenAuf(int sockel, bool immer);
     Zugangslage Lage() const { return lage_; }

@@ -325,13 +325,16 @@ TEST_F(Bus, DasEndeDerVerbindungIstAus) {
 
 TEST(Zugangsfrage, OhneBusIstEsAus) {
     Zugangsfrage frage;
-    frage.Beginnen(nullptr, nullptr, false);
+    const auto f = Zugangsvorgabe::Fragen;
+    frage.Beginnen(f, nullptr, nullptr);
     EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
-    frage.Beginnen("tcp:host=localhost,port=1", nullptr, false);
+    frage.Beginnen(f, "tcp:host=localhost,port=1", nullptr);
     EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
-    frage.Beginnen("unix:path=/nonexistent/bus", nullptr, false);
+    frage.Beginnen(f, "unix:path=/nonexistent/bus", nullptr);
     EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
-    frage.Beginnen("", "/nonexistent", false);
+    frage.Beginnen(Zugangsvorgabe::Immer, "", "/nonexistent");
+    EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
+    frage.Beginnen(Zugangsvorgabe::Nie, "unix:path=/nonexistent/bus", nullptr);
     EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
     EXPECT_EQ(frage.Anschluss(), -1);
 }

@@ -120,9 +120,7 @@ private:
 void Fragen(Zugangsfrage& frage) {
     const Zugangsvorgabe vorgabe =
         ZugangsvorgabeLesen(std::getenv("NO_AT_BRIDGE"), std::getenv("GTK_A11Y"), std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
-    if (vorgabe == Zugangsvorgabe::Nie) return;
-    frage.Beginnen(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"),
-                   vorgabe == Zugangsvorgabe::Immer);
+    frage.Beginnen(vorgabe, std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
 }
 
 // Waits on the question until it is answered (or, bisAn, until it is on); false past the limit.

@@ -1,0 +1,229 @@
+#!/usr/bin/python3
+# A screen reader's view for the accessibility tests, through pyatspi (the library Orca reads
+# with): the tree of a program as lines, and the checks of the accessibility module's probe.
+#
+#   zugang_leser.py zeigen PROGRAM        prints the program's tree, a node a line
+#   zugang_leser.py probe                 checks zk_zugangsprobe's tree, values, actions, events
+#
+# Every wait has a limit (ZUGANG_FRIST seconds, default 20); a failure names what was missing and
+# ends with status 1.
+import os
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+FRIST = float(os.environ.get("ZUGANG_FRIST", "20"))
+fehler = []
+
+
+def pruefen(bedingung, was):
+    if not bedingung:
+        fehler.append(was)
+        print("FEHLER: " + was, flush=True)
+    return bedingung
+
+
+def warten(bedingung, was):
+    """Runs the event loop until the condition holds, at most FRIST seconds."""
+    ende = time.monotonic() + FRIST
+    kontext = GLib.MainContext.default()
+    while time.monotonic() < ende:
+        ergebnis = bedingung()
+        if ergebnis:
+            return ergebnis
+        while kontext.iteration(False):
+            pass
+        time.sleep(0.02)
+    pruefen(False, "timed out waiting for " + was)
+    return None
+
+
+def programm(name):
+    def suchen():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    return warten(suchen, "the program " + name + " on the accessibility bus")
+
+
+def text(knoten):
+    try:
+        t = knoten.queryText()
+    except NotImplementedError:
+        return None
+    return t.getText(0, -1)
+
+
+def zustaende(knoten):
+    namen = {
+        pyatspi.STATE_FOCUSED: "focused", pyatspi.STATE_FOCUSABLE: "focusable",
+        pyatspi.STATE_CHECKED: "checked", pyatspi.STATE_SHOWING: "showing",
+        pyatspi.STATE_ENABLED: "enabled", pyatspi.STATE_ACTIVE: "active",
+        pyatspi.STATE_VISITED: "visited",
+    }
+    menge = knoten.getState()
+    return ",".join(n for s, n in sorted(namen.items(), key=lambda p: p[1]) if menge.contains(s))
+
+
+def zeilen(knoten, tiefe=0):
+    """The tree below the node: role, name, text and states, indented by depth."""
+    zeile = "  " * tiefe + knoten.getRoleName() + " | " + knoten.name
+    t = text(knoten)
+    if t is not None:
+        zeile += " | " + t
+    zeile += " | " + zustaende(knoten)
+    ergebnis = [zeile]
+    for kind in knoten:
+        ergebnis += zeilen(kind, tiefe + 1)
+    return ergebnis
+
+
+def finden(knoten, name, rolle=None):
+    for kind in knoten:
+        if kind.name == name and (rolle is None or kind.getRoleName() == rolle):
+            return kind
+        tiefer = finden(kind, name, rolle)
+        if tiefer is not None:
+            return tiefer
+    return None
+
+
+class Ereignisse:
+    """The events of one program, as Orca would receive them."""
+
+    def __init__(self, *arten):
+        self.liste = []
+        pyatspi.Registry.registerEventListener(self.merken, *arten)
+
+    def merken(self, e):
+        try:
+            quelle = e.source.name
+        except Exception:
+            quelle = "?"
+        self.liste.append((e.type, quelle, e.detail1, e.detail2, e.any_data))
+
+    def gekommen(self, art, quelle, pruefe=lambda e: True):
+        return [e for e in self.liste if e[0] == art and e[1] == quelle and pruefe(e)]
+
+
+def ausdehnung(knoten, bezug):
+    a = knoten.queryComponent().getExtents(bezug)
+    return (a.x, a.y, a.width, a.height)
+
+
+def probe():
+    ereignisse = Ereignisse("object:text-changed", "object:state-changed", "object:children-changed",
+                            "object:announcement", "object:property-change:accessible-name", "focus:")
+    app = programm("zk_zugangsprobe")
+    if app is None:
+        return
+    erwartet = [
+        "application | zk_zugangsprobe | ",
+        "  frame | Probe - Uhr | active,enabled,showing",
+        "    label | Uhrzeit | 10:",
+        "    label | Tarifzeit | Vormittagstarif | enabled,showing",
+        "    push button | Zählen | | enabled,focusable,focused,showing",
+        "    panel | Zone | enabled,showing",
+        "      radio button | City | | checked,enabled,focusable,showing",
+        "      radio button | Fern | | enabled,focusable,showing",
+        "    push button | Schließen | | enabled,focusable,showing",
+        "  frame | Probe - Hilfe | enabled,showing",
+        "    document frame | Zonaklok | enabled,showing",
+        "      paragraph |  | Siehe Kapitel Zwei. | enabled,showing",
+        "        link | Kapitel Zwei | Kapitel Zwei | enabled,focusable,showing",
+    ]
+    gesehen = zeilen(app)
+    for soll, ist in zip(erwartet, gesehen):
+        # Buttons have no text interface: their line has no text column.
+        soll = soll.replace(" | | ", " | ")
+        pruefen(ist.startswith(soll), "tree line: expected %r, got %r" % (soll, ist))
+    pruefen(len(gesehen) == len(erwartet), "tree of %d nodes, expected %d:\n%s" % (len(gesehen), len(erwartet), "\n".join(gesehen)))
+
+    uhr = finden(app, "Probe - Uhr")
+    zeit = finden(app, "Uhrzeit")
+    tarif = finden(app, "Tarifzeit")
+    zaehlen = finden(app, "Zählen")
+    fern = finden(app, "Fern")
+    city = finden(app, "City")
+    # The time moves on, and readers hear of each change of it.
+    erste = text(zeit)
+    warten(lambda: text(zeit) != erste, "the time to move on from " + erste)
+    warten(lambda: ereignisse.gekommen("object:text-changed:insert", "Uhrzeit"), "a text event of the time")
+    pruefen(not ereignisse.gekommen("object:announcement", "Uhrzeit"), "the time must not be announced")
+
+    # Places: the frame's on the screen, a label's on the screen and in its window.
+    pruefen(ausdehnung(uhr, pyatspi.DESKTOP_COORDS) == (100, 50, 400, 300), "the frame's extents on the screen")
+    pruefen(ausdehnung(zeit, pyatspi.DESKTOP_COORDS) == (110, 60, 80, 16), "the label's extents on the screen")
+    pruefen(ausdehnung(zeit, pyatspi.WINDOW_COORDS) == (10, 10, 80, 16), "the label's extents in its window")
+    treffer = uhr.queryComponent().getAccessibleAtPoint(125, 165, pyatspi.DESKTOP_COORDS)
+    pruefen(treffer is not None and treffer.name == "City", "the node at a point of the screen")
+    t = tarif.queryText()
+    wort = t.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_WORD_START)
+    pruefen((wort[0], wort[1], wort[2]) == ("Vormittagstarif", 0, 15), "a word of the text: %r" % (wort,))
+    pruefen(t.characterCount == 15, "the count of characters")
+
+    # A button's action: the period changes, and is announced politely.
+    aktion = zaehlen.queryAction()
+    pruefen(aktion.nActions == 1 and aktion.getName(0) == "click", "the button's action is click")
+    aktion.doAction(0)
+    warten(lambda: text(tarif) == "Nachmittagstarif", "the period to change after the click")
+    warten(lambda: ereignisse.gekommen("object:announcement", "Tarifzeit", lambda e: e[4] == "Nachmittagstarif"),
+           "the polite announcement of the new period")
+    pruefen(ereignisse.gekommen("object:announcement", "Tarifzeit", lambda e: e[2] == 1), "the announcement is polite")
+    attribute = tarif.getAttributes()
+    pruefen("live:polite" in attribute, "the period is a polite live region: %r" % (attribute,))
+
+    # The focus to a radio button, and the click that checks it.
+    pruefen(fern.queryComponent().grabFocus(), "the radio button takes the focus")
+    warten(lambda: ereignisse.gekommen("object:state-changed:focused", "Fern", lambda e: e[2] == 1), "the focus event")
+    pruefen(ereignisse.gekommen("object:state-changed:focused", "Zählen", lambda e: e[2] == 0), "the focus left the button")
+    fern.queryAction().doAction(0)
+    warten(lambda: fern.getState().contains(pyatspi.STATE_CHECKED) and not city.getState().contains(pyatspi.STATE_CHECKED),
+           "the other radio button to be checked")
+    pruefen(ereignisse.gekommen("object:state-changed:checked", "City", lambda e: e[2] == 0), "City unchecked event")
+    gruppe = [z for z in fern.getRelationSet() if z.getRelationType() == pyatspi.RELATION_MEMBER_OF]
+    pruefen(gruppe and [gruppe[0].getTarget(i).name for i in range(gruppe[0].getNTargets())] == ["City", "Fern"],
+            "the radio buttons are one group")
+    pruefen(fern.getAttributes().count("posinset:2") == 1 and "setsize:2" in fern.getAttributes(), "Fern is 2 of 2")
+
+    # The document's link: its place in the paragraph's text, and the jump.
+    absatz = finden(app, "", "paragraph")
+    verweise = absatz.queryHypertext()
+    pruefen(verweise.getNLinks() == 1, "the paragraph has one link")
+    verweis = verweise.getLink(0).queryHyperlink()
+    pruefen((verweis.startIndex, verweis.endIndex, verweis.nAnchors) == (6, 18, 1), "the link's place in the paragraph")
+    pruefen(verweise.getLinkIndex(10) == 0 and verweise.getLinkIndex(2) == -1, "the link at an offset")
+    ziel = verweis.getObject(0)
+    pruefen(ziel.queryAction().getName(0) == "jump", "the link's action is jump")
+    ziel.queryAction().doAction(0)
+    seite = finden(app, "Zonaklok", "document frame")
+    warten(lambda: seite.childCount == 2, "the jump to add a heading")
+    warten(lambda: ereignisse.gekommen("object:children-changed:add", "Zonaklok"), "the children event of the page")
+    pruefen(finden(app, "Kapitel Zwei", "link").getState().contains(pyatspi.STATE_VISITED), "the link is visited")
+
+    # The close button ends the program: the shell checks its status.
+    finden(app, "Schließen").queryAction().doAction(0)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "zeigen":
+        app = programm(sys.argv[2])
+        if app is not None:
+            print("\n".join(zeilen(app)))
+    elif len(sys.argv) == 2 and sys.argv[1] == "probe":
+        probe()
+    else:
+        print("usage: zugang_leser.py zeigen PROGRAM | probe", file=sys.stderr)
+        return 2
+    return 1 if fehler else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
