@@ -5,8 +5,12 @@
 target_sources(zk_platform_kern PRIVATE zugangsbaum.cpp zugangsfrage.cpp)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_get_variable(ATSPI_KOPFORT atspi-2 includedir)
-zk_modul(zk_zugang zugang_atspi.cpp)
-set_target_properties(zk_zugang PROPERTIES CXX_VISIBILITY_PRESET hidden)
+# Built beside the other modules; installed once the windows offer their tree (until then nothing
+# loads it but the tests).
+add_library(zk_zugang MODULE zugang_atspi.cpp)
+target_include_directories(zk_zugang PRIVATE ${PROJECT_SOURCE_DIR}/src)
+set_target_properties(zk_zugang PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+                                           CXX_VISIBILITY_PRESET hidden)
 target_include_directories(zk_zugang SYSTEM PRIVATE ${ATSPI_KOPFORT}/at-spi-2.0)
 target_compile_definitions(zk_zugang PRIVATE ZK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(zk_zugang PRIVATE PkgConfig::SYSTEMD)

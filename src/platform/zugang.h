@@ -27,15 +27,15 @@ enum class Rolle : std::uint8_t {
     Beschriftung, // a text to read: a label, a live value
     Knopf,        // a push button
     Radioknopf,
-    Gruppe,      // controls that belong together (a radio group)
-    Menue,       // a popup menu
-    Menuepunkt,  // one of its lines
-    Trenner,     // a separator between menu lines
-    Dokument,    // a page of text (the viewer's)
+    Gruppe,       // controls that belong together (a radio group)
+    Menue,        // a popup menu
+    Menuepunkt,   // one of its lines
+    Trenner,      // a separator between menu lines
+    Dokument,     // a page of text (the viewer's)
     Ueberschrift, // a heading in it
-    Absatz,      // a paragraph in it
-    Verweis,     // a link inside a paragraph's text
-    Eingabefeld, // a line the user types into (the viewer's search)
+    Absatz,       // a paragraph in it
+    Verweis,      // a link inside a paragraph's text
+    Eingabefeld,  // a line the user types into (the viewer's search)
 };
 
 // The states, a bit each.

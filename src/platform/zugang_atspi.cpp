@@ -75,12 +75,12 @@ constexpr std::array<Zustandsbild, 10> kZustaende{{
     {zustand::kMehrzeilig, {ATSPI_STATE_MULTI_LINE, ATSPI_STATE_INVALID}, {"multi-line", nullptr}},
 }};
 
-constexpr std::array<std::pair<Aktion, const char*>, 3> kAktionen{{
-    {Aktion::Klicken, "click"}, {Aktion::Druecken, "press"}, {Aktion::Springen, "jump"}}};
+constexpr std::array<std::pair<Aktion, const char*>, 3> kAktionen{
+    {{Aktion::Klicken, "click"}, {Aktion::Druecken, "press"}, {Aktion::Springen, "jump"}}};
 
 bool Textrolle(Rolle r) {
-    return r == Rolle::Beschriftung || r == Rolle::Absatz || r == Rolle::Ueberschrift || r == Rolle::Verweis ||
-           r == Rolle::Eingabefeld;
+    return r == Rolle::Beschriftung || r == Rolle::Absatz || r == Rolle::Ueberschrift ||
+           r == Rolle::Verweis || r == Rolle::Eingabefeld;
 }
 
 bool HatVerweise(const Zugangsbaum& baum, const Zugangsknoten& k) {
@@ -150,7 +150,9 @@ public:
 
     // ---- For the tables' functions --------------------------------------------------------------
     Zugangsbaum& baum() { return *baum_; }
-    const Zugangsknoten* Knoten(sd_bus_message* m) { return baum_->Suchen(IdVon(sd_bus_message_get_path(m))); }
+    const Zugangsknoten* Knoten(sd_bus_message* m) {
+        return baum_->Suchen(IdVon(sd_bus_message_get_path(m)));
+    }
     const Zugangsknoten* Knoten(const char* pfad) { return baum_->Suchen(IdVon(pfad)); }
     int Verweis(sd_bus_message* m, ZugangsId id);
     int Eltern(sd_bus_message* m, const Zugangsknoten& k);
@@ -164,13 +166,13 @@ public:
 
 private:
     void Melden();
-    void Senden(const char* pfad, const char* schnittstelle, const char* art, const char* detail, int d1, int d2,
-                char typ, const void* wert);
+    void Senden(const char* pfad, const char* schnittstelle, const char* art, const char* detail, int d1,
+                int d2, char typ, const void* wert);
     static int Eingebettet(sd_bus_message* m, void* selbst, sd_bus_error*);
 
     sd_bus* bus_ = nullptr;
     Zugangsbaum* baum_ = nullptr;
-    std::string name_;                   // our unique name on the bus
+    std::string name_;                    // our unique name on the bus
     std::string desktopName_ = kRegistry; // the desktop's object, our root's parent
     std::string desktopPfad_ = kWurzelPfad;
     int anwendungsnummer_ = 0; // set by the registry
@@ -184,7 +186,8 @@ int AtspiAdapter::Verweis(sd_bus_message* m, ZugangsId id) {
 }
 
 int AtspiAdapter::Eltern(sd_bus_message* m, const Zugangsknoten& k) {
-    if (k.id == kZugangWurzel) return sd_bus_message_append(m, "(so)", desktopName_.c_str(), desktopPfad_.c_str());
+    if (k.id == kZugangWurzel)
+        return sd_bus_message_append(m, "(so)", desktopName_.c_str(), desktopPfad_.c_str());
     return Verweis(m, k.eltern);
 }
 
@@ -198,7 +201,8 @@ int AtspiAdapter::Zustaende(sd_bus_message* m, const Zugangsknoten& k) {
     if (Textrolle(k.rolle) && !(k.zustaende & zustand::kMehrzeilig))
         bits |= std::uint64_t{1} << ATSPI_STATE_SINGLE_LINE;
     if (Textrolle(k.rolle)) bits |= std::uint64_t{1} << ATSPI_STATE_SELECTABLE_TEXT;
-    return sd_bus_message_append(m, "au", 2, static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32));
+    return sd_bus_message_append(m, "au", 2, static_cast<std::uint32_t>(bits),
+                                 static_cast<std::uint32_t>(bits >> 32));
 }
 
 int AtspiAdapter::Schnittstellen(sd_bus_message* m, const Zugangsknoten& k) {
@@ -215,7 +219,8 @@ int AtspiAdapter::Cacheeintrag(sd_bus_message* m, const Zugangsknoten& k) {
     if (r >= 0) r = Eltern(m, k);
     if (r >= 0) r = sd_bus_message_append(m, "ii", baum_->Stelle(k), static_cast<int>(k.kinder.size()));
     if (r >= 0) r = Schnittstellen(m, k);
-    if (r >= 0) r = sd_bus_message_append(m, "sus", k.name.c_str(), RolleVon(k.rolle).atspi, k.beschreibung.c_str());
+    if (r >= 0)
+        r = sd_bus_message_append(m, "sus", k.name.c_str(), RolleVon(k.rolle).atspi, k.beschreibung.c_str());
     if (r >= 0) r = Zustaende(m, k);
     return r < 0 ? r : sd_bus_message_close_container(m);
 }
@@ -244,11 +249,11 @@ Grenzen AtspiAdapter::Ort(const Zugangsknoten& k, std::uint32_t bezug) {
 
 // ---- org.a11y.atspi.Accessible --------------------------------------------------------------------
 
-#define ZK_KNOTEN(m)                                                                                     \
-    const Zugangsknoten* k = Adapter(selbst)->Knoten(m);                                                 \
+#define ZK_KNOTEN(m)                                                                                         \
+    const Zugangsknoten* k = Adapter(selbst)->Knoten(m);                                                     \
     if (!k) return sd_bus_error_set(fehler, SD_BUS_ERROR_UNKNOWN_OBJECT, "no such object")
-#define ZK_EIGENSCHAFT_KNOTEN                                                                            \
-    const Zugangsknoten* k = Adapter(selbst)->Knoten(pfad);                                              \
+#define ZK_EIGENSCHAFT_KNOTEN                                                                                \
+    const Zugangsknoten* k = Adapter(selbst)->Knoten(pfad);                                                  \
     if (!k) return sd_bus_error_set(fehler, SD_BUS_ERROR_UNKNOWN_OBJECT, "no such object")
 
 int Antworten(sd_bus_message* m, int (*fuellen)(sd_bus_message*, void*), void* daten) {
@@ -262,10 +267,12 @@ int Antworten(sd_bus_message* m, int (*fuellen)(sd_bus_message*, void*), void* d
 
 // A reply built by a lambda.
 template <class F> int Antwort(sd_bus_message* m, F&& f) {
-    return Antworten(m, [](sd_bus_message* a, void* d) { return (*static_cast<F*>(d))(a); }, &f);
+    return Antworten(
+        m, [](sd_bus_message* a, void* d) { return (*static_cast<F*>(d))(a); }, &f);
 }
 
-int AName(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int AName(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+          sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "s", k->name.c_str());
 }
@@ -274,7 +281,8 @@ int ABeschreibung(sd_bus*, const char* pfad, const char*, const char*, sd_bus_me
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "s", k->beschreibung.c_str());
 }
-int AEltern(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int AEltern(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+            sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return Adapter(selbst)->Eltern(r, *k);
 }
@@ -283,11 +291,13 @@ int AKinderzahl(sd_bus*, const char* pfad, const char*, const char*, sd_bus_mess
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "i", static_cast<int>(k->kinder.size()));
 }
-int ASprache(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int ASprache(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+             sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "s", Adapter(selbst)->baum().Sprache().c_str());
 }
-int AKennung(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int AKennung(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+             sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     char kennung[16];
     std::snprintf(kennung, sizeof kennung, "%u", k->id);
@@ -367,7 +377,8 @@ int AAttribute(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     return Antwort(m, [&](sd_bus_message* a) {
         int r = sd_bus_message_open_container(a, 'a', "{ss}");
         if (r >= 0 && k->ansage == Ansage::Hoeflich)
-            r = sd_bus_message_append(a, "{ss}{ss}{ss}", "live", "polite", "container-live", "polite", "atomic", "true");
+            r = sd_bus_message_append(a, "{ss}{ss}{ss}", "live", "polite", "container-live", "polite",
+                                      "atomic", "true");
         if (r >= 0 && anzahl > 0) {
             const std::string s = std::to_string(stelle), n = std::to_string(anzahl);
             r = sd_bus_message_append(a, "{ss}{ss}", "posinset", s.c_str(), "setsize", n.c_str());
@@ -419,7 +430,8 @@ int PAtspi(sd_bus*, const char*, const char*, const char*, sd_bus_message* r, vo
 int PNummer(sd_bus*, const char*, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error*) {
     return sd_bus_message_append(r, "i", Adapter(selbst)->anwendungsnummer());
 }
-int PNummerSetzen(sd_bus*, const char*, const char*, const char*, sd_bus_message* wert, void* selbst, sd_bus_error*) {
+int PNummerSetzen(sd_bus*, const char*, const char*, const char*, sd_bus_message* wert, void* selbst,
+                  sd_bus_error*) {
     return sd_bus_message_read(wert, "i", &Adapter(selbst)->anwendungsnummer());
 }
 int PSprache(sd_bus_message* m, void* selbst, sd_bus_error*) {
@@ -438,14 +450,18 @@ const sd_bus_vtable kApplication[] = {
 
 // ---- org.a11y.atspi.Component ---------------------------------------------------------------------
 
-bool Enthaelt(const Grenzen& g, int x, int y) { return x >= g.x && y >= g.y && x < g.x + g.breite && y < g.y + g.hoehe; }
+bool Enthaelt(const Grenzen& g, int x, int y) {
+    return x >= g.x && y >= g.y && x < g.x + g.breite && y < g.y + g.hoehe;
+}
 
 int KAusdehnung(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     ZK_KNOTEN(m);
     std::uint32_t bezug = 0;
     if (int r = sd_bus_message_read(m, "u", &bezug); r < 0) return r;
     const Grenzen g = Adapter(selbst)->Ort(*k, bezug);
-    return Antwort(m, [&](sd_bus_message* a) { return sd_bus_message_append(a, "(iiii)", g.x, g.y, g.breite, g.hoehe); });
+    return Antwort(m, [&](sd_bus_message* a) {
+        return sd_bus_message_append(a, "(iiii)", g.x, g.y, g.breite, g.hoehe);
+    });
 }
 int KPosition(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     ZK_KNOTEN(m);
@@ -476,7 +492,8 @@ int KAmPunkt(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     for (const Zugangsknoten* ort = k; ort;) {
         const Zugangsknoten* tiefer = nullptr;
         for (ZugangsId kind : ort->kinder)
-            if (const Zugangsknoten* c = a.baum().Suchen(kind); c && Enthaelt(a.Ort(*c, bezug), x, y)) tiefer = c;
+            if (const Zugangsknoten* c = a.baum().Suchen(kind); c && Enthaelt(a.Ort(*c, bezug), x, y))
+                tiefer = c;
         if (tiefer) treffer = tiefer->id;
         ort = tiefer;
     }
@@ -489,7 +506,9 @@ int KSchicht(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
                                                                    : ATSPI_LAYER_WIDGET;
     return sd_bus_reply_method_return(m, "u", static_cast<std::uint32_t>(schicht));
 }
-int KStapel(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "n", std::int16_t{0}); }
+int KStapel(sd_bus_message* m, void*, sd_bus_error*) {
+    return sd_bus_reply_method_return(m, "n", std::int16_t{0});
+}
 int KFokussieren(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     ZK_KNOTEN(m);
     Zugangshandlung* h = Adapter(selbst)->baum().Handlung();
@@ -528,7 +547,8 @@ int Aktionen(const Zugangsknoten& k, std::array<std::pair<Aktion, const char*>, 
     return n;
 }
 
-int HAnzahl(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int HAnzahl(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+            sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     std::array<std::pair<Aktion, const char*>, 3> liste{};
     return sd_bus_message_append(r, "i", Aktionen(*k, liste));
@@ -539,7 +559,8 @@ int HName(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     if (int r = sd_bus_message_read(m, "i", &i); r < 0) return r;
     std::array<std::pair<Aktion, const char*>, 3> liste{};
     const int n = Aktionen(*k, liste);
-    return sd_bus_reply_method_return(m, "s", i >= 0 && i < n ? liste[static_cast<std::size_t>(i)].second : "");
+    return sd_bus_reply_method_return(m, "s",
+                                      i >= 0 && i < n ? liste[static_cast<std::size_t>(i)].second : "");
 }
 int HLeer(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
 int HAlle(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
@@ -619,7 +640,9 @@ Textstueck StueckAn(const std::string& text, std::int32_t stelle, std::uint32_t 
     switch (grenze) {
     case ATSPI_TEXT_BOUNDARY_CHAR: bis = std::min(n, stelle + 1); break;
     case ATSPI_TEXT_BOUNDARY_WORD_START:
-        while (von > 0 && !(Leer(z[static_cast<std::size_t>(von - 1)]) && !Leer(z[static_cast<std::size_t>(von)]))) --von;
+        while (von > 0 &&
+               !(Leer(z[static_cast<std::size_t>(von - 1)]) && !Leer(z[static_cast<std::size_t>(von)])))
+            --von;
         while (bis < n && Leer(z[static_cast<std::size_t>(bis)])) ++bis;
         while (bis < n && !Leer(z[static_cast<std::size_t>(bis)])) ++bis;
         while (bis < n && Leer(z[static_cast<std::size_t>(bis)])) ++bis;
@@ -647,7 +670,8 @@ std::uint32_t GrenzeVon(std::uint32_t koernung) {
     }
 }
 
-Grenzen Zeichenort(AtspiAdapter& a, const Zugangsknoten& k, std::int32_t von, std::int32_t bis, std::uint32_t bezug) {
+Grenzen Zeichenort(AtspiAdapter& a, const Zugangsknoten& k, std::int32_t von, std::int32_t bis,
+                   std::uint32_t bezug) {
     const Grenzen g = a.Ort(k, bezug);
     const std::int32_t n = std::max(1, Zeichenzahl(k.text));
     von = std::clamp(von, 0, n);
@@ -656,7 +680,8 @@ Grenzen Zeichenort(AtspiAdapter& a, const Zugangsknoten& k, std::int32_t von, st
     return {links, g.y, rechts - links, g.hoehe};
 }
 
-int TAnzahl(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int TAnzahl(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+            sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "i", Zeichenzahl(k->text));
 }
@@ -679,7 +704,8 @@ template <int Richtung> int TStueck(sd_bus_message* m, void* selbst, sd_bus_erro
     if (int r = sd_bus_message_read(m, "iu", &stelle, &grenze); r < 0) return r;
     Textstueck s = StueckAn(k->text, stelle, grenze);
     if (Richtung < 0) s = s.von > 0 ? StueckAn(k->text, s.von - 1, grenze) : Textstueck{};
-    if (Richtung > 0) s = s.bis < Zeichenzahl(k->text) ? StueckAn(k->text, s.bis, grenze) : Textstueck{{}, s.bis, s.bis};
+    if (Richtung > 0)
+        s = s.bis < Zeichenzahl(k->text) ? StueckAn(k->text, s.bis, grenze) : Textstueck{{}, s.bis, s.bis};
     return sd_bus_reply_method_return(m, "sii", s.text.c_str(), s.von, s.bis);
 }
 int TKoernung(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
@@ -695,7 +721,9 @@ int TZeichen(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     std::int32_t stelle = 0;
     if (int r = sd_bus_message_read(m, "i", &stelle); r < 0) return r;
     const std::u32string z = Zeichen(k->text);
-    const std::int32_t c = stelle >= 0 && stelle < static_cast<std::int32_t>(z.size()) ? static_cast<std::int32_t>(z[static_cast<std::size_t>(stelle)]) : 0;
+    const std::int32_t c = stelle >= 0 && stelle < static_cast<std::int32_t>(z.size())
+                               ? static_cast<std::int32_t>(z[static_cast<std::size_t>(stelle)])
+                               : 0;
     return sd_bus_reply_method_return(m, "i", c);
 }
 int TWert(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
@@ -796,7 +824,8 @@ int YVerweisAn(sd_bus_message* m, void* selbst, sd_bus_error* fehler) {
     const std::vector<ZugangsId> v = Verweise(Adapter(selbst)->baum(), *k);
     int index = -1;
     for (std::size_t i = 0; i < v.size(); ++i)
-        if (const Zugangsknoten* c = Adapter(selbst)->baum().Suchen(v[i]); stelle >= c->von && stelle < c->bis)
+        if (const Zugangsknoten* c = Adapter(selbst)->baum().Suchen(v[i]);
+            stelle >= c->von && stelle < c->bis)
             index = static_cast<int>(i);
     return sd_bus_reply_method_return(m, "i", index);
 }
@@ -813,11 +842,13 @@ const sd_bus_vtable kHypertext[] = {
 int LAnker(sd_bus*, const char*, const char*, const char*, sd_bus_message* r, void*, sd_bus_error*) {
     return sd_bus_message_append(r, "i", 1);
 }
-int LVon(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int LVon(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+         sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "i", k->von);
 }
-int LBis(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst, sd_bus_error* fehler) {
+int LBis(sd_bus*, const char* pfad, const char*, const char*, sd_bus_message* r, void* selbst,
+         sd_bus_error* fehler) {
     ZK_EIGENSCHAFT_KNOTEN;
     return sd_bus_message_append(r, "i", k->bis);
 }
@@ -921,7 +952,9 @@ std::string AtspiAdapter::Starten(Zugangsbaum& baum, const std::string& adresse)
     if (r < 0) return Fehlertext("cannot connect to the accessibility bus", r);
     name_ = name;
     for (const Tabelle& t : kTabellen)
-        if (r >= 0) r = sd_bus_add_fallback_vtable(bus_, nullptr, kPfadAnfang, t.schnittstelle, t.tabelle, t.finden, this);
+        if (r >= 0)
+            r = sd_bus_add_fallback_vtable(bus_, nullptr, kPfadAnfang, t.schnittstelle, t.tabelle, t.finden,
+                                           this);
     if (r >= 0) r = sd_bus_add_object_vtable(bus_, nullptr, kCachePfad, "org.a11y.atspi.Cache", kCache, this);
     if (r < 0) return Fehlertext("cannot offer the accessibility tree", r);
     // The registry lists the program among the desktop's once it has embedded the root; its
@@ -942,8 +975,8 @@ int AtspiAdapter::Eingebettet(sd_bus_message* m, void* selbst, sd_bus_error*) {
     return 0;
 }
 
-void AtspiAdapter::Senden(const char* pfad, const char* schnittstelle, const char* art, const char* detail, int d1,
-                          int d2, char typ, const void* wert) {
+void AtspiAdapter::Senden(const char* pfad, const char* schnittstelle, const char* art, const char* detail,
+                          int d1, int d2, char typ, const void* wert) {
     sd_bus_message* m = nullptr;
     int r = sd_bus_message_new_signal(bus_, &m, pfad, schnittstelle, art);
     if (r >= 0) r = sd_bus_message_append(m, "sii", detail, d1, d2);
@@ -973,7 +1006,8 @@ void AtspiAdapter::Melden() {
         case Ereignisart::KindHinzu:
         case Ereignisart::KindWeg: {
             const bool hinzu = e.art == Ereignisart::KindHinzu;
-            Senden(pfad.text, kObjektEreignis, "ChildrenChanged", hinzu ? "add" : "remove", e.stelle, 0, 'r', &e.kind);
+            Senden(pfad.text, kObjektEreignis, "ChildrenChanged", hinzu ? "add" : "remove", e.stelle, 0, 'r',
+                   &e.kind);
             if (e.id == kZugangWurzel) {
                 const Zugangsknoten* rahmen = baum_->Suchen(e.kind);
                 Senden(Pfad(e.kind).text, kFensterEreignis, hinzu ? "Create" : "Destroy", "", 0, 0, 's',
@@ -996,12 +1030,15 @@ void AtspiAdapter::Melden() {
             for (const Zustandsbild& z : kZustaende) {
                 if (z.bit != e.zustand) continue;
                 for (const char* name : z.namen)
-                    if (name) Senden(pfad.text, kObjektEreignis, "StateChanged", name, e.an ? 1 : 0, 0, 'i', nullptr);
+                    if (name)
+                        Senden(pfad.text, kObjektEreignis, "StateChanged", name, e.an ? 1 : 0, 0, 'i',
+                               nullptr);
             }
             if (k && e.zustand == zustand::kFokussiert && e.an)
                 Senden(pfad.text, "org.a11y.atspi.Event.Focus", "Focus", "", 0, 0, 'i', nullptr);
             if (k && k->rolle == Rolle::Rahmen && e.zustand == zustand::kAktiv)
-                Senden(pfad.text, kFensterEreignis, e.an ? "Activate" : "Deactivate", "", 0, 0, 's', k->name.c_str());
+                Senden(pfad.text, kFensterEreignis, e.an ? "Activate" : "Deactivate", "", 0, 0, 's',
+                       k->name.c_str());
             break;
         case Ereignisart::Grenzen:
             Senden(pfad.text, kObjektEreignis, "BoundsChanged", "", 0, 0, 'i', nullptr);
@@ -1043,4 +1080,6 @@ void AtspiAdapter::NachDemWarten(short) {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) Zugangsadapter* ZkZugangErzeugen() { return new AtspiAdapter(); }
+extern "C" __attribute__((visibility("default"))) Zugangsadapter* ZkZugangErzeugen() {
+    return new AtspiAdapter();
+}

@@ -40,13 +40,18 @@ std::string GueltigesUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         // The length of the character that starts here, 0 for a byte that starts none.
-        std::size_t laenge = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+        std::size_t laenge = b < 0x80                ? 1
+                             : b >= 0xC2 && b < 0xE0 ? 2
+                             : b >= 0xE0 && b < 0xF0 ? 3
+                             : b >= 0xF0 && b < 0xF5 ? 4
+                                                     : 0;
         for (std::size_t j = 1; j < laenge; ++j)
             if (i + j >= text.size() || !Folgebyte(text[i + j])) laenge = 0;
         if (laenge >= 3) {
             const auto c = static_cast<unsigned char>(text[i + 1]);
             // Overlong forms, surrogates and code points past U+10FFFF.
-            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0) || (b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))
+            if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0) || (b == 0xF0 && c < 0x90) ||
+                (b == 0xF4 && c >= 0x90))
                 laenge = 0;
         }
         if (laenge == 0) {
@@ -61,7 +66,8 @@ std::string GueltigesUtf8(std::string_view text) {
 }
 
 std::int32_t Zeichenzahl(std::string_view utf8) {
-    return static_cast<std::int32_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return !Folgebyte(c); }));
+    return static_cast<std::int32_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return !Folgebyte(c); }));
 }
 
 std::size_t ZeichenVersatz(std::string_view utf8, std::int32_t n) {
@@ -114,7 +120,8 @@ bool Zugangsbaum::Einfuegen(Zugangsknoten knoten, int stelle) {
     Zugangsknoten* eltern = Veraenderbar(knoten.eltern);
     if (knoten.id == 0 || !eltern || knoten_.count(knoten.id)) return false;
     auto& kinder = eltern->kinder;
-    const auto ort = stelle < 0 || stelle > static_cast<int>(kinder.size()) ? static_cast<int>(kinder.size()) : stelle;
+    const auto ort =
+        stelle < 0 || stelle > static_cast<int>(kinder.size()) ? static_cast<int>(kinder.size()) : stelle;
     kinder.insert(kinder.begin() + ort, knoten.id);
     // Readers ask a new node for what it is: nothing of it is news.
     knoten.name = GueltigesUtf8(knoten.name);
@@ -156,7 +163,8 @@ void Zugangsbaum::Entfernen(ZugangsId id) {
         if (w == fokus_) fokus_ = 0;
         knoten_.erase(w);
     }
-    std::erase_if(vorgemerkt_, [&](ZugangsId v) { return std::find(weg.begin(), weg.end(), v) != weg.end(); });
+    std::erase_if(vorgemerkt_,
+                  [&](ZugangsId v) { return std::find(weg.begin(), weg.end(), v) != weg.end(); });
     Zugangsereignis e;
     e.art = Ereignisart::KindWeg;
     e.id = eltern->id;

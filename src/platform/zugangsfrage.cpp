@@ -19,12 +19,19 @@ constexpr std::string_view kStatusPfad = "/org/a11y/bus";
 constexpr std::string_view kStatusDienst = "org.a11y.Bus";
 constexpr std::string_view kEigenschaften = "org.freedesktop.DBus.Properties";
 // The largest message taken: the answers asked for are a few hundred bytes.
-constexpr std::size_t kGroessteNachricht = 64 * 1024;
+constexpr std::size_t kGroessteNachricht = std::size_t{64} * 1024;
 constexpr int kGroessteTiefe = 32;
 
 enum : std::uint8_t { kAufruf = 1, kAntwort = 2, kFehler = 3, kSignal = 4 };
 enum : std::uint8_t { kKeinStart = 0x2 };
-enum : std::uint8_t { kPfad = 1, kSchnittstelle = 2, kMitglied = 3, kAntwortAuf = 5, kZiel = 6, kSignatur = 8 };
+enum : std::uint8_t {
+    kPfad = 1,
+    kSchnittstelle = 2,
+    kMitglied = 3,
+    kAntwortAuf = 5,
+    kZiel = 6,
+    kSignatur = 8
+};
 
 std::size_t Aufgerundet(std::size_t n, std::size_t auf) { return (n + auf - 1) / auf * auf; }
 
@@ -103,9 +110,16 @@ struct Leser {
 
     static std::size_t Ausrichtung(char typ) {
         switch (typ) {
-        case 'y': case 'g': case 'v': return 1;
-        case 'n': case 'q': return 2;
-        case 'x': case 't': case 'd': case '(': case '{': return 8;
+        case 'y':
+        case 'g':
+        case 'v': return 1;
+        case 'n':
+        case 'q': return 2;
+        case 'x':
+        case 't':
+        case 'd':
+        case '(':
+        case '{': return 8;
         default: return 4;
         }
     }
@@ -119,10 +133,23 @@ struct Leser {
         sig.remove_prefix(1);
         switch (typ) {
         case 'y': U8(); return;
-        case 'n': case 'q': Ausrichten(2); if (Da(2)) pos += 2; return;
-        case 'b': case 'i': case 'u': case 'h': U32(); return;
-        case 'x': case 't': case 'd': Ausrichten(8); if (Da(8)) pos += 8; return;
-        case 's': case 'o': Text(); return;
+        case 'n':
+        case 'q':
+            Ausrichten(2);
+            if (Da(2)) pos += 2;
+            return;
+        case 'b':
+        case 'i':
+        case 'u':
+        case 'h': U32(); return;
+        case 'x':
+        case 't':
+        case 'd':
+            Ausrichten(8);
+            if (Da(8)) pos += 8;
+            return;
+        case 's':
+        case 'o': Text(); return;
         case 'g': Signatur(); return;
         case 'v': {
             std::string_view innen = Signatur();
@@ -152,12 +179,15 @@ struct Leser {
             if (pos != ende) ok = false;
             return;
         }
-        case '(': case '{': {
+        case '(':
+        case '{': {
             Ausrichten(8);
             const char zu = typ == '(' ? ')' : '}';
             while (ok && !sig.empty() && sig.front() != zu) Ueberspringen(sig, tiefe + 1);
-            if (sig.empty()) ok = false;
-            else sig.remove_prefix(1);
+            if (sig.empty())
+                ok = false;
+            else
+                sig.remove_prefix(1);
             return;
         }
         default: ok = false; return;
@@ -176,8 +206,10 @@ struct Leser {
         } else if (typ == '(' || typ == '{') {
             const char zu = typ == '(' ? ')' : '}';
             while (ok && !sig.empty() && sig.front() != zu) Typ(sig, tiefe + 1);
-            if (sig.empty()) ok = false;
-            else sig.remove_prefix(1);
+            if (sig.empty())
+                ok = false;
+            else
+                sig.remove_prefix(1);
         }
     }
 };
@@ -215,7 +247,8 @@ int Verbinden(const std::vector<std::string>& sockel) {
         const auto groesse = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + laenge + 1);
         const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (s < 0) return -1;
-        if (connect(s, reinterpret_cast<const sockaddr*>(&ort), groesse) == 0 || errno == EINPROGRESS) return s;
+        if (connect(s, reinterpret_cast<const sockaddr*>(&ort), groesse) == 0 || errno == EINPROGRESS)
+            return s;
         close(s);
     }
     return -1;
@@ -254,7 +287,8 @@ std::vector<std::string> BusSockel(std::string_view adresse) {
                     continue;
                 }
                 unsigned zeichen = 0;
-                gut = i + 2 < wert.size() && std::sscanf(std::string(wert.substr(i + 1, 2)).c_str(), "%2x", &zeichen) == 1;
+                gut = i + 2 < wert.size() &&
+                      std::sscanf(std::string(wert.substr(i + 1, 2)).c_str(), "%2x", &zeichen) == 1;
                 if (!gut) break;
                 pfad += static_cast<char>(zeichen);
                 i += 2;
@@ -428,12 +462,18 @@ void Zugangsfrage::Nachricht(std::span<const std::uint8_t> nachricht, std::size_
         l.Ausrichten(8);
         const std::uint8_t code = l.U8();
         std::string_view typ = l.Signatur();
-        if (typ == "u" && code == kAntwortAuf) antwortAuf = l.U32();
-        else if (typ == "g" && code == kSignatur) signatur = l.Signatur();
-        else if ((typ == "s" || typ == "o") && code == kSchnittstelle) schnittstelle = l.Text();
-        else if ((typ == "s" || typ == "o") && code == kMitglied) mitglied = l.Text();
-        else if ((typ == "s" || typ == "o") && code == kPfad) pfad = l.Text();
-        else l.Ueberspringen(typ, 1);
+        if (typ == "u" && code == kAntwortAuf)
+            antwortAuf = l.U32();
+        else if (typ == "g" && code == kSignatur)
+            signatur = l.Signatur();
+        else if ((typ == "s" || typ == "o") && code == kSchnittstelle)
+            schnittstelle = l.Text();
+        else if ((typ == "s" || typ == "o") && code == kMitglied)
+            mitglied = l.Text();
+        else if ((typ == "s" || typ == "o") && code == kPfad)
+            pfad = l.Text();
+        else
+            l.Ueberspringen(typ, 1);
     }
     if (!l.ok) return Beenden(Zugangslage::Aus);
     l.pos = Aufgerundet(16 + felder, 8);

@@ -8,7 +8,8 @@
 
 namespace {
 
-Zugangsknoten Knoten(ZugangsId id, ZugangsId eltern, Rolle rolle = Rolle::Beschriftung, std::string text = {}) {
+Zugangsknoten Knoten(ZugangsId id, ZugangsId eltern, Rolle rolle = Rolle::Beschriftung,
+                     std::string text = {}) {
     Zugangsknoten k;
     k.id = id;
     k.eltern = eltern;
@@ -19,11 +20,16 @@ Zugangsknoten Knoten(ZugangsId id, ZugangsId eltern, Rolle rolle = Rolle::Beschr
 
 std::string Beschreiben(const Zugangsereignis& e) {
     switch (e.art) {
-    case Ereignisart::KindHinzu: return "+" + std::to_string(e.kind) + "@" + std::to_string(e.id) + ":" + std::to_string(e.stelle);
-    case Ereignisart::KindWeg: return "-" + std::to_string(e.kind) + "@" + std::to_string(e.id) + ":" + std::to_string(e.stelle);
+    case Ereignisart::KindHinzu:
+        return "+" + std::to_string(e.kind) + "@" + std::to_string(e.id) + ":" + std::to_string(e.stelle);
+    case Ereignisart::KindWeg:
+        return "-" + std::to_string(e.kind) + "@" + std::to_string(e.id) + ":" + std::to_string(e.stelle);
     case Ereignisart::Name: return "name " + std::to_string(e.id) + " " + e.neu;
-    case Ereignisart::Text: return "text " + std::to_string(e.id) + " " + std::to_string(e.stelle) + " [" + e.alt + "]>[" + e.neu + "]";
-    case Ereignisart::Zustand: return "zustand " + std::to_string(e.id) + " " + std::to_string(e.zustand) + (e.an ? " an" : " aus");
+    case Ereignisart::Text:
+        return "text " + std::to_string(e.id) + " " + std::to_string(e.stelle) + " [" + e.alt + "]>[" +
+               e.neu + "]";
+    case Ereignisart::Zustand:
+        return "zustand " + std::to_string(e.id) + " " + std::to_string(e.zustand) + (e.an ? " an" : " aus");
     case Ereignisart::Grenzen: return "grenzen " + std::to_string(e.id);
     case Ereignisart::Ankuendigung: return "sage " + std::to_string(e.id) + " " + e.neu;
     }
@@ -136,8 +142,8 @@ TEST(Zugangsbaum, TextaenderungenAlsKleinsteErsetzung) {
         {"abc", "", 0, "abc", ""},
         {"aa", "aaa", 2, "", "a"},
         {"Zählen", "Zahlen", 1, "ä", "a"},
-        {"äx", "öx", 0, "ä", "ö"},  // the same first byte, different characters
-        {"xä", "xö", 1, "ä", "ö"},  // the same last byte
+        {"äx", "öx", 0, "ä", "ö"}, // the same first byte, different characters
+        {"xä", "xö", 1, "ä", "ö"}, // the same last byte
         {"€1", "€2", 1, "1", "2"},
     };
     for (const Fall& f : faelle) {
@@ -180,11 +186,15 @@ TEST(Zugangsbaum, TextaenderungenZufaellig) {
         const std::string vorn = alt.substr(0, anfang);
         ASSERT_LE(anfang + e[0].alt.size(), alt.size());
         const std::string hinten = alt.substr(anfang + e[0].alt.size());
-        EXPECT_EQ(vorn + e[0].alt + hinten, alt);
-        EXPECT_EQ(vorn + e[0].neu + hinten, neu) << alt << " > " << neu;
+        const auto zusammen = [&](const std::string& mitte) {
+            return std::string(vorn).append(mitte).append(hinten);
+        };
+        EXPECT_EQ(zusammen(e[0].alt), alt);
+        EXPECT_EQ(zusammen(e[0].neu), neu) << alt << " > " << neu;
         EXPECT_EQ(Zeichenzahl(vorn), e[0].stelle);
         if (!e[0].alt.empty() && !e[0].neu.empty()) {
-            EXPECT_NE(e[0].alt.substr(0, ZeichenVersatz(e[0].alt, 1)), e[0].neu.substr(0, ZeichenVersatz(e[0].neu, 1)));
+            EXPECT_NE(e[0].alt.substr(0, ZeichenVersatz(e[0].alt, 1)),
+                      e[0].neu.substr(0, ZeichenVersatz(e[0].neu, 1)));
         }
     }
 }
@@ -196,11 +206,11 @@ TEST(Zugangsbaum, NurGueltigesUtf8) {
     const Fall faelle[] = {
         {"Fenster schließen", "Fenster schließen"},
         {"€ 𝄞", "€ 𝄞"},
-        {"a\xC3", "a\xEF\xBF\xBD"},                 // cut off
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // overlong
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},           // a surrogate
+        {"a\xC3", "a\xEF\xBF\xBD"},                                               // cut off
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                 // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                 // a surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // past U+10FFFF
-        {"\x84x", "\xEF\xBF\xBDx"},                 // code page 437's ä, not converted
+        {"\x84x", "\xEF\xBF\xBDx"}, // code page 437's ä, not converted
         {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const Fall& f : faelle) EXPECT_EQ(GueltigesUtf8(f.ein), f.aus) << f.ein;

@@ -59,9 +59,13 @@ struct Bytes {
     }
 };
 
+using Werte = std::vector<std::pair<std::string, bool>>;
+
+void Nichts(Bytes&) {}
+
 // A body a{sv} of booleans after what k holds, and any extra entry written by extra.
 template <class F = void (*)(Bytes&)>
-Bytes Status(bool gross, std::vector<std::pair<std::string, bool>> werte, F extra = [](Bytes&) {}, Bytes k = {}) {
+Bytes Status(bool gross, const Werte& werte, F extra = Nichts, Bytes k = {}) {
     k.gross = gross;
     k.U32(0);
     const std::size_t laenge = k.b.size() - 4;
@@ -81,10 +85,10 @@ Bytes Status(bool gross, std::vector<std::pair<std::string, bool>> werte, F extr
 }
 
 // The signal of a status property changing.
-Bytes Geaendert(std::vector<std::pair<std::string, bool>> werte) {
+Bytes Geaendert(const Werte& werte) {
     Bytes k;
     k.Text("org.a11y.Status");
-    k = Status(false, std::move(werte), [](Bytes&) {}, k);
+    k = Status(false, werte, Nichts, k);
     k.U32(0);
     return k;
 }
@@ -139,7 +143,8 @@ struct Bus : ::testing::Test {
     std::string Lesen() {
         std::string s;
         char puffer[4096];
-        for (ssize_t n; (n = read(bus, puffer, sizeof puffer)) > 0;) s.append(puffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(bus, puffer, sizeof puffer)) > 0;)
+            s.append(puffer, static_cast<std::size_t>(n));
         return s;
     }
     void Schreiben(const std::vector<std::uint8_t>& daten, std::size_t stueck = SIZE_MAX) {
@@ -158,7 +163,8 @@ struct Bus : ::testing::Test {
 std::vector<std::string> Aufrufe(const std::string& s) {
     std::vector<std::string> namen;
     for (const char* m : {"Hello", "AddMatch", "GetAll", "GetAddress"})
-        for (std::size_t p = s.find(std::string(m) + '\0'); p != std::string::npos; p = s.find(std::string(m) + '\0', p + 1))
+        for (std::size_t p = s.find(std::string(m) + '\0'); p != std::string::npos;
+             p = s.find(std::string(m) + '\0', p + 1))
             namen.push_back(m);
     return namen;
 }
@@ -173,15 +179,21 @@ TEST_F(Bus, EinAngeschalteterBusNenntSeineAdresse) {
         std::snprintf(zwei, sizeof zwei, "%02x", static_cast<unsigned char>(c));
         hex += zwei;
     }
-    EXPECT_EQ(geschrieben.substr(0, 24 + hex.size()), std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\nBEGIN\r\n");
+    EXPECT_EQ(geschrieben.substr(0, 24 + hex.size()),
+              std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\nBEGIN\r\n");
     EXPECT_EQ(Aufrufe(geschrieben), (std::vector<std::string>{"Hello", "AddMatch", "GetAll"}));
     // The status is asked without starting a launcher that is not running.
     const std::size_t getAll = geschrieben.rfind("l\x01", geschrieben.find("GetAll"));
     EXPECT_EQ(geschrieben[getAll + 2], '\x02');
     Angemeldet();
     EXPECT_EQ(frage.Lage(), Zugangslage::Offen);
-    Schreiben(Nachricht(kAntwort, 1, "s", [] { Bytes b; b.Text(":1.7"); return b; }()));
-    Schreiben(Nachricht(kAntwort, 3, "a{sv}", Status(false, {{"IsEnabled", true}, {"ScreenReaderEnabled", false}})));
+    Schreiben(Nachricht(kAntwort, 1, "s", [] {
+        Bytes b;
+        b.Text(":1.7");
+        return b;
+    }()));
+    Schreiben(Nachricht(kAntwort, 3, "a{sv}",
+                        Status(false, {{"IsEnabled", true}, {"ScreenReaderEnabled", false}})));
     EXPECT_EQ(Aufrufe(Lesen()), (std::vector<std::string>{"GetAddress"}));
     Bytes adresse;
     adresse.Text("unix:path=/tmp/at-spi/bus,guid=1");
@@ -195,7 +207,8 @@ TEST_F(Bus, AusgeschaltetHoertSieWeiterBisEinLeserKommt) {
     Beginnen();
     Lesen();
     Angemeldet();
-    Schreiben(Nachricht(kAntwort, 3, "a{sv}", Status(false, {{"IsEnabled", false}, {"ScreenReaderEnabled", false}})));
+    Schreiben(Nachricht(kAntwort, 3, "a{sv}",
+                        Status(false, {{"IsEnabled", false}, {"ScreenReaderEnabled", false}})));
     EXPECT_EQ(frage.Lage(), Zugangslage::Aus);
     EXPECT_GE(frage.Anschluss(), 0);
     EXPECT_EQ(frage.Ereignisse(), POLLIN); // nothing to send: it sleeps until the bus speaks
@@ -248,7 +261,8 @@ TEST_F(Bus, AndereEigenschaftenGrossEndianStueckweise) {
         k.Aus(8);
         for (int i = 0; i < 8; ++i) k.U8(0);
         const auto n = static_cast<std::uint32_t>(k.b.size() - anfang);
-        for (int i = 0; i < 4; ++i) k.b[laenge + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * (3 - i)));
+        for (int i = 0; i < 4; ++i)
+            k.b[laenge + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * (3 - i)));
     });
     std::vector<std::uint8_t> alles = {'O', 'K', ' ', 'a', '\r', '\n'};
     const std::vector<std::uint8_t> antwort = Nachricht(kAntwort, 3, "a{sv}", b, true);
@@ -278,7 +292,8 @@ TEST_F(Bus, FeindlicheBytes) {
         v[stelle] = wert;
         return v;
     };
-    const std::vector<std::uint8_t> gut = Nachricht(kAntwort, 3, "a{sv}", Status(false, {{"IsEnabled", true}}));
+    const std::vector<std::uint8_t> gut =
+        Nachricht(kAntwort, 3, "a{sv}", Status(false, {{"IsEnabled", true}}));
     std::vector<std::uint8_t> riesig = gut;
     riesig[4] = riesig[5] = riesig[6] = 0xFF; // a body of 16 MB
     Bytes tief;
@@ -291,7 +306,8 @@ TEST_F(Bus, FeindlicheBytes) {
     Bytes zulang;
     zulang.U32(1000); // an array longer than the body
     const Fall faelle[] = {
-        {"rejected", {'R', 'E', 'J', 'E', 'C', 'T', 'E', 'D', ' ', 'E', 'X', 'T', 'E', 'R', 'N', 'A', 'L', '\r', '\n'}},
+        {"rejected",
+         {'R', 'E', 'J', 'E', 'C', 'T', 'E', 'D', ' ', 'E', 'X', 'T', 'E', 'R', 'N', 'A', 'L', '\r', '\n'}},
         {"no line", std::vector<std::uint8_t>(600, 'O')},
         {"byte order", mit(gut, 0, 'X')},
         {"too large", riesig},
@@ -302,7 +318,8 @@ TEST_F(Bus, FeindlicheBytes) {
     for (const Fall& f : faelle) {
         Beginnen();
         Lesen();
-        const bool anmeldung = std::string_view(f.name) == "rejected" || std::string_view(f.name) == "no line";
+        const bool anmeldung =
+            std::string_view(f.name) == "rejected" || std::string_view(f.name) == "no line";
         if (!anmeldung) Angemeldet();
         Schreiben(f.daten);
         EXPECT_EQ(frage.Lage(), Zugangslage::Aus) << f.name;

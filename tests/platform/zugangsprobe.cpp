@@ -26,8 +26,19 @@
 namespace {
 
 enum : ZugangsId {
-    kUhr = 10, kZeit, kTarif, kZaehlen, kZonen, kCity, kFern, kSchliessen,
-    kHilfe = 20, kSeite, kAbsatz, kVerweis, kZiel,
+    kUhr = 10,
+    kZeit,
+    kTarif,
+    kZaehlen,
+    kZonen,
+    kCity,
+    kFern,
+    kSchliessen,
+    kHilfe = 20,
+    kSeite,
+    kAbsatz,
+    kVerweis,
+    kZiel,
 };
 
 std::int64_t JetztMs() {
@@ -55,22 +66,30 @@ public:
     explicit Probe(Zugangsbaum& baum) : baum_(baum) {
         using namespace zustand;
         const auto klick = static_cast<std::uint8_t>(Aktion::Klicken);
-        baum.Einfuegen(Knoten(kUhr, kZugangWurzel, Rolle::Rahmen, "Probe - Uhr", "", kAktiv, {100, 50, 400, 300}));
+        baum.Einfuegen(
+            Knoten(kUhr, kZugangWurzel, Rolle::Rahmen, "Probe - Uhr", "", kAktiv, {100, 50, 400, 300}));
         baum.Einfuegen(Knoten(kZeit, kUhr, Rolle::Beschriftung, "Uhrzeit", "10:30:00", 0, {10, 10, 80, 16}));
-        Zugangsknoten tarif = Knoten(kTarif, kUhr, Rolle::Beschriftung, "Tarifzeit", "Vormittagstarif", 0, {10, 30, 150, 16});
+        Zugangsknoten tarif =
+            Knoten(kTarif, kUhr, Rolle::Beschriftung, "Tarifzeit", "Vormittagstarif", 0, {10, 30, 150, 16});
         tarif.ansage = Ansage::Hoeflich;
         baum.Einfuegen(tarif);
-        baum.Einfuegen(Knoten(kZaehlen, kUhr, Rolle::Knopf, "Zählen", "", kFokussierbar, {10, 60, 100, 30}, klick));
+        baum.Einfuegen(
+            Knoten(kZaehlen, kUhr, Rolle::Knopf, "Zählen", "", kFokussierbar, {10, 60, 100, 30}, klick));
         baum.Einfuegen(Knoten(kZonen, kUhr, Rolle::Gruppe, "Zone", "", 0, {10, 100, 200, 30}));
-        baum.Einfuegen(Knoten(kCity, kZonen, Rolle::Radioknopf, "City", "", kFokussierbar | kMarkiert, {10, 100, 90, 30}, klick));
-        baum.Einfuegen(Knoten(kFern, kZonen, Rolle::Radioknopf, "Fern", "", kFokussierbar, {110, 100, 90, 30}, klick));
-        baum.Einfuegen(Knoten(kSchliessen, kUhr, Rolle::Knopf, "Schließen", "", kFokussierbar, {10, 140, 100, 30}, klick));
-        baum.Einfuegen(Knoten(kHilfe, kZugangWurzel, Rolle::Rahmen, "Probe - Hilfe", "", 0, {600, 50, 300, 200}));
+        baum.Einfuegen(Knoten(kCity, kZonen, Rolle::Radioknopf, "City", "", kFokussierbar | kMarkiert,
+                              {10, 100, 90, 30}, klick));
+        baum.Einfuegen(
+            Knoten(kFern, kZonen, Rolle::Radioknopf, "Fern", "", kFokussierbar, {110, 100, 90, 30}, klick));
+        baum.Einfuegen(Knoten(kSchliessen, kUhr, Rolle::Knopf, "Schließen", "", kFokussierbar,
+                              {10, 140, 100, 30}, klick));
+        baum.Einfuegen(
+            Knoten(kHilfe, kZugangWurzel, Rolle::Rahmen, "Probe - Hilfe", "", 0, {600, 50, 300, 200}));
         baum.Einfuegen(Knoten(kSeite, kHilfe, Rolle::Dokument, "Zonaklok", "", 0, {0, 0, 300, 200}));
-        baum.Einfuegen(Knoten(kAbsatz, kSeite, Rolle::Absatz, "", "Siehe Kapitel Zwei.", kMehrzeilig, {0, 0, 190, 16}));
+        baum.Einfuegen(
+            Knoten(kAbsatz, kSeite, Rolle::Absatz, "", "Siehe Kapitel Zwei.", kMehrzeilig, {0, 0, 190, 16}));
         Zugangsknoten verweis =
-            Knoten(kVerweis, kAbsatz, Rolle::Verweis, "Kapitel Zwei", "Kapitel Zwei", kFokussierbar, {60, 0, 120, 16},
-                   static_cast<std::uint8_t>(Aktion::Springen));
+            Knoten(kVerweis, kAbsatz, Rolle::Verweis, "Kapitel Zwei", "Kapitel Zwei", kFokussierbar,
+                   {60, 0, 120, 16}, static_cast<std::uint8_t>(Aktion::Springen));
         verweis.von = 6;
         verweis.bis = 18;
         baum.Einfuegen(verweis);
@@ -80,7 +99,9 @@ public:
 
     bool Ausloesen(ZugangsId id, Aktion aktion) override {
         switch (id) {
-        case kZaehlen: baum_.TextSetzen(kTarif, ++zaehler_ % 2 ? "Nachmittagstarif" : "Vormittagstarif"); return true;
+        case kZaehlen:
+            baum_.TextSetzen(kTarif, ++zaehler_ % 2 ? "Nachmittagstarif" : "Vormittagstarif");
+            return true;
         case kCity:
         case kFern:
             baum_.ZustandSetzen(kCity, zustand::kMarkiert, id == kCity);
@@ -90,7 +111,8 @@ public:
         case kVerweis:
             if (aktion != Aktion::Springen || baum_.Suchen(kZiel)) return false;
             baum_.ZustandSetzen(kVerweis, zustand::kBesucht, true);
-            baum_.Einfuegen(Knoten(kZiel, kSeite, Rolle::Ueberschrift, "", "Kapitel Zwei", 0, {0, 20, 120, 16}));
+            baum_.Einfuegen(
+                Knoten(kZiel, kSeite, Rolle::Ueberschrift, "", "Kapitel Zwei", 0, {0, 20, 120, 16}));
             baum_.FokusSetzen(kZiel);
             return true;
         default: return false;
@@ -118,15 +140,16 @@ private:
 };
 
 void Fragen(Zugangsfrage& frage) {
-    const Zugangsvorgabe vorgabe =
-        ZugangsvorgabeLesen(std::getenv("NO_AT_BRIDGE"), std::getenv("GTK_A11Y"), std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    const Zugangsvorgabe vorgabe = ZugangsvorgabeLesen(std::getenv("NO_AT_BRIDGE"), std::getenv("GTK_A11Y"),
+                                                       std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
     frage.Beginnen(vorgabe, std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
 }
 
 // Waits on the question until it is answered (or, bisAn, until it is on); false past the limit.
 bool Warten(Zugangsfrage& frage, std::int64_t bisMs, bool bisAn) {
     for (;;) {
-        if (frage.Lage() == Zugangslage::An || (frage.Lage() == Zugangslage::Aus && (!bisAn || frage.Anschluss() < 0)))
+        if (frage.Lage() == Zugangslage::An ||
+            (frage.Lage() == Zugangslage::Aus && (!bisAn || frage.Anschluss() < 0)))
             return true;
         const std::int64_t rest = bisMs < 0 ? -1 : bisMs - JetztMs();
         if (bisMs >= 0 && rest <= 0) return false;
@@ -168,7 +191,8 @@ int Baum() {
         short angekommen = 0;
         if (ereignisse != 0) {
             pollfd p{adapter->Anschluss(), ereignisse, 0};
-            if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, bis - JetztMs()))) > 0) angekommen = p.revents;
+            if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, bis - JetztMs()))) > 0)
+                angekommen = p.revents;
         }
         adapter->NachDemWarten(angekommen);
         if (adapter->Anschluss() < 0) return 2;
