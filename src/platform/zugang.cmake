@@ -2,12 +2,12 @@
 # enabled belong to the core and need no library; the adapter that speaks AT-SPI2 is the module
 # zk_zugang.so, loaded only when it is, with sd-bus (libsystemd) for the bus and AT-SPI's own
 # constants (the header alone: nothing of libatspi is linked).
-target_sources(zk_platform_kern PRIVATE zugangsbaum.cpp zugangsfrage.cpp)
+target_sources(zk_platform_kern PRIVATE ${zk_zugang_kern_quellen})
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_get_variable(ATSPI_KOPFORT atspi-2 includedir)
 # Built beside the other modules; installed once the windows offer their tree (until then nothing
 # loads it but the tests).
-add_library(zk_zugang MODULE zugang_atspi.cpp)
+add_library(zk_zugang MODULE ${zk_zugang_quellen})
 target_include_directories(zk_zugang PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(zk_zugang PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
                                            CXX_VISIBILITY_PRESET hidden)

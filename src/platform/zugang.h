@@ -202,7 +202,7 @@ std::size_t ZeichenVersatz(std::string_view utf8, std::int32_t n);
 //     extern "C" Zugangsadapter* ZkZugangErzeugen();   // a new adapter; the caller owns it
 //
 // and nothing else. The adapter runs on the thread of the window system that owns the tree and
-// waits in that system's one wait: its descriptor and steps, as a host's (Host in kern.h).
+// waits in that system's one wait: its descriptor and steps are a Wartender's (kern.h).
 class Zugangsadapter {
 public:
     virtual ~Zugangsadapter() = default;
@@ -212,7 +212,7 @@ public:
     // The connection's descriptor.
     virtual int Anschluss() = 0;
     // Before the sleep: sends the tree's changes (Zugangsbaum::Abholen) and what is buffered. The
-    // poll() events to sleep for, 0 when work is at hand.
+    // poll() events to sleep for, or -1 (the core's kZurHand) when work is at hand.
     virtual short VorDemWarten() = 0;
     // Its own next deadline, CLOCK_MONOTONIC ms (-1: none): a call awaiting its answer.
     virtual std::int64_t Termin() = 0;

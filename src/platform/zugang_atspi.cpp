@@ -2,6 +2,7 @@
 // desktop's accessibility bus as AT-SPI2 objects, through sd-bus. One object path per node;
 // each D-Bus interface a table of methods and properties answered from the tree; the tree's
 // changes sent as the events readers follow.
+#include "platform/kern.h"
 #include "platform/zugang.h"
 
 #include <atspi/atspi-constants.h>
@@ -1054,7 +1055,7 @@ short AtspiAdapter::VorDemWarten() {
     if (!bus_) return 0;
     if (baum_->HatAenderungen()) Melden();
     // Messages read with an earlier one wait in sd-bus's queue, not on the descriptor.
-    if (sd_bus_process(bus_, nullptr) > 0) return 0;
+    if (sd_bus_process(bus_, nullptr) > 0) return kZurHand;
     const int ereignisse = sd_bus_get_events(bus_);
     return ereignisse < 0 ? short{0} : static_cast<short>(ereignisse);
 }

@@ -176,18 +176,20 @@ def probe():
     warten(lambda: text(tarif) == "Nachmittagstarif", "the period to change after the click")
     warten(lambda: ereignisse.gekommen("object:announcement", "Tarifzeit", lambda e: e[4] == "Nachmittagstarif"),
            "the polite announcement of the new period")
-    pruefen(ereignisse.gekommen("object:announcement", "Tarifzeit", lambda e: e[2] == 1), "the announcement is polite")
+    warten(lambda: ereignisse.gekommen("object:announcement", "Tarifzeit", lambda e: e[2] == 1), "a polite announcement")
     attribute = tarif.getAttributes()
     pruefen("live:polite" in attribute, "the period is a polite live region: %r" % (attribute,))
 
     # The focus to a radio button, and the click that checks it.
     pruefen(fern.queryComponent().grabFocus(), "the radio button takes the focus")
     warten(lambda: ereignisse.gekommen("object:state-changed:focused", "Fern", lambda e: e[2] == 1), "the focus event")
-    pruefen(ereignisse.gekommen("object:state-changed:focused", "Zählen", lambda e: e[2] == 0), "the focus left the button")
+    warten(lambda: ereignisse.gekommen("object:state-changed:focused", "Zählen", lambda e: e[2] == 0),
+           "the event of the focus leaving the button")
     fern.queryAction().doAction(0)
     warten(lambda: fern.getState().contains(pyatspi.STATE_CHECKED) and not city.getState().contains(pyatspi.STATE_CHECKED),
            "the other radio button to be checked")
-    pruefen(ereignisse.gekommen("object:state-changed:checked", "City", lambda e: e[2] == 0), "City unchecked event")
+    warten(lambda: ereignisse.gekommen("object:state-changed:checked", "City", lambda e: e[2] == 0),
+           "the event of City unchecked")
     gruppe = [z for z in fern.getRelationSet() if z.getRelationType() == pyatspi.RELATION_MEMBER_OF]
     pruefen(gruppe and [gruppe[0].getTarget(i).name for i in range(gruppe[0].getNTargets())] == ["City", "Fern"],
             "the radio buttons are one group")

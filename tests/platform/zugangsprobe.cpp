@@ -189,7 +189,7 @@ int Baum() {
         std::int64_t bis = tick;
         if (const std::int64_t t = adapter->Termin(); t >= 0 && t < bis) bis = t;
         short angekommen = 0;
-        if (ereignisse != 0) {
+        if (ereignisse > 0) {
             pollfd p{adapter->Anschluss(), ereignisse, 0};
             if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, bis - JetztMs()))) > 0)
                 angekommen = p.revents;
