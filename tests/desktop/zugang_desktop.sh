@@ -6,10 +6,9 @@
 # Usage: zugang_desktop.sh ZK_ZUGANGSPROBE ARTEFACTS
 set -u
 probe=$(realpath "$1")
-mkdir -p "$2"
-artefakte=$(cd "$2" && pwd)
 . "$(dirname "$0")/pruefung.sh"
 . "$(dirname "$0")/zugang_sitzung.sh"
+artefakte=$(lauf_ordner "$2")
 zugang_noetig
 
 # A session bus without the accessibility stack: off, and nothing started to ask.

@@ -1,7 +1,8 @@
 # Shared helpers for the accessibility tests: a private desktop session of their own, with its own
 # session bus and the accessibility bus's launcher (at-spi2-core), and a reader through pyatspi.
 # Source it after pruefung.sh (or xvfb.sh, sway.sh); call sitzung_starten; everything it started is
-# ended by pid on exit, with what the buses started in turn (the accessibility bus, the registry).
+# ended by pid at the script's end, with what the buses started in turn (the accessibility bus,
+# the registry).
 # In a sway test, sitzung_befehl=("${benutzer_befehl[@]}") first runs the session as sway's user.
 
 sitzung_pids=()
@@ -9,28 +10,12 @@ sitzung_ordner=""
 sitzung_befehl=${sitzung_befehl:-}
 [ -n "$sitzung_befehl" ] || sitzung_befehl=()
 
-# Every process below the given ones, the deepest first.
-nachkommen() {
-    local pid kind
-    for pid in "$@"; do
-        for kind in $(pgrep -P "$pid" 2>/dev/null); do
-            nachkommen "$kind"
-            echo "$kind"
-        done
-    done
-}
-
+# Ends the session now, with everything the buses started (the accessibility bus, the registry);
+# the end of the script ends it as well (pruefung.sh).
 sitzung_aufraeumen() {
-    local pid
-    for pid in $(nachkommen "${sitzung_pids[@]}") "${sitzung_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    beenden "${sitzung_pids[@]}"
     sitzung_pids=()
-    [ -n "$sitzung_ordner" ] && rm -rf "$sitzung_ordner"
-    sitzung_ordner=""
 }
-
-# Ended before what was there (the display server, the compositor): its programs talk to them.
-sitzung_vorher=$(trap -p EXIT | sed "s/^trap -- '\(.*\)' EXIT$/\1/")
-trap "sitzung_aufraeumen; $sitzung_vorher" EXIT
 
 # Runs the command as the session's user.
 in_sitzung() { "${sitzung_befehl[@]}" "$@"; }
@@ -43,7 +28,7 @@ sitzung_fragen() { in_sitzung timeout 10 dbus-send --session --print-reply --des
 # "launcher" the accessibility bus's launcher, waiting until it answers. Settings stay in memory.
 sitzung_starten() {
     local ende
-    sitzung_ordner=$(mktemp -d)
+    tmp_ordner sitzung_ordner || return 1
     chmod 700 "$sitzung_ordner"
     [ ${#sitzung_befehl[@]} -gt 0 ] && chown "$benutzer_uid:$benutzer_gid" "$sitzung_ordner"
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR_SITZUNG:-$sitzung_ordner} HOME=$sitzung_ordner GSETTINGS_BACKEND=memory
@@ -51,6 +36,7 @@ sitzung_starten() {
     in_sitzung dbus-daemon --session --fork --print-pid=3 --print-address=4 \
         3>"$sitzung_ordner/bus.pid" 4>"$sitzung_ordner/bus.adresse" || { echo "cannot start a session bus" >&2; return 1; }
     sitzung_pids+=("$(cat "$sitzung_ordner/bus.pid")")
+    mitbeenden "${sitzung_pids[@]}" # forked: outside the script's tree
     export DBUS_SESSION_BUS_ADDRESS
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$sitzung_ordner/bus.adresse")
     [ "${1:-}" = launcher ] || return 0

@@ -2,7 +2,7 @@
 # module with a reader in a private session.
 add_executable(zugang_test zugangsbaum_test.cpp zugangsfrage_test.cpp)
 target_link_libraries(zugang_test PRIVATE zk_platform GTest::gtest_main)
-gtest_discover_tests(zugang_test)
+zk_gtest(zugang_test)
 
 add_executable(zk_zugangsprobe zugangsprobe.cpp)
 target_link_libraries(zk_zugangsprobe PRIVATE zk_platform)
