@@ -55,10 +55,13 @@ bool Zeilenleser::Naechste(std::string_view& zeile, bool& zuLang) {
     for (;;) {
         const char* nl = static_cast<const char*>(std::memchr(puffer_ + anfang_, '\n', ende_ - anfang_));
         const std::size_t laenge = nl ? static_cast<std::size_t>(nl - puffer_) - anfang_ : ende_ - anfang_;
-        zuLang = laenge > kZeileHoechstlaenge;
+        // The limit counts the line without its end: a CR before the LF (or the input's end) is
+        // part of it. Until the LF is read, a CR as the last byte may still be one.
+        const bool crAmEnde = laenge > 0 && puffer_[anfang_ + laenge - 1] == '\r';
+        const std::size_t inhalt = laenge - (crAmEnde && (nl || zuEnde_) ? 1 : 0);
+        zuLang = inhalt > kZeileHoechstlaenge + (crAmEnde && !nl && !zuEnde_ ? 1 : 0);
         if (nl || zuLang || (zuEnde_ && laenge > 0)) {
-            zeile = std::string_view(puffer_ + anfang_, std::min(laenge, kZeileHoechstlaenge));
-            if (!zuLang && !zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+            zeile = std::string_view(puffer_ + anfang_, std::min(inhalt, kZeileHoechstlaenge));
             if (zuLang && !nl) {
                 verwerfen_ = true; // skipped at the next call; the view stays valid until then
                 anfang_ = ende_ = anfang_ + laenge;
@@ -86,6 +89,7 @@ struct Felder {
 };
 
 bool Leerzeichen(char c) { return c == ' ' || c == '\t'; }
+bool Steuerzeichen(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; }
 
 std::string_view Getrimmt(std::string_view text) {
     while (!text.empty() && Leerzeichen(text.front())) text.remove_prefix(1);
@@ -124,6 +128,14 @@ bool Teilen(std::string_view zeile, Felder& f, std::string& grund) {
             const std::string_view wert = Getrimmt(zeile.substr(p, komma - p));
             ziel = std::copy(wert.begin(), wert.end(), ziel);
             p = komma;
+        }
+        // Each field is read as a C string: a NUL would cut it short, and no field of a call
+        // holds another control character either (a tab is a blank).
+        const std::string_view feld(anfang, static_cast<std::size_t>(ziel - anfang));
+        if (std::any_of(feld.begin(), feld.end(), Steuerzeichen)) {
+            grund = Einsetzen(Uebersetzt("field %d holds a control character: %s"), f.anzahl + 1,
+                              Zitiert(feld).c_str());
+            return false;
         }
         *ziel++ = '\0';
         if (f.anzahl <= kSpalten) f.feld[f.anzahl] = anfang;

@@ -18,8 +18,9 @@ public:
     explicit Zeilenleser(std::FILE* ein) : ein_(ein) {}
 
     // The next line; false at the end of the input (or on a read error, Lesefehler). A line
-    // longer than kZeileHoechstlaenge comes as its first kZeileHoechstlaenge bytes with zuLang
-    // set; the rest of it is skipped. The view lasts until the next call.
+    // longer than kZeileHoechstlaenge, counted without its line end, comes as its first
+    // kZeileHoechstlaenge bytes with zuLang set; the rest of it is skipped. The view lasts until
+    // the next call.
     bool Naechste(std::string_view& zeile, bool& zuLang);
     // The number of the line last read, from 1.
     std::int64_t Nummer() const { return nummer_; }

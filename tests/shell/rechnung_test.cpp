@@ -17,6 +17,7 @@
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
 #include "display/gebuehren.h"
+#include "platform/meldung.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/rechnung.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using nlohmann::json;
+using namespace std::string_literals;
 
 struct Lauf {
     std::string aus, fehler;
@@ -200,11 +202,11 @@ TEST(Rechnung, BeginnMitVersatz) {
 }
 
 struct Schlechte {
-    const char* zeile;
+    std::string zeile; // may hold a NUL
     const char* grund; // a part of the error line after "calls.csv:N: "
 };
 
-void PrintTo(const Schlechte& s, std::ostream* os) { *os << s.zeile; }
+void PrintTo(const Schlechte& s, std::ostream* os) { *os << Zitiert(s.zeile); }
 
 class SchlechteZeile : public ::testing::TestWithParam<Schlechte> {};
 
@@ -213,8 +215,8 @@ class SchlechteZeile : public ::testing::TestWithParam<Schlechte> {};
 TEST_P(SchlechteZeile, GemeldetUndDerRestGerechnet) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const Schlechte& s = GetParam();
-    const std::string csv = "beginn,dauer,zone\n1996-07-01 19:00,10:00,city\n" + std::string(s.zeile) +
-                            "\n1996-07-01 22:00,600,city\n";
+    const std::string csv =
+        "beginn,dauer,zone\n1996-07-01 19:00,10:00,city\n" + s.zeile + "\n1996-07-01 22:00,600,city\n";
     const Lauf l = Rechnen(csv, Rechnungsform::Json);
     EXPECT_EQ(l.bilanz.anrufe, 2);
     EXPECT_EQ(l.bilanz.fehlerhaft, 1);
@@ -250,7 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
         Schlechte{"1996-07-01 10:00,1:00,city,,,,,", "8 fields where a call has 3"},
         Schlechte{"\"1996-07-01 10:00,1:00,city", "field 1 opens a quote that it does not close"},
         Schlechte{"\"1996-07-01 10:00\"x,1:00,city", "field 1 goes on after its closing quote"},
-        Schlechte{"9999-12-31 23:00,2h,city", "the call would end after 31.12.9999 23:59:59"}));
+        Schlechte{"9999-12-31 23:00,2h,city", "the call would end after 31.12.9999 23:59:59"},
+        // A control character cuts no field short and hides in none, quoted or not; a tab is a blank.
+        Schlechte{"1996-07-01 10:00,9\0"s
+                  "00,city",
+                  "field 2 holds a control character: \"9\\x0000\""},
+        Schlechte{"1996-07-01 10:00,900,city\0junk"s, "field 3 holds a control character: \"city\\x00junk\""},
+        Schlechte{"1996-07-01 10:00,900,city\0"s, "field 3 holds a control character: \"city\\x00\""},
+        Schlechte{"\0"s, "field 1 holds a control character: \"\\x00\""},
+        Schlechte{"\"1996-07-01\x1B[2J 10:00\",900,city",
+                  "field 1 holds a control character: \"1996-07-01\\x1B[2J"},
+        Schlechte{"1996-07-01 10:00,900\r,city", "field 2 holds a control character: \"900\\r\""},
+        Schlechte{"1996-07-01 10:00,900,ci\x7Fty", "field 3 holds a control character: \"ci\\x7Fty\""},
+        Schlechte{"1996-07-01 10:00,\t900\t,\tcity\tx", "zone: \"city\\tx\" is not a zone"}));
 
 // A line of 10 MB: reported with its first 60 characters, the rest skipped as it is read, the
 // lines after it counted on; so is an overlong last line without its line end.
@@ -278,6 +292,35 @@ TEST(Rechnung, ZehnMegabyteInEinerZeile) {
     ASSERT_EQ(aus.size(), 3u);
     EXPECT_EQ(aus[1].rfind("3,", 0), 0u);
     EXPECT_EQ(aus[2].rfind("6,", 0), 0u);
+}
+
+// The limit counts a line without its line end, LF, CRLF or none at the input's end; also where
+// the reader's buffer of 64 KB ends between the line's CR and its LF.
+TEST(Rechnung, GrenzeOhneZeilenende) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const std::string kopf = "beginn,dauer,zone\n";
+    // Comment lines that bring the next line's CR to the last byte of the buffer's first filling.
+    std::string bisZumPufferende;
+    for (std::size_t rest = (std::size_t{1} << 16) - kopf.size() - (kZeileHoechstlaenge + 1); rest > 0;) {
+        const std::size_t n = rest > 1002 ? 1000 : rest; // never 1: 64 493 = 64 * 1000 + 493
+        bisZumPufferende += "#" + std::string(n - 2, '-') + "\n";
+        rest -= n;
+    }
+    for (const bool amPufferende : {false, true})
+        for (const char* ende : {"\n", "\r\n", ""})
+            for (const std::size_t laenge : {kZeileHoechstlaenge, kZeileHoechstlaenge + 1}) {
+                std::string zeile = "1996-07-01 19:00,10:00,city";
+                zeile.resize(laenge, ' ');
+                const Lauf l =
+                    Rechnen(kopf + (amPufferende ? bisZumPufferende : "") + zeile + ende, Rechnungsform::Csv);
+                const bool passt = laenge <= kZeileHoechstlaenge;
+                const std::string fall = std::to_string(laenge) + " bytes and " + Zitiert(ende) +
+                                         (amPufferende ? " at the buffer's end" : "");
+                EXPECT_EQ(l.bilanz.anrufe, passt ? 1 : 0) << fall << ": " << l.fehler;
+                EXPECT_EQ(l.bilanz.fehlerhaft, passt ? 0 : 1) << fall;
+                EXPECT_EQ(l.fehler.find("the line is longer than 1024 bytes") != std::string::npos, !passt)
+                    << fall << ": " << l.fehler;
+            }
 }
 
 // Nothing, a header alone, comments alone: an empty bill, no error. A first line that is no
