@@ -10,5 +10,8 @@ using Augenblick = std::int64_t;
 // The local time of moment in the TZ setting, as localtime_r gives it; false where it cannot.
 bool Ortszeit(Augenblick moment, std::tm& zeit);
 
-// The moment of a local time, as mktime reads it (normalising zeit); -1 where it cannot.
+// The moment of a local time (its tm_isdst not looked at), as mktime reads it in a process that
+// has read none before, and date -d with it: a repeated hour reads the same whatever was read
+// before. zeit becomes the local time of the moment, normalised; in a gap that a change of the
+// offset skips, that is another wall time than the one asked for. -1 where it cannot.
 Augenblick AugenblickVon(std::tm& zeit);

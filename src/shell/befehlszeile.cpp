@@ -345,10 +345,9 @@ bool DauerOption(const char* option, const char* text, std::int64_t& sekunden, s
 
 bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
     Lokalzeit z{};
-    const std::string zitat = Zitiert(text);
     if (!FormLesen(text, z)) {
         fehler = Einsetzen(Uebersetzt("%s is not a time of the form YYYY-MM-DD HH:MM[:SS][+HH:MM]"),
-                           zitat.c_str());
+                           Zitiert(text).c_str());
         return false;
     }
     if (z.jahr < 1583 || z.jahr > 9999) {
@@ -359,18 +358,18 @@ bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
     const year_month_day datum{year{z.jahr}, month{static_cast<unsigned>(z.monat)},
                                day{static_cast<unsigned>(z.tag)}};
     if (!datum.ok()) {
-        fehler =
-            Einsetzen(Uebersetzt("%s: there is no day %02d.%02d.%d"), zitat.c_str(), z.tag, z.monat, z.jahr);
+        fehler = Einsetzen(Uebersetzt("%s: there is no day %02d.%02d.%d"), Zitiert(text).c_str(), z.tag,
+                           z.monat, z.jahr);
         return false;
     }
     if (z.stunde > 23 || z.minute > 59 || z.sekunde > 59) {
-        fehler = Einsetzen(Uebersetzt("%s: there is no time of day %02d:%02d:%02d"), zitat.c_str(), z.stunde,
-                           z.minute, z.sekunde);
+        fehler = Einsetzen(Uebersetzt("%s: there is no time of day %02d:%02d:%02d"), Zitiert(text).c_str(),
+                           z.stunde, z.minute, z.sekunde);
         return false;
     }
     tzset();
-    if (z.mitVersatz) return MitVersatz(z, zitat, zeit, fehler);
-    // A repeated hour (the clocks go back) is read as mktime reads it, as date -d does.
+    if (z.mitVersatz) return MitVersatz(z, Zitiert(text), zeit, fehler);
+    // A repeated hour (the clocks go back) is read as date -d reads it, whatever was read before.
     std::tm tm{};
     tm.tm_year = z.jahr - 1900;
     tm.tm_mon = z.monat - 1;
@@ -378,16 +377,13 @@ bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
     tm.tm_hour = z.stunde;
     tm.tm_min = z.minute;
     tm.tm_sec = z.sekunde;
-    tm.tm_isdst = -1;
     const Augenblick t = AugenblickVon(tm);
-    std::tm zurueck{};
-    // A time that a daylight-saving change skips comes back from mktime as another wall time.
-    if (!Ortszeit(t, zurueck) || zurueck.tm_year != z.jahr - 1900 || zurueck.tm_mon != z.monat - 1 ||
-        zurueck.tm_mday != z.tag || zurueck.tm_hour != z.stunde || zurueck.tm_min != z.minute ||
-        zurueck.tm_sec != z.sekunde) {
+    // A time that a daylight-saving change skips comes back as another wall time.
+    if (tm.tm_year != z.jahr - 1900 || tm.tm_mon != z.monat - 1 || tm.tm_mday != z.tag ||
+        tm.tm_hour != z.stunde || tm.tm_min != z.minute || tm.tm_sec != z.sekunde) {
         fehler =
             Einsetzen(Uebersetzt("%s does not exist in %s (the clocks skip it at a daylight-saving change)"),
-                      zitat.c_str(), ZeitzonenName().c_str());
+                      Zitiert(text).c_str(), ZeitzonenName().c_str());
         return false;
     }
     zeit = t;

@@ -65,8 +65,9 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& f
 
 // Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ of
 // the environment, years 1583 to 9999. A repeated local hour (the clocks go back) is read as
-// mktime and date -d read it; an explicit offset after the time ("1996-10-27 02:30+02:00", or Z)
-// names the moment exactly, as in ISO 8601. On failure returns false and says why in fehler.
+// date -d reads it (AugenblickVon), the same whatever was read before; an explicit offset after
+// the time ("1996-10-27 02:30+02:00", or Z) names the moment exactly, as in ISO 8601. On failure
+// returns false and says why in fehler.
 bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler);
 
 // Reads the length of a call: seconds ("900"), M:SS or H:MM:SS ("15:00", "1:05:30"), or units

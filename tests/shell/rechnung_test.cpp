@@ -6,20 +6,26 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "aufrufe.h"
 #include "common/deutsch.h"
 #include "common/gebuehrenorakel.h"
+#include "common/temp_verzeichnis.h"
 #include "common/zeitzone.h"
 #include "display/gebuehren.h"
 #include "platform/meldung.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
+#include "shell/ortszeit.h"
 #include "shell/rechnung.h"
 
 namespace {
@@ -199,6 +205,121 @@ TEST(Rechnung, BeginnMitVersatz) {
                      "2,1996-10-27T02:30:00+02:00,60,Fern,3,0.36\n"
                      "3,1996-10-27T02:30:00+01:00,60,Fern,3,0.36\n"
                      "4,1996-10-27T02:30:00+01:00,60,Fern,3,0.36\n");
+}
+
+// A local time that occurs twice, in a zone: the wall time as written and what date -d makes of it.
+struct DoppelteZeit {
+    std::string zone, text;
+    Augenblick erwartet = 0;
+};
+
+// The zones of the time-zone database (zone1970.tab), each that goes back in 1996 or 2024 with
+// the first second and the middle of its repeated span, found by stepping through the year.
+std::vector<DoppelteZeit> DoppelteZeiten() {
+    std::vector<DoppelteZeit> faelle;
+    std::ifstream tabelle("/usr/share/zoneinfo/zone1970.tab");
+    std::set<std::string> zonen;
+    for (std::string zeile; std::getline(tabelle, zeile);) {
+        if (zeile.empty() || zeile[0] == '#') continue;
+        std::istringstream felder(zeile);
+        std::string land, ort, zone;
+        felder >> land >> ort >> zone;
+        zonen.insert(zone);
+    }
+    const auto versatz = [](Augenblick t) {
+        std::tm ort{};
+        Ortszeit(t, ort);
+        return ort.tm_gmtoff;
+    };
+    for (const std::string& zone : zonen) {
+        ZeitzoneWaechter::Setzen(zone.c_str());
+        for (const Augenblick jahresbeginn : {Augenblick{820454400}, Augenblick{1704067200}}) { // 1996, 2024
+            for (Augenblick t = jahresbeginn; t < jahresbeginn + 366 * 86400; t += 3 * 3600) {
+                Augenblick vorher = t, nachher = t + 3 * 3600;
+                const long alt = versatz(vorher), neu = versatz(nachher);
+                if (neu >= alt) continue;
+                while (nachher - vorher > 1) {
+                    const Augenblick mitte = vorher + (nachher - vorher) / 2;
+                    (versatz(mitte) == alt ? vorher : nachher) = mitte;
+                }
+                // The wall times from nachher + neu to nachher + alt come twice.
+                for (const Augenblick wand : {nachher + neu, nachher + neu + (alt - neu) / 2}) {
+                    const std::time_t w = wand;
+                    std::tm utc{};
+                    gmtime_r(&w, &utc);
+                    char text[32];
+                    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+                    faelle.push_back({zone, text});
+                }
+                break; // one change back a year is enough
+            }
+        }
+    }
+    return faelle;
+}
+
+// What date -d reads, each time in a process of its own: within one process (date -f) mktime,
+// and with it date, reads a repeated hour by the one read before.
+void MitDateLesen(std::vector<DoppelteZeit>& faelle) {
+    const std::filesystem::path verzeichnis = NeuesVerzeichnis("zonaklok-date");
+    ASSERT_FALSE(verzeichnis.empty());
+    const std::filesystem::path liste = verzeichnis / "faelle";
+    {
+        std::ofstream aus(liste);
+        for (const DoppelteZeit& f : faelle) aus << f.zone << ' ' << f.text << '\n';
+    }
+    const std::string befehl =
+        "while read -r z t; do TZ=$z date -d \"$t\" +%s || echo x; done < " + liste.string();
+    std::FILE* date = popen(befehl.c_str(), "r");
+    ASSERT_NE(date, nullptr);
+    char zeile[64];
+    for (DoppelteZeit& f : faelle) {
+        ASSERT_NE(std::fgets(zeile, sizeof zeile, date), nullptr) << "date answered fewer lines";
+        f.erwartet = std::strtoll(zeile, nullptr, 10);
+    }
+    EXPECT_EQ(pclose(date), 0);
+    std::filesystem::remove_all(verzeichnis);
+}
+
+// Every repeated hour of the database's zones in 1996 and 2024, as date -d reads it (an oracle
+// apart from the program), is read so by --at and by a bill line, whether the line before it
+// lies in summer or in winter and whichever came first.
+TEST(Rechnung, DoppelteStundeWieDateDashD) {
+    ZeitzoneWaechter tz("UTC");
+    std::vector<DoppelteZeit> faelle = DoppelteZeiten();
+    ASSERT_GT(faelle.size(), 100u) << "the zone table is missing or holds no daylight saving";
+    MitDateLesen(faelle);
+    std::map<std::string, std::vector<const DoppelteZeit*>> jeZone;
+    for (const DoppelteZeit& f : faelle) jeZone[f.zone].push_back(&f);
+    int abweichend = 0;
+    for (const auto& [zone, liste] : jeZone) {
+        ZeitzoneWaechter::Setzen(zone.c_str());
+        // Each line after one in January and after one in July, the two orders of a year's offsets.
+        std::string csv = "beginn,dauer,zone\n";
+        for (const DoppelteZeit* f : liste)
+            for (const char* davor : {"-01-15 12:00", "-07-15 12:00"})
+                csv += f->text.substr(0, 4) + davor + ",60,city\n" + f->text + ",60,city\n";
+        const Lauf l = Rechnen(csv, Rechnungsform::Csv);
+        EXPECT_EQ(l.fehler, "") << zone;
+        const std::vector<std::string> aus = Zeilen(l.aus);
+        ASSERT_EQ(aus.size(), 1 + 4 * liste.size()) << zone;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const DoppelteZeit& f = *liste[i];
+            const std::string iso = IsoZeit(f.erwartet);
+            Augenblick gelesen = 0;
+            std::string fehler;
+            EXPECT_TRUE(ZeitLesen(f.text.c_str(), gelesen, fehler))
+                << zone << " " << f.text << ": " << fehler;
+            abweichend += gelesen != f.erwartet;
+            EXPECT_EQ(IsoZeit(gelesen), iso) << "--at " << f.text << " in " << zone;
+            for (const std::size_t k : {4 * i + 2, 4 * i + 4}) {
+                const std::string beginn = aus[k].substr(aus[k].find(',') + 1, iso.size());
+                abweichend += beginn != iso;
+                EXPECT_EQ(beginn, iso) << "bill line " << aus[k] << " in " << zone;
+            }
+        }
+    }
+    EXPECT_EQ(abweichend, 0) << "of " << 3 * faelle.size() << " readings";
 }
 
 struct Schlechte {
