@@ -2,6 +2,9 @@
 // changes after a moment.
 #include "calendar/wechsel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "calendar/zeitwotag.h"
 
 namespace {
@@ -61,4 +64,72 @@ Wechsel NaechsterWechsel(Augenblick moment) {
         if (neu != jetzt) return {t, neu};
     }
     return {t, jetzt};
+}
+
+Wechselspeicher::Wechselspeicher()
+    : letzte_(ImZeitbereich(std::numeric_limits<Augenblick>::max())), tage_(kTagePlaetze) {}
+
+const Wechselspeicher::Tag& Wechselspeicher::TagVon(Augenblick moment) {
+    const Augenblick nummer = moment >= 0 ? moment / kTag : (moment - kTag + 1) / kTag;
+    const Augenblick beginn = nummer * kTag;
+    Tag& tag = tage_[static_cast<std::size_t>(nummer) % kTagePlaetze];
+    if (tag.belegt && tag.beginn == beginn) return tag;
+    tag = Tag{};
+    tag.belegt = true;
+    tag.beginn = beginn;
+    tag.anfang = TarifzeitVon(beginn);
+    for (Augenblick t = beginn;;) {
+        const Wechsel w = NaechsterWechsel(t);
+        if (w.keiner) {
+            tag.endet = true;
+            tag.ende = w.wann;
+            break;
+        }
+        if (w.wann >= beginn + kTag) break;
+        if (tag.anzahl == kWechselProTag) {
+            tag.voll = true;
+            break;
+        }
+        tag.ab[tag.anzahl] = static_cast<std::uint32_t>(w.wann - beginn);
+        tag.tarifzeit[tag.anzahl++] = w.tarifzeit;
+        t = w.wann;
+    }
+    return tag;
+}
+
+int Wechselspeicher::Vergangen(const Tag& tag, Augenblick moment) {
+    const auto sekunde = static_cast<std::uint32_t>(moment - tag.beginn);
+    int n = 0;
+    for (int i = 0; i < tag.anzahl; ++i) n += tag.ab[static_cast<std::size_t>(i)] <= sekunde ? 1 : 0;
+    return n;
+}
+
+std::uint8_t Wechselspeicher::Tarifzeit(Augenblick moment) {
+    moment = std::min(moment, letzte_);
+    const Tag& tag = TagVon(moment);
+    if (tag.voll) return TarifzeitVon(moment);
+    const int i = Vergangen(tag, moment);
+    return i == 0 ? tag.anfang : tag.tarifzeit[static_cast<std::size_t>(i - 1)];
+}
+
+Wechsel Wechselspeicher::Naechster(Augenblick moment) {
+    moment = std::min(moment, letzte_); // from past the end, as from its last second
+    const Tag& tag = TagVon(moment);
+    if (tag.voll) return NaechsterWechsel(moment);
+    const int i = Vergangen(tag, moment);
+    const std::uint8_t jetzt = i == 0 ? tag.anfang : tag.tarifzeit[static_cast<std::size_t>(i - 1)];
+    if (i < tag.anzahl)
+        return {tag.beginn + tag.ab[static_cast<std::size_t>(i)], tag.tarifzeit[static_cast<std::size_t>(i)]};
+    if (tag.endet) return {tag.ende, jetzt, true};
+    // The days after it: a change at a day's start shows as its first period being another. (A
+    // day looked at may take tag's place: only beginn and jetzt are used from here on.)
+    const Augenblick beginn = tag.beginn;
+    for (int k = 1; k < 16; ++k) {
+        const Tag& folgetag = TagVon(beginn + k * kTag);
+        if (folgetag.voll) break;
+        if (folgetag.anfang != jetzt) return {folgetag.beginn, folgetag.anfang};
+        if (folgetag.anzahl > 0) return {folgetag.beginn + folgetag.ab[0], folgetag.tarifzeit[0]};
+        if (folgetag.endet) return {folgetag.ende, jetzt, true};
+    }
+    return NaechsterWechsel(moment);
 }

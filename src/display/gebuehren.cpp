@@ -127,13 +127,33 @@ bool ZoneLesen(const char* text, Zone& zone) {
 const Zonenzahlen& ZonenZahlen(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).zahlen; }
 const Zonentexte& ZonenTexte(std::uint8_t tarifzeit, Zone zone) { return Zeile(tarifzeit, zone).texte; }
 
+namespace {
+
+// The changes as NaechsterWechsel finds them, each time anew.
+struct Ungespeichert {
+    static Wechsel Naechster(Augenblick moment) { return NaechsterWechsel(moment); }
+    static std::uint8_t Tarifzeit(Augenblick moment) { return TarifzeitVon(moment); }
+};
+
+} // namespace
+
 void Tarifverlauf::Erfassen(Augenblick von, Augenblick bis) {
+    Ungespeichert quelle;
+    Fuellen(von, bis, quelle);
+}
+
+void Tarifverlauf::Erfassen(Augenblick von, Augenblick bis, Wechselspeicher& speicher) {
+    Fuellen(von, bis, speicher);
+}
+
+template <class Wechselquelle>
+void Tarifverlauf::Fuellen(Augenblick von, Augenblick bis, Wechselquelle& quelle) {
     assert(bis >= von && bis - von <= kVerlaufHoechstdauer && "a span longer than the search needs");
     anzahl_ = 1;
     beginn_[0] = von;
-    tarifzeit_[0] = TarifzeitVon(von);
+    tarifzeit_[0] = quelle.Tarifzeit(von);
     for (;;) {
-        const Wechsel wechsel = NaechsterWechsel(beginn_[anzahl_ - 1]);
+        const Wechsel wechsel = quelle.Naechster(beginn_[anzahl_ - 1]);
         if (wechsel.keiner || wechsel.wann <= beginn_[anzahl_ - 1]) {
             beginn_[anzahl_] = kOhneEnde; // the calendar ends first
             break;

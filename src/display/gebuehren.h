@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "calendar/augenblick.h"
+#include "calendar/wechsel.h"
 
 enum class Zone : std::uint8_t { City = 0, Region50 = 1, Region200 = 2, Fern = 3 };
 inline constexpr int kZonenAnzahl = 4;
@@ -79,6 +80,8 @@ public:
 
     // Finds the periods of every second from von to bis (at most kVerlaufHoechstdauer later).
     void Erfassen(Augenblick von, Augenblick bis);
+    // The same from the changes a Wechselspeicher keeps: for many spans in any order.
+    void Erfassen(Augenblick von, Augenblick bis, Wechselspeicher& speicher);
     // Whether every second from von to bis is known.
     bool Umfasst(Augenblick von, Augenblick bis) const {
         return anzahl_ > 0 && von >= beginn_[0] && bis <= bis_;
@@ -95,6 +98,8 @@ public:
     static constexpr Augenblick kOhneEnde = std::numeric_limits<Augenblick>::max();
 
 private:
+    template <class Wechselquelle> void Fuellen(Augenblick von, Augenblick bis, Wechselquelle& quelle);
+
     std::array<Augenblick, kStreckenMax + 1> beginn_{}; // stretch i is [beginn_[i], beginn_[i + 1])
     std::array<std::uint8_t, kStreckenMax> tarifzeit_{};
     int anzahl_ = 0;

@@ -71,14 +71,13 @@ std::string ZeitzonenName() {
 
 // The moment of a time with an explicit offset, as ISO 8601 reads it; its local year in TZ must
 // lie in the calendar.
-bool MitVersatz(const Lokalzeit& z, const std::string& zitat, Augenblick& zeit, std::string& fehler) {
+bool MitVersatz(const Lokalzeit& z, const char* text, Augenblick& zeit, std::tm& lokal, std::string& fehler) {
     using namespace std::chrono;
     const sys_seconds t = sys_days{year{z.jahr} / z.monat / z.tag} + hours{z.stunde} + minutes{z.minute} +
                           seconds{z.sekunde} - seconds{z.versatzSekunden};
     const Augenblick moment = static_cast<Augenblick>(t.time_since_epoch().count());
-    std::tm lokal{};
     if (!Ortszeit(moment, lokal) || lokal.tm_year + 1900 < 1583 || lokal.tm_year + 1900 > 9999) {
-        fehler = Einsetzen(Uebersetzt("%s lies outside the years 1583 to 9999 in %s"), zitat.c_str(),
+        fehler = Einsetzen(Uebersetzt("%s lies outside the years 1583 to 9999 in %s"), Zitiert(text).c_str(),
                            ZeitzonenName().c_str());
         return false;
     }
@@ -343,7 +342,7 @@ bool DauerOption(const char* option, const char* text, std::int64_t& sekunden, s
 
 } // namespace
 
-bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
+bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler, std::tm* ortszeit) {
     Lokalzeit z{};
     if (!FormLesen(text, z)) {
         fehler = Einsetzen(Uebersetzt("%s is not a time of the form YYYY-MM-DD HH:MM[:SS][+HH:MM]"),
@@ -367,10 +366,13 @@ bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
                            z.stunde, z.minute, z.sekunde);
         return false;
     }
-    tzset();
-    if (z.mitVersatz) return MitVersatz(z, Zitiert(text), zeit, fehler);
-    // A repeated hour (the clocks go back) is read as date -d reads it, whatever was read before.
     std::tm tm{};
+    if (z.mitVersatz) {
+        if (!MitVersatz(z, text, zeit, tm, fehler)) return false;
+        if (ortszeit) *ortszeit = tm;
+        return true;
+    }
+    // A repeated hour (the clocks go back) is read as date -d reads it, whatever was read before.
     tm.tm_year = z.jahr - 1900;
     tm.tm_mon = z.monat - 1;
     tm.tm_mday = z.tag;
@@ -387,14 +389,15 @@ bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler) {
         return false;
     }
     zeit = t;
+    if (ortszeit) *ortszeit = tm;
     return true;
 }
 
 bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
-    const std::string zitat = Zitiert(text);
-    const char* spanne = Uebersetzt("a call lasts from 1 second to 7 days");
+    // Words for the errors only: a bill reads a million durations.
+    const auto spanne = [] { return Uebersetzt("a call lasts from 1 second to 7 days"); };
     if (*text == '-') {
-        fehler = Einsetzen(Uebersetzt("%s is negative: %s"), zitat.c_str(), spanne);
+        fehler = Einsetzen(Uebersetzt("%s is negative: %s"), Zitiert(text).c_str(), spanne());
         return false;
     }
     const char* p = text;
@@ -410,15 +413,15 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
         fehler = Einsetzen(
             Uebersetzt("%s is not a duration: give seconds (900), M:SS or H:MM:SS (15:00, 1:05:30), "
                        "or units (90s, 15m, 1h30m)"),
-            zitat.c_str());
+            Zitiert(text).c_str());
         return false;
     }
     if (sekunden == 0) {
-        fehler = Einsetzen(Uebersetzt("%s is no time at all: %s"), zitat.c_str(), spanne);
+        fehler = Einsetzen(Uebersetzt("%s is no time at all: %s"), Zitiert(text).c_str(), spanne());
         return false;
     }
     if (sekunden > kAnrufHoechstdauer) {
-        fehler = Einsetzen(Uebersetzt("%s is longer than 7 days (%lld seconds)"), zitat.c_str(),
+        fehler = Einsetzen(Uebersetzt("%s is longer than 7 days (%lld seconds)"), Zitiert(text).c_str(),
                            static_cast<long long>(kAnrufHoechstdauer));
         return false;
     }
@@ -599,10 +602,8 @@ bool BefehlszeileLesen(int argc, char** argv, Optionen& ergebnis, std::string& f
         return false;
     }
     if (!o.anzeige.empty()) AnzeigeSetzen(o.anzeige);
-    if (!o.zeitzone.empty()) {
-        setenv("TZ", o.zeitzone.c_str(), 1);
-        tzset();
-    }
+    if (!o.zeitzone.empty()) setenv("TZ", o.zeitzone.c_str(), 1);
+    tzset(); // the zone --at is read in
     if (a.zeitText) {
         if (!ZeitLesen(a.zeitText, o.zeit, fehler)) {
             fehler = "--at: " + fehler;

@@ -63,12 +63,12 @@ struct Optionen {
 // wherever it stands. terminal: whether standard output is a terminal (--print --follow needs one).
 bool BefehlszeileLesen(int argc, char** argv, Optionen& optionen, std::string& fehler, bool terminal = true);
 
-// Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ of
-// the environment, years 1583 to 9999. A repeated local hour (the clocks go back) is read as
+// Reads a local time "YYYY-MM-DD HH:MM[:SS]" (or with T between date and time) in the TZ setting
+// last applied (tzset), years 1583 to 9999. A repeated local hour (the clocks go back) is read as
 // date -d reads it (AugenblickVon), the same whatever was read before; an explicit offset after
-// the time ("1996-10-27 02:30+02:00", or Z) names the moment exactly, as in ISO 8601. On failure
-// returns false and says why in fehler.
-bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler);
+// the time ("1996-10-27 02:30+02:00", or Z) names the moment exactly, as in ISO 8601. ortszeit,
+// if given, gets the moment's local time in TZ. On failure returns false and says why in fehler.
+bool ZeitLesen(const char* text, Augenblick& zeit, std::string& fehler, std::tm* ortszeit = nullptr);
 
 // Reads the length of a call: seconds ("900"), M:SS or H:MM:SS ("15:00", "1:05:30"), or units
 // h, m, s in this order ("90s", "15m", "1h30m", "2h"), from 1 second to kAnrufHoechstdauer;

@@ -251,10 +251,9 @@ public:
         }
     }
 
-    void Anruf(std::int64_t zeile, const ::Anruf& a) {
+    // The call of line zeile, its start's local time ort.
+    void Anruf(std::int64_t zeile, const ::Anruf& a, const std::tm& ort) {
         Zaehlen(a);
-        std::tm ort{};
-        Ortszeit(a.beginn, ort);
         Zeilenbau z;
         if (form_ == Rechnungsform::Text) {
             z.Zahl(zeile, 6)
@@ -375,14 +374,11 @@ private:
     std::array<std::int64_t, 14> proTarifzeit_{}; // units by period 1 to 13
 };
 
-// With a call not yet covered, the periods are found for a day beyond its end: a log in the order
-// of time finds them about once a day, not once a call.
-constexpr std::int64_t kVorschau = std::int64_t{24} * 3600;
-
 } // namespace
 
 Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnungsform form, std::FILE* aus,
                                   std::FILE* fehler) {
+    tzset(); // the zone of every line
     const std::string ort = Gekuerzt(name);
     Schreiber schreiber(form, aus, ort);
     schreiber.Anfang();
@@ -396,6 +392,8 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
     const Augenblick kalenderEnde = ImZeitbereich(std::numeric_limits<Augenblick>::max());
     std::array<int, kSpalten> spalte{kBeginn, kDauer, kZone};
     bool kopfGelesen = false;
+    // Each call's periods from the changes found once a day: the calls' order costs nothing.
+    Wechselspeicher wechsel;
     Tarifverlauf verlauf;
     Felder felder;
     std::string grund;
@@ -429,9 +427,10 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
             continue;
         }
         Augenblick beginn = 0;
+        std::tm ortszeit{};
         std::int64_t dauer = 0;
         Zone zone{};
-        if (!ZeitLesen(felder.feld[spalte[kBeginn]], beginn, grund)) {
+        if (!ZeitLesen(felder.feld[spalte[kBeginn]], beginn, grund, &ortszeit)) {
             melden("beginn: " + grund);
             continue;
         }
@@ -451,9 +450,8 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
                 Uebersetzt("the call would end after 31.12.9999 23:59:59, where the clock's calendar ends"));
             continue;
         }
-        if (!verlauf.Umfasst(beginn, ende))
-            verlauf.Erfassen(beginn, ende + static_cast<Augenblick>(kVorschau));
-        schreiber.Anruf(leser.Nummer(), AnrufZaehlen(verlauf, beginn, dauer, zone));
+        verlauf.Erfassen(beginn, ende, wechsel);
+        schreiber.Anruf(leser.Nummer(), AnrufZaehlen(verlauf, beginn, dauer, zone), ortszeit);
         ++bilanz.anrufe;
     }
     bilanz.lesefehler = leser.Lesefehler();

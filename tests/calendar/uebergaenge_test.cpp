@@ -1,9 +1,13 @@
 // The next change of period and the period itself at every offset change of every zone of the
 // time-zone database, one second before and after, against the tariff oracle: the zones' own
-// changes fall on any minute and second (00:06:32 when Berlin left its mean time in 1893).
+// changes fall on any minute and second (00:06:32 when Berlin left its mean time in 1893). Both
+// as NaechsterWechsel finds them and from the changes a Wechselspeicher keeps, asked in any order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
@@ -71,11 +75,13 @@ TEST(Uebergaenge, JedeZoneJederWechselEineSekundeDavorUndDanach) {
         ZeitzoneWaechter::Setzen(zone.name.c_str());
         Zonenorakel orakel(zone.uebergaenge);
         int fehler = 0;
+        std::vector<std::pair<std::int64_t, Wechsel>> gefragt;
         for (const tzif::Uebergang& u : zone.uebergaenge) {
             if (u.wann < kErsteSekunde || u.wann > kLetzteSekunde) continue;
             for (const std::int64_t m : {u.wann - 1, u.wann + 1}) {
                 ++geprueft;
                 const Wechsel erwartet = orakel.NaechsterWechsel(m);
+                gefragt.emplace_back(m, erwartet);
                 const Wechsel w = NaechsterWechsel(static_cast<std::time_t>(m));
                 ZeitStatus s{};
                 const bool gleich =
@@ -90,6 +96,19 @@ TEST(Uebergaenge, JedeZoneJederWechselEineSekundeDavorUndDanach) {
                                   << int{erwartet.tarifzeit} << "; period " << int{s.tarifzeit}
                                   << ", expected " << orakel.Tarifzeit(m);
             }
+        }
+        // The same moments in random order from the changes kept day by day, as a bill asks.
+        std::shuffle(gefragt.begin(), gefragt.end(), std::mt19937_64(geprueft));
+        Wechselspeicher speicher;
+        for (const auto& [m, erwartet] : gefragt) {
+            const Wechsel w = speicher.Naechster(m);
+            if ((w.wann != erwartet.wann || w.tarifzeit != erwartet.tarifzeit ||
+                 w.keiner != erwartet.keiner || speicher.Tarifzeit(m) != orakel.Tarifzeit(m)) &&
+                ++fehler <= 6)
+                ADD_FAILURE() << zone.name << " from " << m << ", from the days kept: next change " << w.wann
+                              << " to " << int{w.tarifzeit} << ", expected " << erwartet.wann << " to "
+                              << int{erwartet.tarifzeit} << "; period " << int{speicher.Tarifzeit(m)}
+                              << ", expected " << orakel.Tarifzeit(m);
         }
     }
     std::printf("%zu zones, %zu moments\n", zonen.size(), geprueft);

@@ -234,8 +234,9 @@ std::vector<DoppelteZeit> DoppelteZeiten() {
     for (const std::string& zone : zonen) {
         ZeitzoneWaechter::Setzen(zone.c_str());
         for (const Augenblick jahresbeginn : {Augenblick{820454400}, Augenblick{1704067200}}) { // 1996, 2024
-            for (Augenblick t = jahresbeginn; t < jahresbeginn + 366 * 86400; t += 3 * 3600) {
-                Augenblick vorher = t, nachher = t + 3 * 3600;
+            constexpr Augenblick kSchritt = Augenblick{3} * 3600, kJahr = Augenblick{366} * 86400;
+            for (Augenblick t = jahresbeginn; t < jahresbeginn + kJahr; t += kSchritt) {
+                Augenblick vorher = t, nachher = t + kSchritt;
                 const long alt = versatz(vorher), neu = versatz(nachher);
                 if (neu >= alt) continue;
                 while (nachher - vorher > 1) {
@@ -432,11 +433,14 @@ TEST(Rechnung, GrenzeOhneZeilenende) {
             for (const std::size_t laenge : {kZeileHoechstlaenge, kZeileHoechstlaenge + 1}) {
                 std::string zeile = "1996-07-01 19:00,10:00,city";
                 zeile.resize(laenge, ' ');
-                const Lauf l =
-                    Rechnen(kopf + (amPufferende ? bisZumPufferende : "") + zeile + ende, Rechnungsform::Csv);
+                std::string csv = kopf;
+                if (amPufferende) csv += bisZumPufferende;
+                csv += zeile;
+                csv += ende;
+                const Lauf l = Rechnen(csv, Rechnungsform::Csv);
                 const bool passt = laenge <= kZeileHoechstlaenge;
-                const std::string fall = std::to_string(laenge) + " bytes and " + Zitiert(ende) +
-                                         (amPufferende ? " at the buffer's end" : "");
+                std::string fall = std::to_string(laenge) + " bytes and " + Zitiert(ende);
+                if (amPufferende) fall += " at the buffer's end";
                 EXPECT_EQ(l.bilanz.anrufe, passt ? 1 : 0) << fall << ": " << l.fehler;
                 EXPECT_EQ(l.bilanz.fehlerhaft, passt ? 0 : 1) << fall;
                 EXPECT_EQ(l.fehler.find("the line is longer than 1024 bytes") != std::string::npos, !passt)
