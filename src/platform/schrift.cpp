@@ -2,7 +2,9 @@
 // glyph cache; measured here.
 #include "platform/schrift.h"
 
+#include "platform/meldung.h"
 #include "platform/schriftform.h"
+#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +62,7 @@ Cachedatei CachedateiFuer(const char* familie, int pixel, int skala) {
     char name[64];
     std::snprintf(name, sizeof name, "/glyphen-%d-%d", pixel, skala);
     cache.pfad = verzeichnis + name;
-    cache.schluessel = "zonaklok glyphs 1\n";
+    cache.schluessel = kCacheForm;
     for (const char* teil : {familie, cache.schriftdatei, modul.c_str()})
         cache.schluessel.append(teil).push_back('\0');
     const std::int32_t groessen[] = {pixel, skala};
@@ -69,29 +72,29 @@ Cachedatei CachedateiFuer(const char* familie, int pixel, int skala) {
     return cache;
 }
 
+// The file's bytes; false where there is none, or something else than a regular file lies there
+// (opened without blocking: a FIFO in its place must not hold up the start).
 bool Einlesen(const std::string& pfad, std::vector<std::uint8_t>& inhalt) {
-    const int fd = open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kCacheHoechstens;
-    if (ok) {
-        inhalt.resize(static_cast<std::size_t>(info.st_size));
-        ok = read(fd, inhalt.data(), inhalt.size()) == static_cast<ssize_t>(inhalt.size());
+    if (ok) inhalt.resize(static_cast<std::size_t>(info.st_size));
+    for (std::size_t gelesen = 0; ok && gelesen < inhalt.size();) {
+        const ssize_t n = read(fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        ok = n > 0;
+        if (ok) gelesen += static_cast<std::size_t>(n);
     }
     close(fd);
     return ok;
 }
 
-bool AusCache(const Cachedatei& cache, Schrift& schrift) {
+Cachezustand AusCache(const Cachedatei& cache, Schrift& schrift) {
     std::vector<std::uint8_t> inhalt;
-    if (cache.pfad.empty() || !Einlesen(cache.pfad, inhalt) || inhalt.size() < cache.schluessel.size() ||
-        std::memcmp(inhalt.data(), cache.schluessel.data(), cache.schluessel.size()) != 0)
-        return false;
-    const std::uint8_t* p = inhalt.data() + cache.schluessel.size();
-    const std::uint8_t* ende = inhalt.data() + inhalt.size();
-    if (!SchriftEntnehmen(p, ende, schrift) || p != ende) return false;
-    schrift.datei = cache.schriftdatei;
-    return true;
+    if (cache.pfad.empty() || !Einlesen(cache.pfad, inhalt)) return Cachezustand::Fremd;
+    const Cachezustand zustand = CacheLesen(inhalt.data(), inhalt.size(), cache.schluessel, schrift);
+    if (zustand == Cachezustand::Gut) schrift.datei = cache.schriftdatei;
+    return zustand;
 }
 
 bool AllesSchreiben(int fd, const std::vector<std::uint8_t>& daten) {
@@ -104,31 +107,45 @@ bool AllesSchreiben(int fd, const std::vector<std::uint8_t>& daten) {
 }
 
 // Written beside the file and renamed over it: a reader sees the old file or the new one, never
-// half of one. Any failure leaves the cache as it was; the next start renders again.
-void InCache(const Cachedatei& cache, const Schrift& schrift) {
-    if (cache.pfad.empty() || schrift.datei != cache.schriftdatei) return;
+// half of one. Any failure leaves the cache as it was; the next start renders again. False if
+// nothing was written.
+bool InCache(const Cachedatei& cache, const Schrift& schrift) {
+    if (cache.pfad.empty() || schrift.datei != cache.schriftdatei) return false;
     const std::string verzeichnis = cache.pfad.substr(0, cache.pfad.rfind('/'));
     mkdir(verzeichnis.substr(0, verzeichnis.rfind('/')).c_str(), 0700);
     mkdir(verzeichnis.c_str(), 0700);
-    std::vector<std::uint8_t> daten(cache.schluessel.begin(), cache.schluessel.end());
-    SchriftAblegen(schrift, daten);
+    std::vector<std::uint8_t> daten;
+    CacheAblegen(cache.schluessel, schrift, daten);
     std::string vorlaeufig = cache.pfad + ".XXXXXX";
     const int fd = mkstemp(vorlaeufig.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     const bool ok = AllesSchreiben(fd, daten);
-    if (close(fd) != 0 || !ok || rename(vorlaeufig.c_str(), cache.pfad.c_str()) != 0)
+    if (close(fd) != 0 || !ok || rename(vorlaeufig.c_str(), cache.pfad.c_str()) != 0) {
         unlink(vorlaeufig.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A damaged cache file is said once: it is rendered anew and replaced, or, where it cannot be
+// replaced, removed, so that the next start finds none rather than the same damage.
+void BeschaedigtMelden(const Cachedatei& cache) {
+    std::fprintf(stderr, Uebersetzt("%s: the glyph cache %s is damaged; its glyphs are rendered anew\n"),
+                 program_invocation_short_name, Gekuerzt(cache.pfad).c_str());
 }
 
 } // namespace
 
 std::string SchriftLaden(Schrift& schrift, int skala, const char* familie, int pixel) {
     const Cachedatei cache = CachedateiFuer(familie, pixel, skala);
-    if (AusCache(cache, schrift)) return {};
+    const Cachezustand zustand = AusCache(cache, schrift);
+    if (zustand == Cachezustand::Gut) return {};
+    if (zustand == Cachezustand::Beschaedigt) BeschaedigtMelden(cache);
     std::string fehler;
     const Zeichenmodul* modul = ZeichenmodulLaden(fehler);
     if (!modul) return fehler;
     fehler = modul->schriftLaden(schrift, skala, familie, pixel);
-    if (fehler.empty()) InCache(cache, schrift);
+    if (fehler.empty() && !InCache(cache, schrift) && zustand == Cachezustand::Beschaedigt)
+        unlink(cache.pfad.c_str());
     return fehler;
 }

@@ -84,3 +84,40 @@ bool SchriftEntnehmen(const std::uint8_t*& p, const std::uint8_t* ende, Schrift&
     schrift = Schrift{};
     return false;
 }
+
+std::uint64_t Pruefsumme(const std::uint8_t* daten, std::size_t laenge) {
+    std::uint64_t summe = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < laenge; ++i) summe = (summe ^ daten[i]) * 0x100000001b3u;
+    return summe;
+}
+
+void CacheAblegen(std::string_view schluessel, const Schrift& schrift, std::vector<std::uint8_t>& aus) {
+    aus.assign(schluessel.begin(), schluessel.end());
+    SchriftAblegen(schrift, aus);
+    const std::uint64_t summe = Pruefsumme(aus.data(), aus.size());
+    Anhaengen(aus, &summe, sizeof summe);
+}
+
+Cachezustand CacheLesen(const std::uint8_t* daten, std::size_t laenge, std::string_view schluessel,
+                        Schrift& schrift) {
+    schrift = Schrift{};
+    const std::string_view text(reinterpret_cast<const char*>(daten), laenge);
+    // A file of another form of the cache (an older program's) is no damage.
+    if (text.substr(0, kCacheForm.size()) != kCacheForm) {
+        const std::string_view familie = kCacheForm.substr(0, kCacheForm.find_last_of(' ') + 1);
+        return text.substr(0, familie.size()) == familie ? Cachezustand::Fremd : Cachezustand::Beschaedigt;
+    }
+    std::uint64_t summe = 0;
+    if (laenge < sizeof summe) return Cachezustand::Beschaedigt;
+    const std::size_t inhalt = laenge - sizeof summe;
+    std::memcpy(&summe, daten + inhalt, sizeof summe);
+    if (summe != Pruefsumme(daten, inhalt)) return Cachezustand::Beschaedigt;
+    if (inhalt < schluessel.size() || text.substr(0, schluessel.size()) != schluessel)
+        return Cachezustand::Fremd;
+    const std::uint8_t* p = daten + schluessel.size();
+    if (!SchriftEntnehmen(p, daten + inhalt, schrift) || p != daten + inhalt) {
+        schrift = Schrift{};
+        return Cachezustand::Beschaedigt;
+    }
+    return Cachezustand::Gut;
+}
