@@ -453,6 +453,9 @@ Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnun
         verlauf.Erfassen(beginn, ende, wechsel);
         schreiber.Anruf(leser.Nummer(), AnrufZaehlen(verlauf, beginn, dauer, zone), ortszeit);
         ++bilanz.anrufe;
+        // Output that cannot be written (a reader that has gone, a full disk) ends the bill, as it
+        // ends --follow: nothing read after it could be shown.
+        if (std::ferror(aus)) break;
     }
     bilanz.lesefehler = leser.Lesefehler();
     schreiber.Ende();

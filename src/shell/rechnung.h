@@ -46,7 +46,8 @@ struct Rechnungsbilanz {
 };
 
 // Reads the calls from ein, whose name the error lines give, and writes the bill to aus and each
-// bad line, with its number and the reason, to fehler. Times in the file and in the bill are
-// local times of TZ (or carry their offset). Memory stays the same however long the input is.
+// bad line, with its number and the reason, to fehler; once aus fails, the reading ends. Times in
+// the file and in the bill are local times of TZ (or carry their offset). Memory stays the same
+// however long the input is.
 Rechnungsbilanz RechnungSchreiben(std::FILE* ein, std::string_view name, Rechnungsform form, std::FILE* aus,
                                   std::FILE* fehler);

@@ -76,9 +76,16 @@ for argumente in "--at $lang" "--layout $lang" "--scale $lang" "--$lang" "$lang"
         { echo "FAIL: a 100 KB value in '${argumente:0:12}...' gives a line of $(head -n 1 "$tmp/err" | wc -c) bytes"; fehler=1; }
 done
 
-# Output that cannot be written is an error with its reason; a reader that has gone is not.
-for argumente in "--print" "--json" "--help" "--version" "--print --at 1996-12-27T10:30" \
-    "--cost 10:00 --zone city" "--week --json"; do
+# Output that cannot be written is an error with its reason; a reader that has gone is not. Every
+# one-shot mode, and a bill long enough to fill many buffers.
+printf 'beginn,dauer,zone\n1996-07-01 10:00,90,city\n' >"$tmp/kurz.csv"
+{ echo beginn,dauer,zone; for i in $(seq 3000); do echo "1996-07-01 10:00,$i,fern"; done; } >"$tmp/lang.csv"
+einmalig=("--print" "--json" "--help" "--version" "--print --at 1996-12-27T10:30"
+    "--cost 10:00 --zone city" "--cost 10:00 --zone city --json" "--cost 10:00 --zone city --format {dm}"
+    "--cheapest 1h --zone fern" "--cheapest 1h --zone fern --json" "--week --json" "--waybar"
+    "--format {tarifName}" "--bill $tmp/kurz.csv" "--bill $tmp/kurz.csv --json" "--bill $tmp/kurz.csv --csv"
+    "--bill $tmp/lang.csv" "--bill $tmp/lang.csv --json")
+for argumente in "${einmalig[@]}"; do
     # shellcheck disable=SC2086
     "$programm" $argumente >/dev/full 2>"$tmp/err"
     rc=$?
@@ -93,13 +100,19 @@ rc=$?
 mkfifo "$tmp/rohr"
 exec 4<>"$tmp/rohr" 5>"$tmp/rohr"
 exec 4<&-
-for argumente in "--json" "--print" "--help"; do
+for argumente in "${einmalig[@]}"; do
     # shellcheck disable=SC2086
     "$programm" $argumente >&5 2>"$tmp/err"
     rc=$?
     [ $rc -eq 0 ] && [ ! -s "$tmp/err" ] ||
         { echo "FAIL: zonaklok $argumente into a closed pipe: exit $rc, stderr '$(cat "$tmp/err")'"; fehler=1; }
 done
+# A bill whose reader has gone ends, as --follow does, rather than read on: here its input never
+# ends.
+({ echo beginn,dauer,zone; yes '1996-07-01 10:00,60,city'; } | timeout 20 "$programm" --bill - >&5 2>"$tmp/err")
+rc=$?
+[ $rc -eq 0 ] && [ ! -s "$tmp/err" ] ||
+    { echo "FAIL: an endless bill into a closed pipe: exit $rc, stderr '$(head -c 300 "$tmp/err")'"; fehler=1; }
 exec 5>&-
 
 # A screenshot that cannot be written: the reason, status 1, and nothing of what was there lost.
