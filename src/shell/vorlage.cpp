@@ -37,7 +37,7 @@ std::string Tarifname(int tarifzeit) {
     return Utf8(KatalogTextSicht(1000 + 100u * static_cast<std::uint32_t>(tarifzeit)));
 }
 
-// A number as the window writes it, with a decimal comma, or as --json writes it.
+// A number in the digits --json writes, with a decimal comma, or with its point as --json has it.
 std::string Zahl(std::string text, bool json) {
     if (!json) std::replace(text.begin(), text.end(), '.', ',');
     return text;

@@ -441,6 +441,35 @@ TEST(WocheJson, DieWocheDesPlansInUtf8MitDenZiffernDesKatalogs) {
     EXPECT_EQ(j["tage"][0]["abschnitte"][2]["sekProTE"].dump(), "22.5");
 }
 
+// The first and the last week of the calendar: a day outside 1583 to 9999 keeps its place and
+// weekday, with no day type and no stretches; before 1583 with its date, after 9999 without one.
+TEST(WocheJson, TageAusserhalbDesKalenders) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const struct {
+        std::time_t moment;
+        int innenVon, innenBis; // the days within the calendar
+        const char* ersterTag;  // the Monday's datum
+    } faelle[] = {
+        {Lokal(1583, 1, 1, 10), 5, 6, "27.12.1582"},
+        {Lokal(9999, 12, 31, 10), 0, 4, "27.12.9999"},
+    };
+    constexpr const char* wochentage[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                          "Freitag", "Samstag",  "Sonntag"};
+    for (const auto& f : faelle) {
+        const nlohmann::json j = nlohmann::json::parse(WocheJson(f.moment, Zone::City));
+        ASSERT_EQ(j["tage"].size(), 7u);
+        EXPECT_EQ(j["tage"][0]["datum"], f.ersterTag);
+        for (int i = 0; i < 7; ++i) {
+            const nlohmann::json& tag = j["tage"][i];
+            const bool innen = i >= f.innenVon && i <= f.innenBis;
+            EXPECT_EQ(tag["wotag"], wochentage[i]) << f.ersterTag << " + " << i;
+            EXPECT_EQ(tag["abschnitte"].empty(), !innen) << f.ersterTag << " + " << i;
+            EXPECT_EQ(tag["tagArtText"] == "", !innen) << f.ersterTag << " + " << i;
+            EXPECT_EQ(tag["datum"] == "", !innen && i > f.innenBis) << "a day past 9999 has no date";
+        }
+    }
+}
+
 TEST(Befehlszeile, ZaehlerUndWocheNehmenIhreOptionenUndWeisenDenRestAb) {
     ZeitzoneWaechter tz("Europe/Berlin");
     const struct {
