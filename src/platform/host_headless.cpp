@@ -14,6 +14,8 @@
 #include "platform/uhr.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -108,6 +110,24 @@ Zeichenziel Sicht(Fenstersystem& system, HWND hwnd) {
     return ZielVon(system, hwnd);
 }
 
+// Without time passing, each timer falls due once at most: more ticks than there are timers at
+// one moment of both clocks are a timer due again as soon as it is taken, which would keep a real
+// program busy. It ends the program with a message instead of letting it hang.
+struct Tickwache {
+    std::int64_t moment = -1, uhr = 0;
+    int ticks = 0;
+
+    void Zaehlen(const QMSG& tick) {
+        if (Zustand().headlessMs != moment || UhrJetztMs() != uhr)
+            moment = Zustand().headlessMs, uhr = UhrJetztMs(), ticks = 0;
+        if (++ticks <= kZeitgeberKapazitaet) return;
+        std::fprintf(stderr, "headless host: the timer %lu of window %lu falls due again at once (%lld ms)\n",
+                     static_cast<unsigned long>(SHORT1FROMMP(tick.mp1)),
+                     static_cast<unsigned long>(tick.hwnd), static_cast<long long>(moment));
+        std::abort();
+    }
+};
+
 } // namespace
 
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs) {
@@ -116,8 +136,10 @@ std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitM
 
 bool HeadlessPumpen() {
     QMSG nachricht;
+    Tickwache wache;
     for (Fenstersystem* system; (system = SystemFallsGestartet()) && NachrichtNehmen(*system, nachricht);) {
         if (nachricht.msg == WM_QUIT) return false;
+        if (nachricht.msg == WM_TIMER) wache.Zaehlen(nachricht);
         WinDispatchMsg(0, &nachricht);
     }
     if (Fenstersystem* system = SystemFallsGestartet()) AllesDarstellen(*system);

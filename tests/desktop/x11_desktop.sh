@@ -57,6 +57,32 @@ if uhr_starten stoss; then
     [ ! -s "$artefakte/stoss.err" ] || melde "burst: stderr not empty"
 fi
 
+echo "== the clock sleeps between seconds"
+# Its waits (poll with a time limit; xcb's own, until it may send, have none) over five seconds
+# of the clock's own trace: one a second, a busy wait makes hundreds. Counted, not timed.
+if command -v strace >/dev/null; then
+    neuer_server 1024 768
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -f -ttt -e trace=poll,ppoll,select,pselect6,nanosleep,clock_nanosleep,epoll_wait,epoll_pwait \
+        -o "$artefakte/wecken.trace" "$programm" --at "$moment" 2>"$artefakte/wecken.err" &
+    pid=$!
+    if id=$(fenster_finden "$titel") && warten_auf_farbe "$id" 4 4 "srgb(204,204,204)"; then
+        # The times of the waits, counted from a second after the window was painted.
+        gemalt=$(date +%s.%N)
+        wartezeiten() { grep -E '^[0-9]+ +[0-9.]+ [a-z_0-9]+\(' "$artefakte/wecken.trace" | grep -v ', -1) = ' | awk '{ print $2 }'; }
+        fuenf_sekunden() { wartezeiten | awk -v a="$gemalt" '$1 >= a + 6 { e = 1 } END { exit !e }'; }
+        ende=$((SECONDS + frist))
+        until fuenf_sekunden || [ $SECONDS -ge $ende ]; do sleep 0.2; done
+        anzahl=$(wartezeiten | awk -v a="$gemalt" '$1 >= a + 1 && $1 < a + 6 { n++ } END { print n + 0 }')
+        [ "$anzahl" -ge 4 ] && [ "$anzahl" -le 7 ] ||
+            melde "the clock waited $anzahl times in five seconds, not once a second ($artefakte/wecken.trace)"
+        xdotool windowfocus --sync "$id" >/dev/null 2>&1
+        xdotool key Return
+        warten_auf "$pid" || melde "under strace: exit status $? after Enter"
+    else
+        melde "under strace: no painted window"
+    fi
+fi
+
 echo "== a server without shared memory, and one of 16-bit colour"
 # The time row of the 1024x768 layout's client: the part that changes from second to second.
 for art in ohne-shm 16bit; do

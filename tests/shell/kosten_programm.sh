@@ -183,6 +183,19 @@ if command -v strace >/dev/null; then
     grep -q EPIPE "$tmp/strace" && { falsch "--json --follow noticed the closed pipe only at the next write"; cat "$tmp/strace"; }
 fi
 
+# Between seconds --follow sleeps: one wait a line (the first comes at once, the last wait ends
+# when the reader goes), however slow the machine; a busy wait makes hundreds. Counted, not timed.
+if command -v strace >/dev/null; then
+    (
+        export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+        strace -qq -e trace=poll,ppoll,select,pselect6,nanosleep,clock_nanosleep,epoll_wait,epoll_pwait \
+            -o "$tmp/wecken" "$programm" --json --follow | head -n 6 >"$tmp/strom"
+    )
+    wartezeiten=$(grep -c '^[a-z_0-9]*(' "$tmp/wecken")
+    [ "$(wc -l <"$tmp/strom")" -eq 6 ] && [ "$wartezeiten" -le 7 ] ||
+        { falsch "--json --follow waited $wartezeiten times for $(wc -l <"$tmp/strom") lines, not once a line"; head -n 20 "$tmp/wecken"; }
+fi
+
 # From a set moment the stream counts on from there.
 "$programm" --json --follow --at "1996-12-27 17:59:58" 2>"$tmp/err" | head -n 4 >"$tmp/strom"
 status=("${PIPESTATUS[@]}")
