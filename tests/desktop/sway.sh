@@ -49,6 +49,20 @@ benutzer_ordner() {
     echo "$ordner"
 }
 
+# A copy of the program's runnable files (the program beside its host and drawing modules, its
+# viewer, books and translations, as in the build) in a directory the user may reach, whatever
+# directory the build lies in; prints the program's copy.
+benutzer_kopie() {
+    local programm=$1 quelle ordner datei
+    quelle=$(dirname "$(realpath "$programm")")
+    ordner=$(benutzer_ordner)
+    for datei in "$programm" "$quelle"/view.exe "$quelle"/*.so "$quelle"/*.INF "$quelle"/locale; do
+        [ -e "$datei" ] && cp -r "$datei" "$ordner/"
+    done
+    chmod -R a+rX "$ordner"
+    echo "$ordner/$(basename "$programm")"
+}
+
 # Starts sway's headless back end (one output of WIDTH x HEIGHT) with its own runtime directory,
 # waits until it answers, and exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK (DISPLAY is
 # unset: the programs must find Wayland on their own). New windows float where sway centres them,

@@ -18,6 +18,7 @@ titel_zaehler="Zonaklok - Geb"
 titel_woche="Zonaklok - Wochen"
 
 sway_starten 1920 1080 || { melde "sway"; exit 1; }
+uhr=$(benutzer_kopie "$uhr")
 # Started as a launcher would, with its activation token: the clock takes it for its window and
 # does not hand it on.
 XDG_ACTIVATION_TOKEN=zk-starter als_benutzer "$uhr" --at "1996-12-27 10:30:00" >"$artefakte/uhr.stdout" \

@@ -2,6 +2,7 @@
 // file, the reason), and targets that are not regular files (written in place, never removed).
 #include "common/temp_verzeichnis.h"
 #include "platform/pngdatei.h"
+#include "platform/zeichenmodul.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,10 @@ protected:
     // Runs pruefen in a child, as the user nobody when the tests run as root, and returns what
     // it reports.
     template <class Pruefen> static std::string AlsNutzer(Pruefen pruefen) {
+        // The drawing module is loaded here: nobody may not reach the build (under a private
+        // directory, as a clone in a home or in mktemp -d's directory).
+        std::string ohneModul;
+        ZeichenmodulLaden(ohneModul);
         int rohr[2];
         if (pipe(rohr) != 0) return "no pipe";
         const pid_t kind = fork();
