@@ -16,7 +16,10 @@
 //  [ ] Several screens beyond the default one, RandR changes of the screen's size at run time.
 //  [ ] Input methods (compose keys work through xkbcommon, no XIM), the middle button, the
 //      clipboard, drag and drop, pointer shapes.
+//
+// The pictures' way to the server, with each window's shadow, is host_x11_bild.cpp.
 #include "platform/cp437.h"
+#include "platform/host_x11_bild.h"
 #include "platform/kern.h"
 #include "platform/meldung.h"
 #include "platform/uebersetzung.h"
@@ -43,18 +46,10 @@
 #include <deque>
 #include <optional>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/mman.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 namespace {
 
-// Areas at least this large (pixels) go through shared memory where the server offers it;
-// smaller ones, such as a tick's few changed digits, are cheaper as a plain request.
-constexpr int kShmAb = 16384;
-// The buffer that gathers the rows of a plain image request, allocated once.
-constexpr std::size_t kSendepuffer = std::size_t{256} * 1024;
 // The resource database read for Xft.dpi: xrdb's are a few kilobytes.
 constexpr std::uint32_t kRessourcenHoechstens = 1024 * 1024;
 
@@ -77,21 +72,13 @@ int UmgebungZahl(const char* name) {
     return std::atoi(wert);
 }
 
-// The screen's image format for converted pixels.
-struct Pixelformat {
-    int bytes = 0;                // per pixel
-    int auffuellen = 8;           // a row's bits padded to a multiple of this
-    bool hoechstesZuerst = false; // the most significant byte first
-};
-
 struct Nativ {
     HWND rahmen = 0;
     xcb_window_t fenster = 0;
-    bool abgebildet = false;  // mapped (shown) as far as this host asked
-    bool freigelegt = false;  // the server has shown it at least once: presenting makes sense
-    bool ganz = true;         // present the whole buffer at the next chance
-    bool schattenNeu = false; // the shadow was never written: its pages are new
-    Flaeche aufgedeckt{};     // uncovered since the last present: sent again from the shadow
+    bool abgebildet = false; // mapped (shown) as far as this host asked
+    bool freigelegt = false; // the server has shown it at least once: presenting makes sense
+    bool ganz = true;        // present the whole buffer at the next chance
+    Flaeche aufgedeckt{};    // uncovered since the last present: sent again from the shadow
     std::string titel;
     int x = 0, y = 0, breite = 0, hoehe = 0; // physical pixels
     LONG lx = 0, ly = 0, lcx = 0, lcy = 0;   // the same, logical, as the frame has them
@@ -105,14 +92,9 @@ struct Nativ {
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
     int schritt = 1;                 // sizes in steps of the scale
     bool ortVomNutzer = false, groesseVomNutzer = false;
-    // What the server was last sent, row by row: the diff against it keeps a refresh that redraws
-    // the same texts from sending them again. In shared memory where the server has it.
-    std::uint32_t* schatten = nullptr;
-    std::vector<std::uint32_t> schattenSpeicher;
-    xcb_shm_seg_t segment = 0;
-    void* shmAdresse = nullptr;
-    int shmId = -1; // until the server's answer to the attachment is read (marked for removal)
-    xcb_void_cookie_t shmPruefung{};
+    // What the server was last sent: the diff against it keeps a refresh that redraws the same
+    // texts from sending them again.
+    X11Schatten schatten;
 };
 
 class X11Host final : public Host {
@@ -121,7 +103,7 @@ public:
         for (xcb_generic_event_t* e : vorgemerkt_) std::free(e);
         if (!verbindung_) return;
         for (Nativ& n : fenster_) Freigeben(n);
-        if (gc_) xcb_free_gc(verbindung_, gc_);
+        bild_.Beenden();
         if (xkbZustand_) xkb_state_unref(xkbZustand_);
         if (xkbBelegung_) xkb_keymap_unref(xkbBelegung_);
         if (xkbKontext_) xkb_context_unref(xkbKontext_);
@@ -162,16 +144,7 @@ public:
         standardSkala = DesktopSkala(ressourcenFrage);
         atomeBereit_ = AtomeAbholen(verbindung_, atomFragen, atome_);
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(verbindung_, &xcb_shm_id);
-        shmDa_ = shm && shm->present;
-        // Without BIG-REQUESTS, which would cost another round trip: the plain requests carry
-        // small areas, the large ones go through shared memory.
-        hoechsteAnfrage_ = static_cast<std::size_t>(setup->maximum_request_length) * 4;
-        direkt_ = PixelDirekt(setup);
-        format_ = Bildformat(setup);
-
-        gc_ = xcb_generate_id(verbindung_);
-        const std::uint32_t keineBelichtung = 0;
-        xcb_create_gc(verbindung_, gc_, bildschirm_->root, XCB_GC_GRAPHICS_EXPOSURES, &keineBelichtung);
+        bild_.Einrichten(verbindung_, setup, bildschirm_, shm && shm->present);
         if (xcb_connection_has_error(verbindung_)) return Uebersetzt("the display connection was lost");
 
         cx = bildschirm_->width_in_pixels;
@@ -249,31 +222,10 @@ public:
 
     void Darstellen(Rahmenbild& bild) override {
         Nativ* n = Suchen(bild.rahmen);
-        if (!n || !n->freigelegt || !n->schatten) return;
-        ShmBestaetigen(*n);
-        const Flaeche alles =
-            Schnitt({0, 0, bild.puffer.breite, bild.puffer.hoehe}, {0, 0, n->breite, n->hoehe});
-        if (n->ganz) {
-            if (n->schattenNeu && direkt_)
-                ErstesBild(bild.puffer, *n, alles);
-            else
-                Uebertragen(bild.puffer, *n, alles);
-            n->schattenNeu = false;
-            n->ganz = false;
-            n->aufgedeckt = {};
-            return;
-        }
-        if (!n->aufgedeckt.Leer()) {
-            Senden(*n, Schnitt(n->aufgedeckt, alles));
-            n->aufgedeckt = {};
-        }
-        for (int i = 0; i < bild.schmutz.anzahl; ++i) {
-            // Only what differs from the shadow: a refresh that redraws the same texts sends
-            // nothing again.
-            const Flaeche schmutz = Schnitt(bild.schmutz.flaechen[static_cast<std::size_t>(i)], alles);
-            const Flaeche geaendert = Geaendert(bild.puffer, n->schatten, n->breite, schmutz);
-            if (!geaendert.Leer()) Uebertragen(bild.puffer, *n, geaendert);
-        }
+        if (!n || !n->freigelegt || !n->schatten.pixel) return;
+        bild_.Darstellen(n->fenster, n->schatten, bild, n->ganz, n->aufgedeckt);
+        n->ganz = false;
+        n->aufgedeckt = {};
     }
 
     void Abholen(Fenstersystem& system) override {
@@ -378,38 +330,6 @@ private:
         const double dpi = std::strtod(wert->c_str(), &ende);
         if (ende == wert->c_str() || !(dpi >= 48 && dpi < 1000)) return 0;
         return std::clamp(static_cast<int>(std::lround(dpi / 96)), 1, 4);
-    }
-
-    // True when the buffer's 0xRRGGBB words are the screen's pixels as they are.
-    bool PixelDirekt(const xcb_setup_t* setup) const {
-        const std::uint16_t probe = 1;
-        const bool kleinesEnde = *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
-        if (!kleinesEnde || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
-        bool bpp32 = false;
-        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-            if (f.data->depth == bildschirm_->root_depth) bpp32 = f.data->bits_per_pixel == 32;
-        const xcb_visualtype_t* v = Sichtart();
-        return bpp32 && v && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
-    }
-
-    // How the screen's pixels are laid out in an image; no bytes for formats of less than a byte.
-    Pixelformat Bildformat(const xcb_setup_t* setup) const {
-        Pixelformat format;
-        format.hoechstesZuerst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-            if (f.data->depth == bildschirm_->root_depth && f.data->bits_per_pixel % 8 == 0 &&
-                f.data->bits_per_pixel <= 32) {
-                format.bytes = f.data->bits_per_pixel / 8;
-                format.auffuellen = f.data->scanline_pad;
-            }
-        return format;
-    }
-
-    const xcb_visualtype_t* Sichtart() const {
-        for (auto d = xcb_screen_allowed_depths_iterator(bildschirm_); d.rem; xcb_depth_next(&d))
-            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == bildschirm_->root_visual) return v.data;
-        return nullptr;
     }
 
     Nativ* Suchen(HWND rahmen) {
@@ -566,7 +486,7 @@ private:
                               std::array{atome_.netWmWindowTypeNormal});
             n.iconOffen = bild.iconId;
         }
-        SchattenAnlegen(n);
+        bild_.Anlegen(n.schatten, n.breite, n.hoehe);
     }
 
     void HinweiseUebernehmen(Nativ& n, const Rahmenbild& bild, int skala) {
@@ -615,7 +535,7 @@ private:
         daten.reserve(alle);
         for (const Icon* icon : icons) {
             const std::size_t worte = 2 + icon->rgba.size() / 4;
-            if ((daten.size() + worte) * 4 + 64 > hoechsteAnfrage_) break;
+            if ((daten.size() + worte) * 4 + 64 > bild_.HoechsteAnfrage()) break;
             daten.push_back(static_cast<std::uint32_t>(icon->breite));
             daten.push_back(static_cast<std::uint32_t>(icon->hoehe));
             for (std::size_t i = 0; i + 3 < icon->rgba.size(); i += 4)
@@ -627,214 +547,18 @@ private:
         EigenschaftSetzen(verbindung_, n.fenster, atome_.netWmIcon, XCB_ATOM_CARDINAL, daten);
     }
 
-    void SchattenAnlegen(Nativ& n) {
-        const std::size_t bytes = static_cast<std::size_t>(n.breite) * n.hoehe * 4;
-        n.schattenNeu = true;
-        if (shmDa_ && direkt_) {
-            const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-            // shmat says failure with the address -1. NOLINTNEXTLINE(performance-no-int-to-ptr)
-            void* const gescheitert = reinterpret_cast<void*>(-1);
-            void* adresse = id >= 0 ? shmat(id, nullptr, 0) : gescheitert;
-            if (adresse != gescheitert) {
-                // Marked for removal at once: it then goes when the last of this process and the
-                // server lets go, however this process ends, even before the server attached it.
-                // Linux lets the server attach a marked segment while this process holds it.
-                shmctl(id, IPC_RMID, nullptr);
-                n.segment = xcb_generate_id(verbindung_);
-                n.shmId = id;
-                n.shmAdresse = adresse;
-                n.schatten = static_cast<std::uint32_t*>(adresse);
-                // Whether the server can reach the memory (not from another machine) is known by
-                // the first present, without waiting for it now.
-                n.shmPruefung =
-                    xcb_shm_attach_checked(verbindung_, n.segment, static_cast<std::uint32_t>(id), 0);
-                return;
-            }
-            if (id >= 0) shmctl(id, IPC_RMID, nullptr);
-        }
-        n.schattenSpeicher.assign(bytes / 4, 0);
-        n.schatten = n.schattenSpeicher.data();
-    }
-
-    // The answer to the shared memory's attachment; without it the window is sent its pixels in
-    // plain requests.
-    void ShmBestaetigen(Nativ& n) {
-        if (n.shmId < 0) return;
-        xcb_generic_error_t* fehler = xcb_request_check(verbindung_, n.shmPruefung);
-        n.shmId = -1;
-        if (!fehler) return;
-        std::free(fehler);
-        shmDa_ = false;
-        n.schattenSpeicher.assign(n.schatten, n.schatten + static_cast<std::size_t>(n.breite) * n.hoehe);
-        n.schatten = n.schattenSpeicher.data();
-        shmdt(n.shmAdresse);
-        n.shmAdresse = nullptr;
-        n.segment = 0;
-    }
-
+    // The shadow follows the window's size; a new one sends the whole picture.
     void SchattenAnpassen(Nativ& n, int breite, int hoehe) {
         if (breite == n.breite && hoehe == n.hoehe) return;
-        SchattenFreigeben(n);
+        bild_.Freigeben(n.schatten);
         n.breite = breite, n.hoehe = hoehe;
-        SchattenAnlegen(n);
+        bild_.Anlegen(n.schatten, breite, hoehe);
         n.ganz = true;
     }
 
-    void SchattenFreigeben(Nativ& n) {
-        ShmBestaetigen(n);
-        if (n.shmAdresse) {
-            // The server may still be reading from it.
-            Beschreiben(n);
-            xcb_shm_detach(verbindung_, n.segment);
-            shmdt(n.shmAdresse);
-        }
-        n.shmAdresse = nullptr;
-        n.segment = 0;
-        n.schattenSpeicher = {};
-        n.schatten = nullptr;
-    }
-
     void Freigeben(Nativ& n) {
-        SchattenFreigeben(n);
+        bild_.Freigeben(n.schatten);
         xcb_destroy_window(verbindung_, n.fenster);
-    }
-
-    // Before the shadow is written while the server may still read it from shared memory: one
-    // round trip, after which the server has done every request sent before.
-    void Beschreiben(const Nativ& n) {
-        if (!n.shmAdresse || !shmAusstehend_) return;
-        std::free(xcb_get_input_focus_reply(verbindung_, xcb_get_input_focus(verbindung_), nullptr));
-        shmAusstehend_ = false;
-    }
-
-    // A new shadow's pages are new memory, whose first writing costs more than the picture's way
-    // through the socket: the picture goes first, straight from the frame, then fills the shadow.
-    void ErstesBild(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
-        SendenAus(puffer.pixel.data(), puffer.breite, n, f);
-        xcb_flush(verbindung_);
-        // All its pages at once: faulting them in one by one as they are copied costs several
-        // times more, on virtual machines most.
-        if (n.shmAdresse)
-            madvise(n.shmAdresse, static_cast<std::size_t>(n.breite) * n.hoehe * 4, MADV_POPULATE_WRITE);
-        Kopieren(puffer, n, f);
-    }
-
-    // Copies the area of the frame's buffer into the shadow and sends it.
-    void Uebertragen(const Bildpuffer& puffer, Nativ& n, Flaeche f) {
-        Kopieren(puffer, n, f);
-        Senden(n, f);
-    }
-
-    // Copies the area of the frame's buffer into the shadow, once the server no longer reads it.
-    void Kopieren(const Bildpuffer& puffer, const Nativ& n, Flaeche f) {
-        Beschreiben(n);
-        for (int zeile = f.y0; zeile < f.y1; ++zeile)
-            std::memcpy(n.schatten + static_cast<std::size_t>(zeile) * n.breite + f.x0,
-                        &puffer.pixel[static_cast<std::size_t>(zeile) * puffer.breite + f.x0],
-                        static_cast<std::size_t>(f.x1 - f.x0) * 4);
-    }
-
-    // Sends an area of the shadow to the window; no answer is awaited.
-    void Senden(const Nativ& n, Flaeche f) {
-        if (f.Leer()) return;
-        const int breite = f.x1 - f.x0;
-        if (!direkt_) return SendenUmgewandelt(n, f);
-        if (n.shmAdresse && breite * (f.y1 - f.y0) >= kShmAb) {
-            xcb_shm_put_image(verbindung_, n.fenster, gc_, static_cast<std::uint16_t>(n.breite),
-                              static_cast<std::uint16_t>(n.hoehe), static_cast<std::uint16_t>(f.x0),
-                              static_cast<std::uint16_t>(f.y0), static_cast<std::uint16_t>(breite),
-                              static_cast<std::uint16_t>(f.y1 - f.y0), static_cast<std::int16_t>(f.x0),
-                              static_cast<std::int16_t>(f.y0), bildschirm_->root_depth,
-                              XCB_IMAGE_FORMAT_Z_PIXMAP, 0, n.segment, 0);
-            shmAusstehend_ = true;
-            return;
-        }
-        SendenAus(n.schatten, n.breite, n, f);
-    }
-
-    // Sends an area of 0xRRGGBB rows of the given width in plain requests, in bands that fit a
-    // request: whole rows straight from where they are, parts of rows gathered first.
-    void SendenAus(const std::uint32_t* quelle, int quellbreite, const Nativ& n, Flaeche f) {
-        const int breite = f.x1 - f.x0;
-        const bool ganzeZeilen = breite == quellbreite;
-        const std::size_t platz =
-            std::min(ganzeZeilen ? SIZE_MAX : kSendepuffer / 4, (hoechsteAnfrage_ - 64) / 4);
-        const int zeilenJeBand = std::max<int>(1, static_cast<int>(platz / static_cast<std::size_t>(breite)));
-        for (int y = f.y0; y < f.y1; y += zeilenJeBand) {
-            const int zeilen = std::min(zeilenJeBand, f.y1 - y);
-            const std::uint32_t* band = quelle + static_cast<std::size_t>(y) * quellbreite + f.x0;
-            if (!ganzeZeilen) {
-                for (int z = 0; z < zeilen; ++z)
-                    std::memcpy(&Sendepuffer()[static_cast<std::size_t>(z) * breite],
-                                band + static_cast<std::size_t>(z) * quellbreite,
-                                static_cast<std::size_t>(breite) * 4);
-                band = Sendepuffer();
-            }
-            xcb_put_image(verbindung_, XCB_IMAGE_FORMAT_Z_PIXMAP, n.fenster, gc_,
-                          static_cast<std::uint16_t>(breite), static_cast<std::uint16_t>(zeilen),
-                          static_cast<std::int16_t>(f.x0), static_cast<std::int16_t>(y), 0,
-                          bildschirm_->root_depth, static_cast<std::uint32_t>(breite * zeilen * 4),
-                          reinterpret_cast<const std::uint8_t*>(band));
-        }
-    }
-
-    // The buffer that gathers the rows of a plain image request: allocated once, at its first use,
-    // and never filled beforehand, so that a start-up that needs none pays for no pages of it.
-    std::uint32_t* Sendepuffer() {
-        if (!sendepuffer_) sendepuffer_ = std::make_unique_for_overwrite<std::uint32_t[]>(kSendepuffer / 4);
-        return sendepuffer_.get();
-    }
-
-    // A screen whose pixels are not 0xRRGGBB words (a 16-bit display): each pixel converted to
-    // the screen's format, in bands as Senden sends them. Slow, and only for such screens.
-    void SendenUmgewandelt(const Nativ& n, Flaeche f) {
-        const xcb_visualtype_t* v = Sichtart();
-        if (!v || !format_.bytes) return;
-        auto kanal = [](std::uint32_t wert8, std::uint32_t maske) {
-            if (!maske) return 0u;
-            int schieben = 0, bits = 0;
-            while (!((maske >> schieben) & 1)) ++schieben;
-            while ((maske >> (schieben + bits)) & 1) ++bits;
-            return ((wert8 >> (8 - std::min(bits, 8))) << schieben) & maske;
-        };
-        const int breite = f.x1 - f.x0;
-        const std::size_t zeilenBytes = ZeilenBytes(breite);
-        const std::size_t platz = std::min(kSendepuffer, hoechsteAnfrage_ - 64);
-        const int zeilenJeBand = std::max<int>(1, static_cast<int>(platz / zeilenBytes));
-        auto* ziel = reinterpret_cast<std::uint8_t*>(Sendepuffer());
-        for (int y = f.y0; y < f.y1; y += zeilenJeBand) {
-            const int zeilen = std::min(zeilenJeBand, f.y1 - y);
-            for (int z = 0; z < zeilen; ++z)
-                for (int x = 0; x < breite; ++x) {
-                    const std::uint32_t p = n.schatten[static_cast<std::size_t>(y + z) * n.breite + f.x0 + x];
-                    const std::uint32_t wert = kanal(p >> 16 & 0xFF, v->red_mask) |
-                                               kanal(p >> 8 & 0xFF, v->green_mask) |
-                                               kanal(p & 0xFF, v->blue_mask);
-                    PixelSchreiben(ziel + static_cast<std::size_t>(z) * zeilenBytes +
-                                       static_cast<std::size_t>(x) * format_.bytes,
-                                   wert);
-                }
-            xcb_put_image(verbindung_, XCB_IMAGE_FORMAT_Z_PIXMAP, n.fenster, gc_,
-                          static_cast<std::uint16_t>(breite), static_cast<std::uint16_t>(zeilen),
-                          static_cast<std::int16_t>(f.x0), static_cast<std::int16_t>(y), 0,
-                          bildschirm_->root_depth,
-                          static_cast<std::uint32_t>(zeilenBytes * static_cast<std::size_t>(zeilen)), ziel);
-        }
-    }
-
-    // A row of the screen's pixels in bytes, padded as the server wants its rows.
-    std::size_t ZeilenBytes(int breite) const {
-        const std::size_t bits = static_cast<std::size_t>(breite) * format_.bytes * 8;
-        const std::size_t auffuellen = std::max<std::size_t>(8, format_.auffuellen);
-        return (bits + auffuellen - 1) / auffuellen * auffuellen / 8;
-    }
-
-    // One pixel value in the screen's byte order.
-    void PixelSchreiben(std::uint8_t* ziel, std::uint32_t wert) const {
-        for (int i = 0; i < format_.bytes; ++i) {
-            const int stelle = format_.hoechstesZuerst ? format_.bytes - 1 - i : i;
-            ziel[i] = static_cast<std::uint8_t>(wert >> (8 * stelle));
-        }
     }
 
     // The keyboard's layout, fetched at the first key: a clock that is never typed at does not
@@ -1022,13 +746,7 @@ private:
     unsigned weitergegeben_ = 0;        // startup ids handed on so far
     X11Atome atome_{};
     bool atomeBereit_ = false;
-    xcb_gcontext_t gc_ = 0;
-    bool shmDa_ = false;
-    bool shmAusstehend_ = false;
-    bool direkt_ = false;
-    Pixelformat format_{};
-    std::size_t hoechsteAnfrage_ = 0;
-    std::unique_ptr<std::uint32_t[]> sendepuffer_;
+    X11Bildweg bild_;
     std::deque<xcb_generic_event_t*> vorgemerkt_; // taken from the library, not handled yet
     bool xkbVersucht_ = false, xkbDa_ = false;
     std::uint8_t xkbEreignis_ = 0;

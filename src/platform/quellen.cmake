@@ -17,7 +17,7 @@ zk_quellen(zk_fenstersystem_browser_quellen host_canvas.cpp)
 zk_quellen(zk_zeichnen_quellen zeichenmodul.cpp cp437.cpp)
 zk_quellen(zk_icon_roh_quellen icon_roh.cpp)
 zk_quellen(zk_host_x11_teile_quellen x11hinweise.cpp x11ressourcen.cpp)
-zk_quellen(zk_host_x11_quellen host_x11.cpp)
+zk_quellen(zk_host_x11_quellen host_x11.cpp host_x11_bild.cpp)
 zk_quellen(zk_host_wayland_quellen host_wayland.cpp host_wayland_ausgaben.cpp host_wayland_sitz.cpp host_wayland_deko.cpp)
 
 # Accessibility (zugang.cmake): the tree and the question in the core, the AT-SPI2 module.
