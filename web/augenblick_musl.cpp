@@ -41,8 +41,9 @@ bool Ortszeit(Augenblick moment, std::tm& zeit) {
     return __secs_to_tm(moment + zeit.tm_gmtoff, &zeit) >= 0;
 }
 
-// As musl's mktime, on 64-bit seconds.
+// As musl's mktime, on 64-bit seconds; its tm_isdst is not looked at (augenblick.h).
 Augenblick AugenblickVon(std::tm& zeit) {
+    zeit.tm_isdst = -1;
     std::tm neu{};
     long gegen = 0;
     Augenblick t = __tm_to_secs(&zeit);
