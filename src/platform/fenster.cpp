@@ -698,7 +698,7 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen) {
     NachrichtEinreihen(system, anwendung ? anwendung->hwnd : rahmen, WM_CLOSE, 0, 0);
 }
 
-void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy) {
+void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy, bool erzwungen) {
     Fenster* f = FensterSuchen(system, rahmen);
     if (!f || !f->bild) return;
     Rahmenbild& bild = *f->bild;
@@ -711,8 +711,11 @@ void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG 
         cx = std::min(cx, system.bildschirmCx);
         cy = std::min(cy, system.bildschirmCy);
     }
-    cx = std::max(cx, bild.minCx);
-    cy = std::max(cy, bild.minCy);
+    if (!erzwungen) {
+        cx = std::max(cx, bild.minCx);
+        cy = std::max(cy, bild.minCy);
+    }
+    cx = std::max<LONG>(1, cx), cy = std::max<LONG>(1, cy);
     f->x = x - RAHMEN_RAND;
     f->y = y - RAHMEN_RAND;
     f->cx = cx + 2 * RAHMEN_RAND;

@@ -79,6 +79,9 @@ void HeadlessArbeitsplatzVergessen();
 // The user dragged the frame's border: its client area becomes cx x cy, as a desktop would tell
 // (the lower left corner stays). Posted as input: HeadlessPumpen delivers WM_SIZE and the paint.
 void HeadlessGroesseAendern(HWND rahmen, LONG cx, LONG cy);
+// A tiling desktop gave the frame its tile: a client area of cx x cy, below the frame's smallest
+// size too (a frame of fixed size keeps its size). Posted as HeadlessGroesseAendern is.
+void HeadlessKachelGeben(HWND rahmen, LONG cx, LONG cy);
 
 // What a test can see of a window.
 struct HeadlessFenster {

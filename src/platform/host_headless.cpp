@@ -231,6 +231,12 @@ void HeadlessGroesseAendern(HWND rahmen, LONG cx, LONG cy) {
     if (f && f->bild) EingabeUmgestellt(*system, rahmen, f->bild->x, f->bild->y, cx, cy);
 }
 
+void HeadlessKachelGeben(HWND rahmen, LONG cx, LONG cy) {
+    Fenstersystem* system = SystemFallsGestartet();
+    Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
+    if (f && f->bild) EingabeUmgestellt(*system, rahmen, f->bild->x, f->bild->y, cx, cy, true);
+}
+
 HeadlessFenster HeadlessInfo(HWND hwnd) {
     HeadlessFenster info;
     Fenstersystem* system = SystemFallsGestartet();

@@ -359,7 +359,8 @@ void Konfigurieren(void* daten, xdg_surface* xdg, std::uint32_t serial) {
     WaylandZustand& z = *nativ->zustand;
     xdg_surface_ack_configure(xdg, serial);
     // A frame the user may resize takes the size the compositor asks for (the user dragged its
-    // edge); any other keeps the size the program gave.
+    // edge, or a tiling compositor gave it its tile, below its smallest size too); any other
+    // keeps the size the program gave.
     const int breite = nativ->konfBreite - WaylandDekoBreite(z, *nativ),
               hoehe = nativ->konfHoehe - WaylandDekoHoehe(z, *nativ);
     if (nativ->bild && nativ->bild->veraenderbar && z.system && breite > 0 && hoehe > 0) {
@@ -369,7 +370,7 @@ void Konfigurieren(void* daten, xdg_surface* xdg, std::uint32_t serial) {
         const LONG cx = breite * nativ->pufferSkala / system.skala,
                    cy = hoehe * nativ->pufferSkala / system.skala;
         if (cx != bild.cx || cy != bild.cy) {
-            EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy);
+            EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy, true);
             nativ = WaylandSuchen(z, rahmen); // new buffers failing remove the window
             if (!nativ) return;
         }

@@ -375,10 +375,11 @@ private:
         const LONG lcx = c.width / s, lcy = c.height / s;
         if (lx == n->lx && ly == n->ly && lcx == n->lcx && lcy == n->lcy) return;
         // What the desktop did: the core decides what it keeps, and RahmenAktualisieren puts the
-        // window back where it keeps less.
+        // window back where it keeps less. A manager that honours the size hints makes a window
+        // no smaller than they say; one that makes it smaller tiles: the tile is taken.
         n->x = x, n->y = y;
         n->lx = lx, n->ly = ly, n->lcx = lcx, n->lcy = lcy;
-        EingabeUmgestellt(system, n->rahmen, lx, ly, lcx, lcy);
+        EingabeUmgestellt(system, n->rahmen, lx, ly, lcx, lcy, true);
     }
 
     // The desktop's work area (of the current desktop) and the decoration the window manager

@@ -336,9 +336,12 @@ void EingabeSchliessen(Fenstersystem& system, HWND rahmen);
 // The wheel turned over the frame: schritte notches, positive away from the user.
 void EingabeRad(Fenstersystem& system, HWND rahmen, int schritte);
 // The desktop moved or resized the frame: its client area now lies at x, y with the size cx, cy
-// (logical, as Rahmenbild). A frame of fixed size keeps its size; a new size reallocates the
-// buffer, posts WM_SIZE to the client and has it painted anew.
-void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy);
+// (logical, as Rahmenbild). A frame of fixed size keeps its size; a resizable one takes no less
+// than its smallest size, unless the desktop insists (erzwungen: a tiling desktop, which honours
+// no minimum, gives the window its tile whatever the window asks, and the window must be usable
+// there). A new size reallocates the buffer, posts WM_SIZE to the client and has it painted anew.
+void EingabeUmgestellt(Fenstersystem& system, HWND rahmen, LONG x, LONG y, LONG cx, LONG cy,
+                       bool erzwungen = false);
 // The most messages one call of an Eingabe function posts (a flung wheel).
 inline constexpr int kEingabeHoechstens = 8;
 // True while the queue has room for the messages of one more input event. A host takes no more

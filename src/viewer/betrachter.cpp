@@ -27,10 +27,11 @@ constexpr LONG kRandOben = 10;   // above and below the text column
 constexpr LONG kLeiste = 44;     // the strip with the search field and the button at the bottom
 constexpr LONG kKnopfBreite = 110;
 constexpr LONG kKnopfHoehe = 28;
-constexpr LONG kBalken = 16;          // the scroll bar's width, and the height of its buttons
-constexpr LONG kFeldBreite = 200;     // the search field where there is room
-constexpr LONG kFeldMindestens = 100; // and where the window is at its narrowest
-constexpr LONG kFeldKleinst = 40;     // where it is narrower still (a desktop's doing), or the hits many
+constexpr LONG kKnopfZeile = kKnopfHoehe + 8; // the button's own row, where the window is narrow
+constexpr LONG kBalken = 16;                  // the scroll bar's width, and the height of its buttons
+constexpr LONG kFeldBreite = 200;             // the search field where there is room
+constexpr LONG kFeldMindestens = 100;         // and where the window is at its narrowest
+constexpr LONG kFeldKleinst = 40; // where it is narrower still (a desktop's doing), or the hits many
 constexpr LONG kFeldHoehe = 22;
 constexpr LONG kMeldungAbstand = 8; // between the field and what it says about the hits
 constexpr int kZeilenabstand = 3;   // between two lines' cells
@@ -58,7 +59,7 @@ struct Ansicht {
     int aufstieg = 0;
     int zelle = 0; // the height of a character cell, without the space between lines
     LONG cx = kBreite, cy = kHoehe;
-    LONG knopfFuerCx = kBreite; // the client width the button was placed for
+    RECTL knopfPlatz{}; // where the button was put
     Satz satz;
     int satzBreite = -1; // the column width the book was set for
     int versatz = 0;
@@ -97,32 +98,56 @@ std::string Trefferzahl(int aktuell, int anzahl) {
     return text;
 }
 
-// The room the strip keeps for what it says about the hits: the widest of its texts up to 999
-// hits, or for the hits there are. The field beside it keeps its width while the reader types.
-LONG MeldungBreite() {
-    const int anzahl = std::max(999, static_cast<int>(ansicht.treffer.size()));
+// The room the strip keeps for what it says about the hits: the widest of its texts up to as
+// many hits (at least 999, whatever there are: the field beside it keeps its width while the
+// reader types).
+LONG MeldungBreite(std::size_t treffer) {
+    const int anzahl = static_cast<int>(std::max<std::size_t>(999, treffer));
     return std::max(Breite(ansicht.texte.keinTreffer), Breite(Trefferzahl(anzahl, anzahl)));
 }
+LONG MeldungBreite() { return MeldungBreite(ansicht.treffer.size()); }
 
 // The search row's left part: its label and the gap to the field.
 LONG FeldLinks() { return kRand + Breite(ansicht.texte.suchen) + 6; }
 
-// The parts of a client of cx x cy, all but the thumb.
+// The smallest client width the window asks for: the strip's search field at its narrowest, the
+// hits' count and the button side by side.
+LONG MindestBreite() {
+    return FeldLinks() + kFeldMindestens + kMeldungAbstand + MeldungBreite(0) + kRand + kKnopfBreite + kRand;
+}
+
+// The parts of a client of cx x cy, all but the thumb. The strip holds the search row with the
+// button beside it; where a desktop makes the window narrower than it asks to be (a tiling one),
+// the hits' count and the button go into a second row below.
 Betrachterteile Aufteilen(LONG cx, LONG cy) {
     Betrachterteile t{};
+    const bool eineZeile = cx >= MindestBreite();
+    const LONG leiste = eineZeile ? kLeiste : kLeiste + kKnopfZeile, suchzeile = leiste - kLeiste;
     const LONG balken = cx - kBalken;
-    t.spalte = {kRand, kLeiste + kRandOben, std::max<LONG>(kRand + 1, balken - kRandRechts), cy - kRandOben};
+    t.leiste = {0, 0, cx, leiste};
+    t.spalte = {kRand, leiste + kRandOben, std::max<LONG>(kRand + 1, balken - kRandRechts), cy - kRandOben};
     t.pfeilOben = {balken, cy - kBalken, cx, cy};
-    t.pfeilUnten = {balken, kLeiste, cx, kLeiste + kBalken};
-    t.spur = {balken, kLeiste + kBalken, cx, std::max<LONG>(kLeiste + kBalken, cy - kBalken)};
-    t.knopf = {cx - kRand - kKnopfBreite, (kLeiste - kKnopfHoehe) / 2, cx - kRand,
-               (kLeiste - kKnopfHoehe) / 2 + kKnopfHoehe};
-    // The field as wide as the room before the button leaves beside the hits' count.
-    const LONG feldX = FeldLinks(), feldY = (kLeiste - kFeldHoehe) / 2;
-    const LONG frei = t.knopf.xLeft - kRand - MeldungBreite() - kMeldungAbstand - feldX;
-    t.suchfeld = {feldX, feldY, feldX + std::clamp(frei, kFeldKleinst, kFeldBreite), feldY + kFeldHoehe};
-    t.meldung = {t.suchfeld.xRight + kMeldungAbstand, feldY,
-                 t.suchfeld.xRight + kMeldungAbstand + MeldungBreite(), feldY + kFeldHoehe};
+    t.pfeilUnten = {balken, leiste, cx, leiste + kBalken};
+    t.spur = {balken, leiste + kBalken, cx, std::max<LONG>(leiste + kBalken, cy - kBalken)};
+    const LONG feldX = FeldLinks(), feldY = suchzeile + (kLeiste - kFeldHoehe) / 2;
+    if (eineZeile) {
+        const LONG knopfY = (kLeiste - kKnopfHoehe) / 2;
+        t.knopf = {cx - kRand - kKnopfBreite, knopfY, cx - kRand, knopfY + kKnopfHoehe};
+        // The field as wide as the room before the button leaves beside the hits' count.
+        const LONG frei = t.knopf.xLeft - kRand - MeldungBreite() - kMeldungAbstand - feldX;
+        t.suchfeld = {feldX, feldY, feldX + std::clamp(frei, kFeldKleinst, kFeldBreite), feldY + kFeldHoehe};
+        t.meldung = {t.suchfeld.xRight + kMeldungAbstand, feldY,
+                     t.suchfeld.xRight + kMeldungAbstand + MeldungBreite(), feldY + kFeldHoehe};
+        return t;
+    }
+    t.suchfeld = {feldX, feldY, feldX + std::clamp(cx - kRand - feldX, kFeldKleinst, kFeldBreite),
+                  feldY + kFeldHoehe};
+    const LONG knopfY = (kKnopfZeile - kKnopfHoehe) / 2, meldungY = (kKnopfZeile - kFeldHoehe) / 2;
+    // The button no narrower than its word.
+    const LONG knopfBreite = std::clamp(cx - 2 * kRand - MeldungBreite() - kMeldungAbstand,
+                                        Breite(ansicht.texte.schliessen) + 16, kKnopfBreite);
+    t.knopf = {cx - kRand - knopfBreite, knopfY, cx - kRand, knopfY + kKnopfHoehe};
+    t.meldung = {kRand, meldungY, kRand + MeldungBreite(), meldungY + kFeldHoehe};
     return t;
 }
 
@@ -288,14 +313,22 @@ std::string_view Hinweis(std::string_view hinweis, LONG breite) {
     return hinweis;
 }
 
+// The base line of a text centred in the box's height.
+LONG Grundlinie(const RECTL& box) {
+    return box.yBottom + (box.yTop - box.yBottom - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
+}
+
 // The strip at the bottom: the search field while searching, else a hint at the keys.
 void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
-    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {cx - 1, kLeiste - 1});
-    FarbLinie(hps, CLR_DARKGRAY, {0, kLeiste - 1}, {cx - 1, kLeiste - 1});
-    const LONG grund = (kLeiste - ansicht.zelle) / 2 + (ansicht.zelle - ansicht.aufstieg);
+    const LONG oben = t.leiste.yTop;
+    FarbBox(hps, CLR_PALEGRAY, {0, 0}, {cx - 1, oben - 1});
+    FarbLinie(hps, CLR_DARKGRAY, {0, oben - 1}, {cx - 1, oben - 1});
+    const LONG grund = Grundlinie(t.suchfeld);
     if (!ansicht.suchen) {
+        // Up to the button where it stands in the same row.
+        const LONG rechts = t.knopf.yTop > t.suchfeld.yBottom ? t.knopf.xLeft : cx;
         GpiSetColor(hps, CLR_DARKGRAY);
-        Text(hps, kRand, grund, Hinweis(ansicht.texte.hinweis, t.knopf.xLeft - 2 * kRand));
+        Text(hps, kRand, grund, Hinweis(ansicht.texte.hinweis, rechts - 2 * kRand));
         return;
     }
     GpiSetColor(hps, CLR_BLACK);
@@ -309,12 +342,15 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     Text(hps, f.xLeft + 4, grund, sichtbar);
     const LONG marke = f.xLeft + 4 + Breite(sichtbar) + 1;
     FarbLinie(hps, CLR_BLACK, {marke, f.yBottom + 3}, {marke, f.yTop - 4});
-    Text(hps, t.meldung.xLeft, grund, Meldung());
+    Text(hps, t.meldung.xLeft, Grundlinie(t.meldung), Meldung());
 }
 
-void KnopfAnordnen(LONG cx, const RECTL& knopf) {
-    if (cx == ansicht.knopfFuerCx) return;
-    ansicht.knopfFuerCx = cx;
+void KnopfAnordnen(const RECTL& knopf) {
+    const RECTL& alt = ansicht.knopfPlatz;
+    if (knopf.xLeft == alt.xLeft && knopf.yBottom == alt.yBottom && knopf.xRight == alt.xRight &&
+        knopf.yTop == alt.yTop)
+        return;
+    ansicht.knopfPlatz = knopf;
     WinSetWindowPos(ansicht.knopf, HWND_TOP, knopf.xLeft, knopf.yBottom, knopf.xRight - knopf.xLeft,
                     knopf.yTop - knopf.yBottom, SWP_MOVE | SWP_SIZE);
 }
@@ -324,7 +360,7 @@ void Malen(HWND hwnd) {
     Groesse(cx, cy);
     const Bildlauf lauf = Lauf(cx, cy);
     const Betrachterteile t = Teile(cx, cy, lauf);
-    KnopfAnordnen(cx, t.knopf);
+    KnopfAnordnen(t.knopf);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     GpiErase(hps);
     Seite(hps, cy, t, lauf);
@@ -586,11 +622,7 @@ void Knopf(HWND hwnd) {
                         kKnopfHoehe, hwnd, HWND_TOP, ID_BUCH_SCHLIESSEN, nullptr, nullptr);
 }
 
-// The smallest client area: the strip's search field at its narrowest, the hits' count and the
-// button side by side, and a few lines.
-LONG MindestBreite() {
-    return FeldLinks() + kFeldMindestens + kMeldungAbstand + MeldungBreite() + kRand + kKnopfBreite + kRand;
-}
+// The smallest client height: the strip and a few lines.
 LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; }
 
 // The clock's window, the height of its top part to keep in sight and its other windows, when

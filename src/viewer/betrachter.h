@@ -49,8 +49,9 @@ struct Betrachterteile {
     RECTL pfeilUnten;
     RECTL spur;     // the track between them
     RECTL griff;    // the thumb on it (empty when the whole book is in view)
+    RECTL leiste;   // the strip at the bottom
     RECTL suchfeld; // the box of the search field (only drawn while searching)
-    RECTL meldung;  // the room for what it says about the hits, right of the field
+    RECTL meldung;  // the room for what it says about the hits, right of the field or below it
     RECTL knopf;    // the button
 };
 Betrachterteile BetrachterTeile();

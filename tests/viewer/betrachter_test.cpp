@@ -563,6 +563,67 @@ TEST_F(Betrachter, TrefferzahlBeiDerMindestbreiteGanz) {
     }
 }
 
+// A tiling desktop gives the window less than it asks for: the hits' count and the button go
+// into a row of their own, every part lies in the window, none over another, and the search,
+// the scrolling and the button work. In both languages, down to the width of a third of 640.
+TEST_F(Betrachter, GekacheltSchmalerAlsDasMindesteGanzZuBedienen) {
+    const Buch buch = Hilfebuch();
+    const auto innen = [](const RECTL& r, LONG cx, LONG cy) {
+        return r.xLeft >= 0 && r.yBottom >= 0 && r.xRight <= cx && r.yTop <= cy && r.xLeft < r.xRight &&
+               r.yBottom < r.yTop;
+    };
+    const auto getrennt = [](const RECTL& a, const RECTL& b) {
+        return a.xRight <= b.xLeft || b.xRight <= a.xLeft || a.yTop <= b.yBottom || b.yTop <= a.yBottom;
+    };
+    for (const bool englisch : {false, true}) {
+        if (englisch) deutsch.reset();
+        for (const auto& [cx, cy] : {std::pair<LONG, LONG>{316, 453}, {250, 300}, {213, 453}}) {
+            SCOPED_TRACE(testing::Message() << (englisch ? "English " : "German ") << cx << "x" << cy);
+            Oeffnen(buch);
+            HeadlessKachelGeben(rahmen, cx, cy);
+            HeadlessTasteTippen(0, '/');
+            Tippen("e");
+            ASSERT_TRUE(HeadlessPumpen());
+            ASSERT_EQ(HeadlessInfo(anwendung).cx, cx);
+            ASSERT_EQ(HeadlessInfo(anwendung).cy, cy);
+            const Betrachterteile t = BetrachterTeile();
+            const HeadlessFenster k = HeadlessInfo(knopf);
+            const RECTL knopfKasten{k.x, k.y, k.x + k.cx, k.y + k.cy};
+            EXPECT_EQ(k.x, t.knopf.xLeft);
+            EXPECT_EQ(k.y, t.knopf.yBottom);
+            EXPECT_GE(k.cx, TextmassBreite(HeadlessInfo(knopf).text)) << "the button's word";
+            const RECTL etikett{16, t.suchfeld.yBottom, t.suchfeld.xLeft, t.suchfeld.yTop};
+            for (const RECTL* r : {&t.spalte, &t.spur, &t.pfeilOben, &t.pfeilUnten, &t.suchfeld, &knopfKasten,
+                                   &t.meldung, &etikett})
+                EXPECT_TRUE(innen(*r, cx, cy))
+                    << r->xLeft << "," << r->yBottom << " " << r->xRight << "," << r->yTop;
+            for (const RECTL* r : {&t.suchfeld, &t.meldung, &etikett}) EXPECT_TRUE(getrennt(*r, knopfKasten));
+            EXPECT_TRUE(getrennt(t.suchfeld, t.meldung));
+            EXPECT_TRUE(getrennt(t.spalte, t.leiste));
+            EXPECT_GE(t.meldung.xRight - t.meldung.xLeft, TextmassBreite(BetrachterSuchstand().meldung));
+            EXPECT_GE(t.spalte.yTop - t.spalte.yBottom, 3 * BetrachterBildlauf().zeile);
+            // The text is set for the narrow column, and scrolls.
+            Zeichenbreiten breiten{};
+            for (int c = 0; c < 256; ++c) breiten[c] = TextmassBreite(std::string(1, static_cast<char>(c)));
+            for (const Satzzeile& z : BetrachterSatz().zeilen)
+                ASSERT_LE(z.x + ZeilenBreite(z.text, breiten), t.spalte.xRight - t.spalte.xLeft);
+            // ZK_FOTO=DIR keeps the pictures, to look at.
+            if (const char* foto = std::getenv("ZK_FOTO"))
+                HeadlessPngSchreiben(rahmen, (std::string(foto) + "/betrachter_" +
+                                              (englisch ? "en_" : "de_") + std::to_string(cx) + ".png")
+                                                 .c_str());
+            HeadlessTasteTippen(VK_ESC);
+            HeadlessTasteTippen(VK_PAGEDOWN);
+            ASSERT_TRUE(HeadlessPumpen());
+            EXPECT_GT(Versatz(), 0);
+            HeadlessKlicken(knopf);
+            EXPECT_FALSE(HeadlessPumpen()) << "the button closes the window";
+            BetrachterSchliessen(rahmen);
+            rahmen = 0;
+        }
+    }
+}
+
 // ---- A window of another size ---------------------------------------------------------------
 
 // The text is set again for the new width; the reader stays in the same paragraph.
