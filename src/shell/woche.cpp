@@ -55,18 +55,35 @@ constexpr LONG kUeberGitterKompakt = 4 + kKopfKompakt + 6 + kLeiste + kRand;
 constexpr LONG kMinBreite = kGitterX + 7 * kSpalteKompakt + 2 + kRand;
 constexpr LONG kMinHoehe = kGitterUntenKompakt + 24 * kStundeKompakt + kUeberGitterKompakt;
 
+// Narrower still, where a tiling desktop gives the window less than it asks for: columns down to
+// two letters of the weekday, a head of the weekday, the date and, where six letters fit, the
+// day's name cut to the column; the zone buttons and the legend's prices in as many rows as they
+// need; down to two pixels an hour.
+constexpr LONG kSpalteSchmal = 22;
+constexpr LONG kSpalteMitNamen = 8 + 6 * kZeichen;
+constexpr LONG kStundeSchmal = 2;
+constexpr LONG kKopfSchmal = 3 * kZeile + 6;
+constexpr LONG kZonenX = kRand + 48; // right of "Zone:"
+constexpr LONG kZonenZeile = 24;
+constexpr LONG kLegendeKompaktX = kRand + 8 * kZeichen; // right of "DM/min:"
+constexpr LONG kLegendeEintrag = 20 + 5 * kZeichen + 12;
+constexpr LONG kLegendeReihe = 16;
+
 // Where the parts of the overview lie for its client's size.
 struct Form {
     bool kompakt = false;
+    bool schmal = false;              // columns narrower than "Mo 23.12."
     LONG breite = kBreite, hoehe = 0; // the client area
     LONG spalte = kSpalte;            // a day's column
     LONG stunde = 16;                 // pixels an hour
     LONG gitterUnten = kGitterUnten;
     LONG kopfHoehe = kKopfHoehe;
+    int zonenReihen = 1, legendeReihen = 1; // rows of the zone buttons and of the compact legend
 };
 
-// The full form where the client holds it with at least 12 pixels an hour, else the compact one.
-Form FormFuer(LONG cx, LONG cy) {
+// The full form where the client holds it with at least 12 pixels an hour, else the compact one,
+// with zonenReihen rows of zone buttons and the legend's stufen prices in rows of what fits.
+Form FormFuer(LONG cx, LONG cy, int zonenReihen, int stufen) {
     Form f;
     f.breite = cx, f.hoehe = cy;
     if (cx >= kBreite && cy >= kGitterUnten + 24 * 12 + kUeberGitter) {
@@ -74,10 +91,18 @@ Form FormFuer(LONG cx, LONG cy) {
         return f;
     }
     f.kompakt = true;
-    f.spalte = std::clamp<LONG>((cx - kGitterX - 2 - kRand) / 7, kSpalteKompakt, kSpalte);
-    f.gitterUnten = kGitterUntenKompakt;
-    f.kopfHoehe = kKopfKompakt;
-    f.stunde = std::clamp<LONG>((cy - kGitterUntenKompakt - kUeberGitterKompakt) / 24, kStundeKompakt, 16);
+    f.spalte = std::clamp<LONG>((cx - kGitterX - 2 - kRand) / 7, kSpalteSchmal, kSpalte);
+    f.schmal = f.spalte < kSpalteKompakt;
+    const int proReihe =
+        static_cast<int>(std::max<LONG>(1, (cx - kRand - kLegendeKompaktX + 12) / kLegendeEintrag));
+    f.zonenReihen = zonenReihen;
+    f.legendeReihen = std::max(1, (stufen + proReihe - 1) / proReihe);
+    f.gitterUnten =
+        kGitterUntenKompakt + (zonenReihen - 1) * kZonenZeile + (f.legendeReihen - 1) * kLegendeReihe;
+    f.kopfHoehe = f.schmal && f.spalte >= kSpalteMitNamen ? kKopfSchmal : kKopfKompakt;
+    const LONG ueber = 4 + f.kopfHoehe + 6 + kLeiste + kRand;
+    f.stunde =
+        std::clamp<LONG>((cy - f.gitterUnten - ueber) / 24, f.schmal ? kStundeSchmal : kStundeKompakt, 16);
     return f;
 }
 
@@ -91,6 +116,8 @@ struct Wochentexte {
     std::string titel = Fenstertext(Uebersetzt("Zonaklok - Week overview"));
     // TRANSLATORS: the calendar week's number, its Monday and its Sunday.
     std::string kopf = Fenstertext(Uebersetzt("Week %s: %s to %s"));
+    // TRANSLATORS: the calendar week's number, where the window is too narrow for its dates.
+    std::string kopfKurz = Fenstertext(Uebersetzt("Week %s"));
     // TRANSLATORS: the days between Christmas and New Year, under each of their dates.
     std::string zwischen = Fenstertext(Uebersetzt("27.12. to 30.12."));
     // TRANSLATORS: seconds per unit (TE, Tarifeinheit) of the period in force.
@@ -193,6 +220,21 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
     GpiSetBackMix(hps, BM_LEAVEALONE);
     const LONG farbe = heute ? CLR_DARKBLUE : CLR_BLACK;
     LONG zeile = y + f.kopfHoehe - 3 - kZeile + 3;
+    const int zeichen = static_cast<int>((f.spalte - 8) / kZeichen);
+    if (f.schmal) {
+        // The weekday's first two letters, the date as far as it is whole ("23.12.", "23."), the
+        // day's name cut to the column where six letters fit ("Heil" would say little).
+        char text[128];
+        std::snprintf(text, sizeof text, "%.*s", std::min(zeichen, 2), w.texte.wotage[i].c_str());
+        Schreiben(hps, x + 4, zeile, text, farbe);
+        const int datum = zeichen >= 6 ? 6 : zeichen >= 3 ? 3 : 2;
+        std::snprintf(text, sizeof text, "%.*s", datum, tag.status.datum);
+        Schreiben(hps, x + 4, zeile - kZeile, text, farbe);
+        if (f.spalte < kSpalteMitNamen) return;
+        std::snprintf(text, sizeof text, "%.*s", zeichen, Tagesname(w, tag));
+        Schreiben(hps, x + 4, zeile - 2 * kZeile, text, CLR_BLUE);
+        return;
+    }
     if (f.kompakt) {
         // "Mo 23.12.": the weekday's first two letters and the day and month.
         char kurz[16];
@@ -203,7 +245,6 @@ void KopfMalen(HPS hps, const Woche& w, int i) {
         zeile -= kZeile;
         Schreiben(hps, x + 4, zeile, tag.status.datum, farbe);
     }
-    const int zeichen = static_cast<int>((f.spalte - 8) / kZeichen);
     if (f.kompakt) {
         // One line, cut where the column ends: "1. Weihnac" says more than "1.".
         char gekuerzt[128];
@@ -234,10 +275,12 @@ void SpalteMalen(HPS hps, Woche& w, int i) {
         GpiCreateLogColorTable(hps, 0, LCOLF_DEFAULT, 0, 0, nullptr);
         if (k > 0) FarbLinie(hps, CLR_DARKGRAY, {x0, von - 1}, {x1, von - 1});
         if (von - bis >= kZeile + 2) {
+            // A narrow column shows the seconds alone, where they fit.
+            const char* sekunden = ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige;
             char takt[24];
-            std::snprintf(takt, sizeof takt, w.texte.takt.c_str(),
-                          ZonenTexte(s.tarifzeit, w.zone).sekProTEAnzeige);
-            Schreiben(hps, x0 + 4, von - 12, takt, CLR_BLACK);
+            std::snprintf(takt, sizeof takt, w.form.schmal ? "%s" : w.texte.takt.c_str(), sekunden);
+            if (!w.form.schmal || static_cast<LONG>(std::strlen(takt)) * kZeichen <= x1 - x0 - 4)
+                Schreiben(hps, x0 + 4, von - 12, takt, CLR_BLACK);
         }
     }
     w.markeTag = -1;
@@ -270,6 +313,9 @@ void LeisteMalen(HPS hps, const Woche& w) {
     std::strftime(kw, sizeof kw, "%V", &t);
     char text[80];
     std::snprintf(text, sizeof text, w.texte.kopf.c_str(), kw, montag.status.datum, sonntag.status.datum);
+    // Between the arrows; the week's number alone where its dates do not fit.
+    if (static_cast<LONG>(std::strlen(text)) * kZeichen > w.form.breite - 2 * (kRand + 32 + 6))
+        std::snprintf(text, sizeof text, w.texte.kopfKurz.c_str(), kw);
     const LONG breite = static_cast<LONG>(std::strlen(text)) * kZeichen;
     Schreiben(hps, (w.form.breite - breite) / 2, w.form.hoehe - kRand - 17, text, CLR_BLACK);
 }
@@ -338,18 +384,25 @@ void LegendeMalen(HPS hps, const Woche& w) {
 // The compact legend: one row of colours and what a minute costs, the periods' names left out.
 void LegendeKompaktMalen(HPS hps, const Woche& w) {
     const Preisstufen stufen = PreisstufenVon(w.zone);
-    const LONG zeile = kLegendeKompaktY + 2;
-    Schreiben(hps, kRand, zeile, "DM/min:", CLR_BLACK);
-    LONG x = kRand + 8 * kZeichen;
+    const Form& f = w.form;
+    // The first row at the top, the others below it, all above the zone buttons.
+    const LONG oben =
+        kLegendeKompaktY + 2 + (f.zonenReihen - 1) * kZonenZeile + (f.legendeReihen - 1) * kLegendeReihe;
+    Schreiben(hps, kRand, oben, "DM/min:", CLR_BLACK);
+    LONG x = kLegendeKompaktX, zeile = oben;
     for (int k = 0; k < stufen.anzahl; ++k) {
         char namen[512];
         const std::uint8_t farbePeriode = StufeDerWoche(w, k, namen);
         if (!farbePeriode) continue;
+        if (x > kLegendeKompaktX && x + kLegendeEintrag - 12 > f.breite - kRand) {
+            x = kLegendeKompaktX;
+            zeile -= kLegendeReihe;
+        }
         Farbfeld(hps, w, farbePeriode, x, zeile - 1, 15);
         char preis[32];
         Minutenpreis(k, stufen, false, preis);
         Schreiben(hps, x + 20, zeile, preis, CLR_DARKBLUE);
-        x += 20 + 5 * kZeichen + 12;
+        x += kLegendeEintrag;
     }
 }
 
@@ -369,7 +422,7 @@ void Malen(HWND hwnd, Woche& w) {
         LegendeKompaktMalen(hps, w);
     else
         LegendeMalen(hps, w);
-    Schreiben(hps, kRand, kZonenY + 7, "Zone:", CLR_BLACK);
+    Schreiben(hps, kRand, kZonenY + 7 + (f.zonenReihen - 1) * kZonenZeile, "Zone:", CLR_BLACK);
     WinEndPaint(hps);
 }
 
@@ -393,18 +446,39 @@ void Minutentakt(Woche& w) {
     if (neueWoche || tag != w.markeTag || y != w.markeY) WinInvalidateRect(w.anwendung, nullptr, TRUE);
 }
 
-// The form for the client's size, and the arrows at its top corners.
+// The form for the client's size: the zone buttons in as many rows as the width needs, the
+// first on top, and the arrows at its top corners.
 void Anordnen(Woche& w) {
     SWP swp{};
     WinQueryWindowPos(w.anwendung, &swp);
-    w.form = FormFuer(swp.cx, swp.cy);
+    LONG breiten[kZonenAnzahl], x = kZonenX;
+    int reihe[kZonenAnzahl], reihen = 1;
+    for (int i = 0; i < kZonenAnzahl; ++i) {
+        SWP k{};
+        WinQueryWindowPos(w.zonen[i], &k);
+        breiten[i] = k.cx;
+        if (x > kZonenX && x + k.cx > swp.cx - kRand) {
+            ++reihen;
+            x = kZonenX;
+        }
+        reihe[i] = reihen - 1;
+        x += k.cx;
+    }
+    w.form = FormFuer(swp.cx, swp.cy, reihen, PreisstufenVon(w.zone).anzahl);
+    x = kZonenX;
+    for (int i = 0; i < kZonenAnzahl; ++i) {
+        if (i > 0 && reihe[i] != reihe[i - 1]) x = kZonenX;
+        WinSetWindowPos(w.zonen[i], HWND_TOP, x, kZonenY + (reihen - 1 - reihe[i]) * kZonenZeile, 0, 0,
+                        SWP_MOVE);
+        x += breiten[i];
+    }
     const LONG y = swp.cy - kRand - 24;
     WinSetWindowPos(w.zurueck, HWND_TOP, kRand, y, 32, 24, SWP_MOVE | SWP_SIZE);
     WinSetWindowPos(w.vor, HWND_TOP, swp.cx - kRand - 32, y, 32, 24, SWP_MOVE | SWP_SIZE);
 }
 
 void Anlegen(HWND hwnd, Woche& w) {
-    ZonenknoepfeAnlegen(hwnd, kRand + 48, kZonenY, ID_ZONE, w.zone, w.zonen);
+    ZonenknoepfeAnlegen(hwnd, kZonenX, kZonenY, ID_ZONE, w.zone, w.zonen);
     // Placed by Anordnen once the client has its size.
     w.zurueck = WinCreateWindow(hwnd, WC_BUTTON, "<", WS_VISIBLE | WS_SYNCPAINT | BS_PUSHBUTTON, 0, 0, 32, 24,
                                 hwnd, HWND_TOP, ID_ZURUECK, nullptr, nullptr);
@@ -450,6 +524,7 @@ MRESULT Nachricht(HWND hwnd, Woche& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const USHORT id = SHORT1FROMMP(mp1);
         if (SHORT2FROMMP(mp1) == BN_CLICKED && id >= ID_ZONE && id < ID_ZONE + kZonenAnzahl) {
             w.zone = static_cast<Zone>(id - ID_ZONE);
+            Anordnen(w); // the zone's prices may take another row
             WinInvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
@@ -479,6 +554,14 @@ HWND WocheOeffnen(Zone zone) {
 
 // The full form with its smaller hours.
 bool WochePasst() { return NebenrahmenPasst(kBreite, Hoehe(12)); }
+
+bool WocheGitter(HWND rahmen, RECTL& gitter) {
+    const Woche* w = Programm().wochen.MitRahmen(rahmen);
+    if (!w) return false;
+    const Form& f = w->form;
+    gitter = {kGitterX - 2, f.gitterUnten - 2, kGitterX + 7 * f.spalte + 1, GitterOben(*w) + 4 + f.kopfHoehe};
+    return true;
+}
 
 bool WocheLesen(HWND rahmen, Augenblick& montag, Zone& zone) {
     const Woche* w = Programm().wochen.MitRahmen(rahmen);

@@ -18,5 +18,9 @@ bool WochePasst();
 // The first second of the week an overview shows and its zone; false if rahmen is none.
 bool WocheLesen(HWND rahmen, Augenblick& montag, Zone& zone);
 
+// The days' columns with their heads and the grid's frame, in the client's coordinates; false if
+// rahmen is none.
+bool WocheGitter(HWND rahmen, RECTL& gitter);
+
 // The window procedure of the overview's client.
 MRESULT Wochenfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

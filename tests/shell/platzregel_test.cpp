@@ -238,6 +238,85 @@ INSTANTIATE_TEST_SUITE_P(Bildschirme, Platzregel, ::testing::ValuesIn(kBildschir
                              return name;
                          });
 
+// A tiling desktop gives the week overview less than it asks for, as sway does on 640 x 480
+// beside one or two other windows, or a half or a quarter of it: every control stays in the
+// window, none over another, in the rows the width needs (the zone buttons in two at a half of
+// 640), the days between them; the arrows step the week and the zone buttons choose. The meter,
+// of a fixed size, keeps it. In German, the longer words.
+TEST(Gekachelt, WocheUndZaehlerInJederKachelGanzZuBedienen) {
+    const Deutsch deutsch;
+    ZeitzoneWaechter tz{"Europe/Berlin"};
+    AnzeigeZuruecksetzen();
+    UhrStellen(Lokal(1996, 12, 27, 10, 30));
+    PlatformHostWaehlen(PlatformHost::Headless);
+    HeadlessBildschirm(640, 480, 1);
+    LayoutFestlegen(0);
+    ASSERT_TRUE(FensterOeffnen());
+    struct Kachel {
+        LONG cx, cy;
+        int zonenReihen; // the rows the zone buttons take
+    };
+    for (const Kachel& k :
+         {Kachel{316, 453, 2}, Kachel{213, 453, 4}, Kachel{640, 226, 1}, Kachel{316, 226, 2}}) {
+        SCOPED_TRACE(testing::Message() << k.cx << "x" << k.cy);
+        const HWND woche = WocheOeffnen(Zone::Region200);
+        HeadlessKachelGeben(woche, k.cx, k.cy);
+        ASSERT_TRUE(HeadlessPumpen());
+        const HWND anwendung = AnwendungVon(*SystemFallsGestartet(), woche)->hwnd;
+        ASSERT_EQ(HeadlessInfo(anwendung).cx, k.cx);
+        ASSERT_EQ(HeadlessInfo(anwendung).cy, k.cy);
+        AlleKnoepfeSichtbar(woche);
+        std::vector<LONG> zeilen;
+        HWND vor = 0, fern = 0;
+        for (HWND kind : HeadlessKinder(anwendung)) {
+            const HeadlessFenster i = HeadlessInfo(kind);
+            if (i.text == ">") vor = kind;
+            if (i.text == "Fern") fern = kind;
+            if (i.text != "<" && i.text != ">" &&
+                std::find(zeilen.begin(), zeilen.end(), i.y) == zeilen.end())
+                zeilen.push_back(i.y);
+        }
+        EXPECT_EQ(static_cast<int>(zeilen.size()), k.zonenReihen);
+        // The days with their heads between the zone buttons (and the legend) below and the
+        // arrows above, all seven in the window.
+        RECTL gitter;
+        ASSERT_TRUE(WocheGitter(woche, gitter));
+        EXPECT_LE(gitter.xRight, k.cx);
+        EXPECT_LE(gitter.yTop, HeadlessInfo(vor).y);
+        for (HWND kind : HeadlessKinder(anwendung)) {
+            const HeadlessFenster i = HeadlessInfo(kind);
+            if (kind != vor && i.text != "<") {
+                EXPECT_GE(gitter.yBottom, i.y + i.cy + 16) << "room for the legend";
+            }
+        }
+        if (const char* foto = std::getenv("ZK_FOTO"))
+            HeadlessPngSchreiben(woche, (std::string(foto) + "/woche_" + std::to_string(k.cx) + "x" +
+                                         std::to_string(k.cy) + ".png")
+                                            .c_str());
+        Augenblick montag = 0, danach = 0;
+        Zone zone = Zone::City;
+        ASSERT_TRUE(WocheLesen(woche, montag, zone));
+        HeadlessKlicken(vor);
+        HeadlessKlicken(fern);
+        ASSERT_TRUE(HeadlessPumpen());
+        ASSERT_TRUE(WocheLesen(woche, danach, zone));
+        EXPECT_EQ(danach - montag, 7 * 86400) << "the arrow steps the week";
+        EXPECT_EQ(zone, Zone::Fern);
+        WinDestroyWindow(woche);
+    }
+    const HWND zaehler = ZaehlerOeffnen(Zone::City);
+    ASSERT_TRUE(HeadlessPumpen());
+    const HWND z = AnwendungVon(*SystemFallsGestartet(), zaehler)->hwnd;
+    const HeadlessFenster vorher = HeadlessInfo(z);
+    HeadlessKachelGeben(zaehler, 316, 453);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(HeadlessInfo(z).cx, vorher.cx);
+    EXPECT_EQ(HeadlessInfo(z).cy, vorher.cy);
+    WinDestroyWindow(zaehler);
+    FensterSchliessen();
+    UhrSystemzeit();
+}
+
 // The compact week on 640 x 480 beside the clock, as the picture kept of it shows it.
 TEST(WocheKompakt, GleichDemGespeichertenBild) {
     const Deutsch deutsch; // the picture's German words
