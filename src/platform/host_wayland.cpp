@@ -653,6 +653,11 @@ public:
 
     std::int64_t Termin() override { return z_.wiederholung.aktiv ? z_.wiederholung.faellig : -1; }
 
+    // A client does not learn where its windows lie: the compositor places them.
+    void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+        platz.selbstPlatziert = true;
+    }
+
     // Asks the compositor to give the new frame the keyboard, with a token for the user's input
     // that opened it; the compositor may refuse, and keys then stay where it sends them.
     void AktivierungErbitten(Fenstersystem& system, Rahmenbild& bild, std::uint32_t stempel) override {

@@ -13,7 +13,8 @@ extern char** environ;
 bool UhrOrtLesen(HWND rahmen, Kasten& uhr, int& freiHoehe) {
     SWP swp{};
     PlatformArbeitsplatz platz;
-    if (!WinQueryWindowPos(rahmen, &swp) || !(swp.fl & SWP_SHOW) || !PlatformArbeitsplatzLesen(rahmen, platz))
+    if (!WinQueryWindowPos(rahmen, &swp) || !(swp.fl & SWP_SHOW) ||
+        !PlatformArbeitsplatzLesen(rahmen, platz) || platz.selbstPlatziert)
         return false;
     // The client area with the decoration the desktop draws around it.
     const LONG links = swp.x + RAHMEN_RAND, unten = swp.y + RAHMEN_RAND;

@@ -15,7 +15,8 @@ inline constexpr const char* kUhrPlatzName = kUhrPlatzVariable;
 
 // The frame's place where it lies now, with the decoration the desktop draws around its client
 // area, in logical pixels; for the clock's frame freiHoehe is the height of its title and upper
-// panels (day, date, time and tariff period), else 0. False when the frame is not shown.
+// panels (day, date, time and tariff period), else 0. False when the frame is not shown, or where
+// the desktop places windows itself (Wayland): the program does not learn where.
 bool UhrOrtLesen(HWND rahmen, Kasten& uhr, int& freiHoehe);
 
 // The frame's place, taken on the window thread for the help thread, which owns it from then on:

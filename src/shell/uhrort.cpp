@@ -2,32 +2,10 @@
 // place replaces the layout's.
 #include "shell/uhrort.h"
 
-#include <link.h>
-
-#include <cstring>
-
 #include "platform/host.h"
 #include "platform/uebersetzung.h"
 #include "shell/layout.h"
 #include "shell/programmzustand.h"
-
-namespace {
-
-// Whether the Wayland host's module (kern.h names it zk_host_wayland.so) is loaded: the Wayland
-// host does not say selbstPlatziert in its work area.
-bool WaylandGeladen() {
-    return dl_iterate_phdr(
-               [](dl_phdr_info* info, std::size_t, void*) {
-                   constexpr const char* kModul = "/zk_host_wayland.so";
-                   const std::size_t laenge = info->dlpi_name ? std::strlen(info->dlpi_name) : 0;
-                   return static_cast<int>(
-                       laenge >= std::strlen(kModul) &&
-                       std::strcmp(info->dlpi_name + laenge - std::strlen(kModul), kModul) == 0);
-               },
-               nullptr) != 0;
-}
-
-} // namespace
 
 void UhrGeometrieFestlegen(const Geometrie& g) { Programm().geometrie = g; }
 
@@ -74,5 +52,5 @@ void UhrWunschHinterlegen() {
 bool UhrOrtVomDesktopBestimmt() {
     PlatformArbeitsplatz platz;
     return Programm().geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&
-           (platz.selbstPlatziert || WaylandGeladen());
+           platz.selbstPlatziert;
 }
