@@ -66,10 +66,12 @@ benutzer_kopie() {
 # Starts sway's headless back end (one output of WIDTH x HEIGHT) with its own runtime directory,
 # waits until it answers, and exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK (DISPLAY is
 # unset: the programs must find Wayland on their own). New windows float where sway centres them,
-# with sway's title bar; one wtype -s stays running as the seat's keyboard, so the keys of later
-# wtype calls reach the focused window without the keyboard coming and going.
+# with sway's title bar (with a third word "kacheln", sway tiles them as it comes); one wtype -s
+# stays running as the seat's keyboard, so the keys of later wtype calls reach the focused window
+# without the keyboard coming and going.
 sway_starten() {
-    local breite=$1 hoehe=$2 ende
+    local breite=$1 hoehe=$2 art=${3:-} ende schweben='for_window [app_id="zonaklok.*"] floating enable'
+    [ "$art" = kacheln ] && schweben=""
     sway_laufzeit=$(mktemp -d)
     chmod 700 "$sway_laufzeit"
     chown "$benutzer_uid:$benutzer_gid" "$sway_laufzeit"
@@ -80,7 +82,7 @@ output HEADLESS-1 mode ${breite}x${hoehe} position 0 0
 xwayland disable
 default_border normal
 default_floating_border normal
-for_window [app_id="zonaklok.*"] floating enable
+$schweben
 EOF
     chmod 644 "$sway_laufzeit/config"
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman HOME=$sway_laufzeit \
