@@ -7,6 +7,9 @@ set(ZK_ZEITLIMIT_GTEST 120)
 set(ZK_ZEITLIMIT_SKRIPT 300)
 # Every process of a test carries ZK_TESTLAUF with the build directory; the check looks for it.
 set(ZK_TESTLAUF_MARKE "ZK_TESTLAUF=${PROJECT_BINARY_DIR}")
+# The programs' glyph cache lies in the build, not in the user's home (a script's in a directory
+# of its run, tests/desktop/pruefung.sh).
+set(ZK_TESTLAUF_CACHE "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/testcache")
 
 # gtest_discover_tests with the suite's properties; a test's own PROPERTIES come after them.
 function(zk_gtest ziel)
@@ -21,7 +24,7 @@ function(zk_gtest ziel)
         endif()
     endforeach()
     gtest_discover_tests(${ziel} ${vorher} PROPERTIES TIMEOUT ${ZK_ZEITLIMIT_GTEST} FIXTURES_REQUIRED zk_testlauf
-                         ENVIRONMENT ${ZK_TESTLAUF_MARKE} ${eigene})
+                         ENVIRONMENT ${ZK_TESTLAUF_MARKE} ENVIRONMENT_MODIFICATION ${ZK_TESTLAUF_CACHE} ${eigene})
 endfunction()
 
 # The same for the tests add_test made in the calling directory; call it at the end of each
@@ -38,6 +41,7 @@ function(zk_tests_ordnen)
         endif()
         math(EXPR eigene_zeit "${zeit} - ${zeit} / 10 - 10")
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ZK_TESTLAUF_MARKE} ZK_ZEITLIMIT=${eigene_zeit})
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${ZK_TESTLAUF_CACHE})
         get_test_property(${test} FIXTURES_CLEANUP aufraeumen)
         if(NOT aufraeumen)
             set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED zk_testlauf)

@@ -130,6 +130,10 @@ for zk_signal in TERM INT HUP; do
     trap "echo 'FAIL: ended by SIG$zk_signal'; exit 1" "$zk_signal"
 done
 
+# The programs keep their glyph cache in a directory of the run's own, not in the user's.
+tmp_ordner XDG_CACHE_HOME
+export XDG_CACHE_HOME
+
 # The time limit (ZK_ZEITLIMIT seconds, which the build sets a little below the test's own): then
 # the script fails and ends what it started, before the test runner would kill it alone.
 # (A sleep ended early, as the end of the script ends it, is no time limit reached.)
