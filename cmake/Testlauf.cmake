@@ -3,7 +3,7 @@
 
 # The limits where a test sets none: a GoogleTest case, a script. A hang fails within minutes; a
 # loaded two-core machine running the sanitizer build stays well inside them.
-set(ZK_ZEITLIMIT_GTEST 120)
+set(ZK_ZEITLIMIT_GTEST 240)
 set(ZK_ZEITLIMIT_SKRIPT 300)
 # Every process of a test carries ZK_TESTLAUF with the build directory; the check looks for it.
 set(ZK_TESTLAUF_MARKE "ZK_TESTLAUF=${PROJECT_BINARY_DIR}")

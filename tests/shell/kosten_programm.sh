@@ -86,10 +86,10 @@ done
 "$programm" --json --tz Asia/Kolkata --at "1996-07-01 12:00" |
     jq -e '.zeitzone == "Asia/Kolkata" and .utcOffset == "+05:30"' >/dev/null || falsch "--json --tz"
 
-# Waits up to 20 s until the command succeeds.
+# Waits until the command succeeds (at most the scripts' budget, pruefung.sh).
 warte_bis() {
-    local i
-    for ((i = 0; i < 400; ++i)); do
+    local ende=$((SECONDS + frist))
+    while [ $SECONDS -lt $ende ]; do
         "$@" && return 0
         sleep 0.05
     done
