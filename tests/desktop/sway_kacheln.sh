@@ -53,7 +53,7 @@ geometrie_warten() {
 
 echo "== floating sway at 1366x768: F3 opens the full week"
 sway_starten 1366 768 || { melde "sway"; exit 1; }
-als_benutzer env WAYLAND_DEBUG=1 "$uhr" --at "1996-12-27 10:30:00" >"$artefakte/uhr1.stdout" \
+als_benutzer env WAYLAND_DEBUG=1 "$(benutzer_kopie "$uhr")" --at "1996-12-27 10:30:00" >"$artefakte/uhr1.stdout" \
     2>"$artefakte/uhr1.log" &
 pid=$!
 sway_pids+=("$pid")
@@ -68,7 +68,7 @@ sway_aufraeumen
 
 echo "== tiling sway at 640x480: the week and the viewer in their tiles"
 sway_starten 640 480 kacheln || { melde "sway"; exit 1; }
-als_benutzer env WAYLAND_DEBUG=1 "$uhr" --at "1996-12-27 10:30:00" >"$artefakte/uhr2.stdout" \
+als_benutzer env WAYLAND_DEBUG=1 "$(benutzer_kopie "$uhr")" --at "1996-12-27 10:30:00" >"$artefakte/uhr2.stdout" \
     2>"$artefakte/uhr2.log" &
 pid=$!
 sway_pids+=("$pid")
@@ -80,7 +80,7 @@ fokus_geben "$uhr_id" || melde "sway does not give the clock the keyboard"
 tasten F3
 woche_id=$(fenster_warten de.zonaklok.zonaklok "$titel_woche") || melde "F3 opened no week overview"
 # The viewer started apart from the clock, so that its protocol log is its own.
-als_benutzer env WAYLAND_DEBUG=1 "$betrachter" Zonaklok.INF 2>"$artefakte/betrachter.log" &
+als_benutzer env WAYLAND_DEBUG=1 "$(benutzer_kopie "$betrachter")" Zonaklok.INF 2>"$artefakte/betrachter.log" &
 sway_pids+=("$!")
 betrachter_id=$(fenster_warten zonaklok-view "") || melde "no viewer window"
 # The clock out of the way of the pictures: into sway's scratchpad.
