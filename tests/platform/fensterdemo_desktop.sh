@@ -33,9 +33,16 @@ fenster_foto "$id" "$foto"
 # The button "Fenster schließen" at 50, 12 (140 x 30): black edge, white top-left bevel.
 [ "$(pixel "$foto" 50 319)" = "srgb(0,0,0)" ] || melde "button edge is $(pixel "$foto" 50 319)"
 [ "$(pixel "$foto" 51 291)" = "srgb(255,255,255)" ] || melde "button bevel is $(pixel "$foto" 51 291)"
-# The time "HH:MM:SS" in dark blue at 100, 270: bluish pixels where the background is grey.
-blau=$(convert "$foto" -crop 60x14+100+50 +repage -fx "b-r>0.2" -format "%[fx:mean*w*h]" info:)
-[ "${blau%.*}" -gt 20 ] 2>/dev/null || melde "no dark blue time text ($blau)"
+# Outside the time row the window is what the demo draws on the headless host; the time
+# "HH:MM:SS" at 100, 270 is drawn in dark blue (bluish pixels where the background is grey).
+"$programm" --headless "$artefakte/headless.png" || melde "the demo drew no headless picture"
+for bild in "$foto" "$artefakte/headless.png"; do
+    convert "$bild" -fill black -draw "rectangle 95,45 165,68" "${bild%.png}-ohne-zeit.png"
+done
+unterschied=$(compare -metric AE "${foto%.png}-ohne-zeit.png" "$artefakte/headless-ohne-zeit.png" null: 2>&1)
+[ "$unterschied" = 0 ] || melde "the window differs from the headless picture in $unterschied pixels"
+[ "$(convert "$foto" -crop 60x14+100+50 +repage -fx "b-r>0.2" -format "%[fx:maxima]" info:)" = 1 ] ||
+    melde "no dark blue time text"
 # The time runs on: its part of the picture changes.
 warten_auf_ausschnitt anders "$id" 60x14+100+50 "$foto" "$artefakte/fensterdemo-2.png" ||
     melde "the time did not advance"
