@@ -963,7 +963,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE: NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0); return 0;
     case WM_CHAR: {
         Fenster* f = FensterSuchen(*system, hwnd);
-        return f && f->besitzer ? WinSendMsg(f->besitzer, msg, mp1, mp2) : 0;
+        if (f && f->besitzer) return WinSendMsg(f->besitzer, msg, mp1, mp2);
+        return f && f->bild && RahmenTaste(*system, *f, mp1, mp2) ? TRUE : 0;
     }
     default: return 0;
     }

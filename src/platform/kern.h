@@ -360,6 +360,20 @@ void KnopfDruck(Fenstersystem& system, Fenster& knopf, bool gedrueckt);
 bool KnopfMaus(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1);
 // Closes the popup menus open in the frame, choosing nothing (menue.cpp).
 void MenuesSchliessen(Fenstersystem& system, HWND rahmen);
+// The radio buttons of knopf's group in their order (radioknopf.cpp): the run of radio siblings
+// that begins with the last one marked WS_GROUP at or before knopf and ends before the next one
+// so marked.
+bool IstRadio(const Fenster& f);
+std::vector<Fenster*> RadioGruppe(Fenstersystem& system, const Fenster& knopf);
+// The keys a frame answers for its controls (tastenweg.cpp, see WinDefWindowProc): true when the
+// key was one of them.
+bool RahmenTaste(Fenstersystem& system, Fenster& rahmen, MPARAM mp1, MPARAM mp2);
+// The frame's controls that Tab stops at, in reading order: every shown, enabled push button, and
+// of each radio group the checked button (else the first that is enabled), or the one with the
+// focus.
+std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen);
+// A window's lower left corner in its frame's client area.
+POINTL ImRahmen(Fenstersystem& system, const Fenster& fenster);
 // The window procedure of WC_BUTTON.
 MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The same for the buttons of style BS_AUTORADIOBUTTON; KnopfProzedur hands them over.

@@ -58,6 +58,9 @@ MRESULT KnopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
         if (KnopfMaus(*system, *knopf, msg, mp1)) Ausloesen(*knopf, true);
         return TRUE;
+    case BM_CLICK:
+        if (!(knopf->stil & WS_DISABLED)) Ausloesen(*knopf, false);
+        return TRUE;
     case WM_CHAR: {
         const USHORT flags = SHORT1FROMMP(mp1);
         if ((flags & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_SPACE)

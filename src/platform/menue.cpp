@@ -214,7 +214,8 @@ void MenuesSchliessen(Fenstersystem& system, HWND rahmen) {
             Schliessen(*f, *DatenVon(*f), -1, false);
 }
 
-HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count) {
+HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count,
+                  USHORT idItem) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* eltern = system ? FensterSuchen(*system, hwndParent) : nullptr;
     if (!eltern || !items || count == 0) return 0;
@@ -226,6 +227,8 @@ HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITE
         Zeile zeile{items[i].text ? items[i].text : "", items[i].id, items[i].afAttribute};
         breite = std::max(breite, TextBreite(system->schrift, system->skala, zeile.text));
         hoehe += ZeilenHoehe(*system, zeile);
+        if (idItem != 0 && zeile.id == idItem && !zeile.Trenner() && m->markiert < 0)
+            m->markiert = static_cast<int>(m->zeilen.size());
         m->zeilen.push_back(std::move(zeile));
     }
     breite += 2 * kEinzug;

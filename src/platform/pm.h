@@ -139,6 +139,10 @@ inline constexpr ULONG WM_BUTTON2DOWN = 0x0074; // the right button
 inline constexpr ULONG WM_BUTTON2UP = 0x0075;
 inline constexpr ULONG WM_CHAR = 0x007A;
 inline constexpr ULONG WM_VSCROLL = 0x0031;
+// The user asks for the context menu by a key (Shift+F10, the menu key): sent to the client of the
+// frame that has the keyboard, mp1 = the point (low word x, high word y, client coordinates) of the
+// middle of the focus window, or of the client when the focus is on it; mp2 FALSE, by the keyboard.
+inline constexpr ULONG WM_CONTEXTMENU = 0x0054;
 
 // WM_VSCROLL: mp2 = position (low word), command (high word). The mouse wheel sends one
 // SB_LINEUP or SB_LINEDOWN per notch to the client of the frame under the pointer.
@@ -153,7 +157,10 @@ inline constexpr USHORT CMDSRC_ACCELERATOR = 3; // a key
 // WM_CONTROL: mp1 = the control's id (low word), notification code (high word); mp2 = its handle.
 inline constexpr USHORT BN_CLICKED = 1;
 
-// Button messages: BM_SETCHECK mp1 = 1 checks, 0 unchecks; BM_QUERYCHECK answers 1 or 0.
+// Button messages: BM_SETCHECK mp1 = 1 checks, 0 unchecks; BM_QUERYCHECK answers 1 or 0; BM_CLICK
+// acts as a click does (a push button's command, a radio button checked and its owner told), unless
+// the button is disabled.
+inline constexpr ULONG BM_CLICK = 0x0120;
 inline constexpr ULONG BM_QUERYCHECK = 0x0124;
 inline constexpr ULONG BM_SETCHECK = 0x0125;
 
@@ -186,6 +193,8 @@ inline constexpr USHORT VK_ENTER = 0x1E; // the Enter key of the numeric keypad
 inline constexpr USHORT VK_F1 = 0x20;
 inline constexpr USHORT VK_F2 = 0x21;
 inline constexpr USHORT VK_F3 = 0x22;
+inline constexpr USHORT VK_F10 = 0x29;
+inline constexpr USHORT VK_KONTEXTMENUE = 0x40; // the menu key beside the right Ctrl key
 
 inline constexpr LONG CLR_BACKGROUND = 0;
 inline constexpr LONG CLR_WHITE = -2;
@@ -290,7 +299,11 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// WM_CLOSE posts WM_QUIT; WM_CHAR goes on to the window's owner; everything else gives 0.
+// WM_CLOSE posts WM_QUIT; WM_CHAR goes on to the window's owner, and at a frame (which has none)
+// the keys that move through its controls act: Tab and Shift+Tab move the focus to the next or
+// previous control in reading order (top to bottom, left to right; a radio group is one stop, its
+// checked button), wrapping round; Shift+F10 and the menu key send WM_CONTEXTMENU to the client.
+// Everything else gives 0.
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Starts (or restarts: the running countdown is replaced) a timer; WM_TIMER carries idTimer in
@@ -328,8 +341,10 @@ inline constexpr USHORT MIA_HELP = 0x0001;
 // mouse: the arrow keys, Home and End move the highlight; Enter or Space, or a click on a line,
 // choose it; Escape or a click outside close the menu. A choice is posted to hwndOwner as
 // WM_COMMAND (WM_HELP for MIA_HELP) with the line's id and CMDSRC_MENU; either way the menu then
-// destroys itself and gives the focus back. The lines are copied. Returns the menu's handle.
-HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count);
+// destroys itself and gives the focus back. The lines are copied. idItem: the line highlighted
+// when it opens (0: none; a menu opened by a key highlights its first). Returns the menu's handle.
+HWND WinPopupMenu(HWND hwndParent, HWND hwndOwner, LONG x, LONG y, const MENUITEM* items, ULONG count,
+                  USHORT idItem = 0);
 
 // ---- Presentation spaces --------------------------------------------------------------------
 

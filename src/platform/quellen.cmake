@@ -6,7 +6,7 @@ zk_quellen(zk_basis_quellen cp437.cpp meldung.cpp platz.cpp selbst.cpp textkatal
 # The window system on the headless host, in both builds.
 zk_quellen(zk_fenstersystem_quellen fenster.cpp gpi.cpp knopf.cpp maler.cpp schriftform.cpp textmass.cpp
            textmessen.cpp host_headless.cpp menue.cpp radioknopf.cpp knopfdruck.cpp fensterzustand.cpp
-           plattform.cpp uhr.cpp)
+           plattform.cpp tastenweg.cpp uhr.cpp)
 # The desktop's part of it: the font through the drawing module, PNG files, starting programs,
 # choosing and loading a host.
 zk_quellen(zk_fenstersystem_desktop_quellen schrift.cpp pngdatei.cpp programm.cpp hostwahl.cpp)

@@ -1,6 +1,6 @@
 // The radio button (WC_BUTTON with BS_AUTORADIOBUTTON): a sunken round mark and its label. A
-// click, the space bar or an arrow key checks it and unchecks the rest of its group; the owner
-// hears of it through WM_CONTROL with BN_CLICKED.
+// click (also BM_CLICK), the space bar or an arrow key checks it and unchecks the rest of its
+// group; the owner hears of it through WM_CONTROL with BN_CLICKED.
 #include "platform/kern.h"
 #include "platform/zeichnen.h"
 
@@ -21,26 +21,8 @@ Radio& DatenVon(Fenster& knopf) {
     return static_cast<Radio&>(*knopf.daten);
 }
 
-bool IstRadio(const Fenster& f) { return f.klasse == WC_BUTTON && (f.stil & BS_TYP) == BS_AUTORADIOBUTTON; }
-
 bool Gesperrt(const Fenster& f) { return (f.stil & WS_DISABLED) != 0; }
 
-// The radio buttons of knopf's group in their order: the run of radio siblings that begins with
-// the last one marked WS_GROUP at or before knopf and ends before the next one so marked.
-std::vector<Fenster*> Gruppe(Fenstersystem& system, const Fenster& knopf) {
-    std::vector<Fenster*> gruppe;
-    bool gefunden = false;
-    for (auto& f : system.fenster) {
-        if (f->eltern != knopf.eltern || !IstRadio(*f)) continue;
-        if (f->stil & WS_GROUP) {
-            if (gefunden) break;
-            gruppe.clear();
-        }
-        gruppe.push_back(f.get());
-        if (f.get() == &knopf) gefunden = true;
-    }
-    return gruppe;
-}
 
 void Setzen(Fenstersystem& system, Fenster& knopf, bool markiert) {
     Radio& r = DatenVon(knopf);
@@ -51,7 +33,7 @@ void Setzen(Fenstersystem& system, Fenster& knopf, bool markiert) {
 
 // Checks knopf alone in its group.
 void Allein(Fenstersystem& system, Fenster& knopf) {
-    for (Fenster* f : Gruppe(system, knopf))
+    for (Fenster* f : RadioGruppe(system, knopf))
         if (f != &knopf) Setzen(system, *f, false);
     Setzen(system, knopf, true);
 }
@@ -65,7 +47,7 @@ void Waehlen(Fenstersystem& system, Fenster& knopf) {
 
 // The arrow keys walk the group, skipping disabled buttons, and check where they land.
 void Weiter(Fenstersystem& system, Fenster& knopf, int schritt) {
-    const std::vector<Fenster*> gruppe = Gruppe(system, knopf);
+    const std::vector<Fenster*> gruppe = RadioGruppe(system, knopf);
     const int n = static_cast<int>(gruppe.size());
     int i = 0;
     while (i < n && gruppe[static_cast<std::size_t>(i)] != &knopf) ++i;
@@ -136,17 +118,35 @@ MRESULT Taste(Fenstersystem& system, Fenster& knopf, ULONG msg, MPARAM mp1, MPAR
             Waehlen(system, knopf);
         }
         return TRUE;
-    // Up and down walk the group; left and right stay with the owner (a window may step through
-    // something else with them).
+    // The arrows walk the group, down and right forward, up and left back.
     case VK_UP:
+    case VK_LEFT:
     case VK_DOWN:
-        if (!los) Weiter(system, knopf, vk == VK_DOWN ? 1 : -1);
+    case VK_RIGHT:
+        if (!los) Weiter(system, knopf, vk == VK_DOWN || vk == VK_RIGHT ? 1 : -1);
         return TRUE;
     default: return WinDefWindowProc(knopf.hwnd, msg, mp1, mp2);
     }
 }
 
 } // namespace
+
+bool IstRadio(const Fenster& f) { return f.klasse == WC_BUTTON && (f.stil & BS_TYP) == BS_AUTORADIOBUTTON; }
+
+std::vector<Fenster*> RadioGruppe(Fenstersystem& system, const Fenster& knopf) {
+    std::vector<Fenster*> gruppe;
+    bool gefunden = false;
+    for (auto& f : system.fenster) {
+        if (f->eltern != knopf.eltern || !IstRadio(*f)) continue;
+        if (f->stil & WS_GROUP) {
+            if (gefunden) break;
+            gruppe.clear();
+        }
+        gruppe.push_back(f.get());
+        if (f.get() == &knopf) gefunden = true;
+    }
+    return gruppe;
+}
 
 MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
@@ -161,6 +161,9 @@ MRESULT RadioknopfProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (KnopfMaus(*system, *knopf, msg, mp1) && !Gesperrt(*knopf)) Waehlen(*system, *knopf);
         return TRUE;
     case WM_CHAR: return Taste(*system, *knopf, msg, mp1, mp2);
+    case BM_CLICK:
+        if (!Gesperrt(*knopf)) Waehlen(*system, *knopf);
+        return TRUE;
     case BM_QUERYCHECK: return DatenVon(*knopf).markiert ? 1 : 0;
     case BM_SETCHECK:
         if (SHORT1FROMMP(mp1))

@@ -55,6 +55,8 @@ inline constexpr XkbBelegung kXkbBelegung[] = {
     {XKB_KEY_F1, VK_F1, 0},
     {XKB_KEY_F2, VK_F2, 0},
     {XKB_KEY_F3, VK_F3, 0},
+    {XKB_KEY_F10, VK_F10, 0},
+    {XKB_KEY_Menu, VK_KONTEXTMENUE, 0},
 };
 
 // keysym: the key's xkb keysym; unicode: the character it types (0 for none).

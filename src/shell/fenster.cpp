@@ -110,8 +110,9 @@ void Auffrischen(HWND hwnd) {
 // Ends the message loop; main then tears down frame, queue and anchor block once each.
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
 
-// The context menu at the pointer. Code page 437 has no ellipsis: three full stops stand for it.
-void MenueOeffnen(HWND hwnd, MPARAM mp1) {
+// The context menu at the pointer, or where a key asked for it (its first line highlighted). Code
+// page 437 has no ellipsis: three full stops stand for it.
+void MenueOeffnen(HWND hwnd, MPARAM mp1, bool taste) {
     static constexpr MENUITEM punkte[] = {
         {"Geb\x81hrenz\x84hler ...", ID_ZAEHLER, 0},
         {"Wochen\x81"
@@ -126,7 +127,7 @@ void MenueOeffnen(HWND hwnd, MPARAM mp1) {
          ID_SCHLIESSEN, 0},
     };
     const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    WinPopupMenu(hwnd, hwnd, x, y, punkte, sizeof punkte / sizeof punkte[0]);
+    WinPopupMenu(hwnd, hwnd, x, y, punkte, sizeof punkte / sizeof punkte[0], taste ? punkte[0].id : 0);
 }
 
 // The windows beside the clock; true if the command was one of them.
@@ -140,15 +141,21 @@ bool NebenfensterBefehl(USHORT id) {
     return true;
 }
 
-// Enter closes, on its press and on its release; the function keys act on their press.
-void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+// Enter closes, on its press and on its release; the function keys act on their press. The other
+// keys (Tab, Shift+F10) go on to the frame.
+MRESULT Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
-    if (!(flags & KC_VIRTUALKEY)) return;
-    if (vk == VK_NEWLINE) Schliessen(hwnd);
-    if (flags & KC_KEYUP) return;
+    if (!(flags & KC_VIRTUALKEY)) return 0;
+    if (vk == VK_NEWLINE) {
+        Schliessen(hwnd);
+        return TRUE;
+    }
+    if (vk != VK_F1 && vk != VK_F2 && vk != VK_F3) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+    if (flags & KC_KEYUP) return TRUE;
     if (vk == VK_F1) WinPostMsg(hwnd, WM_HELP, MPFROMSHORT(ID_UEBER), MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
     if (vk == VK_F2) NebenfensterBefehl(ID_ZAEHLER);
     if (vk == VK_F3) NebenfensterBefehl(ID_WOCHE);
+    return TRUE;
 }
 
 } // namespace
@@ -184,8 +191,9 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_TIMER:
         if (SHORT1FROMMP(mp1) == ID_ZEITGEBER) Auffrischen(hwnd);
         return 0;
-    case WM_CHAR: Taste(hwnd, mp1, mp2); return 0;
-    case WM_BUTTON2DOWN: MenueOeffnen(hwnd, mp1); return 0;
+    case WM_CHAR: return Taste(hwnd, mp1, mp2);
+    case WM_BUTTON2DOWN: MenueOeffnen(hwnd, mp1, false); return 0;
+    case WM_CONTEXTMENU: MenueOeffnen(hwnd, mp1, true); return 0;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

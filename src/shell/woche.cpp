@@ -488,21 +488,30 @@ void Anlegen(HWND hwnd, Woche& w) {
     WinStartTimer(hab, hwnd, ID_MINUTE, static_cast<ULONG>((60 - jetzt % 60) * 1000));
 }
 
+// The cursor keys step from week to week; the other keys (Tab) go on to the frame.
 MRESULT Taste(HWND hwnd, Woche& w, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
-    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return 0;
+    if (!(flags & KC_VIRTUALKEY)) return 0;
+    const bool los = flags & KC_KEYUP;
     switch (vk) {
     case VK_LEFT:
     case VK_UP:
-    case VK_PAGEUP: Schritt(w, -1); break;
+    case VK_PAGEUP:
+        if (!los) Schritt(w, -1);
+        return TRUE;
     case VK_RIGHT:
     case VK_DOWN:
-    case VK_PAGEDOWN: Schritt(w, 1); break;
-    case VK_HOME: Schritt(w, 0); break;
-    case VK_ESC: WinPostMsg(hwnd, WM_CLOSE, 0, 0); break;
-    default: break;
+    case VK_PAGEDOWN:
+        if (!los) Schritt(w, 1);
+        return TRUE;
+    case VK_HOME:
+        if (!los) Schritt(w, 0);
+        return TRUE;
+    case VK_ESC:
+        if (!los) WinPostMsg(hwnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    default: return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
     }
-    return 0;
 }
 
 // Every message but those the list answers for all its windows.

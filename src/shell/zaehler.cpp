@@ -244,13 +244,16 @@ void Anordnen(HWND hwnd, Zaehler& z) {
     WinInvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// Enter is the default button's key: it starts and stops the call. The other keys (Tab) go on to
+// the frame.
 MRESULT Taste(HWND hwnd, Zaehler& z, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
-    if (!(flags & KC_VIRTUALKEY) || (flags & KC_KEYUP)) return 0;
+    if (!(flags & KC_VIRTUALKEY)) return 0;
+    if (vk != VK_ESC && vk != VK_NEWLINE && vk != VK_ENTER) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+    if (flags & KC_KEYUP) return TRUE;
     if (vk == VK_ESC) WinPostMsg(hwnd, WM_CLOSE, 0, 0);
-    // Enter is the default button's key: it starts and stops the call.
     if (vk == VK_NEWLINE || vk == VK_ENTER) StartStopp(z);
-    return 0;
+    return TRUE;
 }
 
 // Every message but those the list answers for all its windows.

@@ -330,10 +330,27 @@ TEST_F(RadioTest, LeertasteUndPfeileWaehlenGesperrteWerdenUebersprungenUndUeberh
     EXPECT_EQ(Markiert(), (std::vector<int>{2, 3}));
     EXPECT_EQ(Meldungen(), (std::vector<USHORT>{22}));
 
-    // Left and right are the owner's.
+    // Left and right walk the group as up and down do; the owner hears of no arrow.
+    protokoll.clear();
     HeadlessTasteTippen(VK_LEFT);
     HeadlessPumpen();
-    EXPECT_EQ(Nachrichten(WM_CHAR).size(), 2u);
+    EXPECT_EQ(Markiert(), (std::vector<int>{0, 3}));
+    HeadlessTasteTippen(VK_RIGHT);
+    HeadlessPumpen();
+    EXPECT_EQ(Markiert(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Meldungen(), (std::vector<USHORT>{20, 22}));
+    EXPECT_TRUE(Nachrichten(WM_CHAR).empty());
+
+    // BM_CLICK: a click by the program (a screen reader's), not for a disabled button.
+    protokoll.clear();
+    WinSendMsg(radio[1], BM_CLICK, 0, 0);
+    WinSendMsg(radio[0], BM_CLICK, 0, 0);
+    EXPECT_EQ(Markiert(), (std::vector<int>{0, 3}));
+    WinSendMsg(radio[2], BM_CLICK, 0, 0);
+    HeadlessPumpen();
+    EXPECT_EQ(Markiert(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Meldungen(), (std::vector<USHORT>{20, 22}));
+    EXPECT_EQ(HeadlessFokus(), radio[2]) << "the program's click leaves the focus where it is";
 
     protokoll.clear();
     HeadlessKlicken(radio[1]);

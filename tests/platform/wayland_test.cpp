@@ -90,6 +90,8 @@ TEST(WaylandTasten, TastenEchterBelegungenGebenIhreVirtuellenTastenUndZeichen) {
         {"F2", "us", KEY_F2, {}, VK_F2, 0},
         {"F3", "us", KEY_F3, {}, VK_F3, 0},
         {"F4 means nothing", "us", KEY_F4, {}, 0, 0},
+        {"Shift+F10", "us", KEY_F10, {KEY_LEFTSHIFT}, VK_F10, 0},
+        {"the menu key", "us", KEY_COMPOSE, {}, VK_KONTEXTMENUE, 0},
         {"keypad Home without NumLock", "us", KEY_KP7, {}, VK_HOME, 0},
         {"keypad Page Down without NumLock", "us", KEY_KP3, {}, VK_PAGEDOWN, 0},
         {"keypad Up without NumLock", "us", KEY_KP8, {}, VK_UP, 0},
