@@ -23,7 +23,6 @@ Radio& DatenVon(Fenster& knopf) {
 
 bool Gesperrt(const Fenster& f) { return (f.stil & WS_DISABLED) != 0; }
 
-
 void Setzen(Fenstersystem& system, Fenster& knopf, bool markiert) {
     Radio& r = DatenVon(knopf);
     if (r.markiert == markiert) return;

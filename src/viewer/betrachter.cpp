@@ -45,6 +45,11 @@ constexpr ULONG kWiederholung = 50;
 // What the left mouse button holds down.
 enum class Zug { Keiner, PfeilOben, PfeilUnten, SpurOben, SpurUnten, Griff, Verweis };
 
+// Where the keyboard is inside the page while the page has the focus: on the page itself (the keys
+// scroll), on a link (Enter follows it) or in the search field (the keys type). Tab goes from link
+// to link in reading order, then to the search field and the button.
+enum class Halt { Seite, Verweis, Suchfeld };
+
 // The one window of this program and what it shows.
 struct Ansicht {
     HAB hab = 0;
@@ -70,6 +75,9 @@ struct Ansicht {
     std::vector<Fundstelle> treffer;
     int aktuell = -1;   // the hit shown, -1 for none
     int suchAnfang = 0; // the offset when the search began: hits from there on come first
+
+    Halt halt = Halt::Seite;
+    std::size_t haltBlock = 0, haltVerweis = 0; // the link with the focus
 
     Zug zug = Zug::Keiner;
     LONG mausY = 0;                           // the pointer's row while the track is held
@@ -201,6 +209,17 @@ void Text(HPS hps, LONG x, LONG y, std::string_view text) {
     GpiCharStringAt(hps, &p, static_cast<LONG>(text.size()), text.data());
 }
 
+// Whether the character at stelle of the block belongs to the link that has the keyboard focus.
+bool FokusAufVerweis(std::size_t block, std::size_t stelle) {
+    if (ansicht.halt != Halt::Verweis || block != ansicht.haltBlock ||
+        WinQueryFocus(HWND_DESKTOP) != ansicht.anwendung)
+        return false;
+    const auto& verweise = ansicht.satz.bloecke[block].verweise;
+    if (ansicht.haltVerweis >= verweise.size()) return false;
+    const Verweis& v = verweise[ansicht.haltVerweis];
+    return v.anfang <= stelle && stelle < v.ende;
+}
+
 // One line of the book, cut where links and hits begin and end; oben is the upper edge of its
 // cell in window coordinates.
 void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
@@ -248,6 +267,8 @@ void ZeileMalen(HPS hps, const Satzzeile& zeile, LONG links, LONG oben) {
         // One face at one size: headings stand out by colour and by a second print one pixel over.
         if (kopf) Text(hps, sx + 1, grund, stueck);
         if (verweis) FarbLinie(hps, farbe, {sx, grund - 2}, {sx + breite - 1, grund - 2});
+        if (verweis && FokusAufVerweis(zeile.block, von))
+            Punktiert(hps, {sx - 1, oben - ansicht.zelle - 1}, {sx + breite, oben});
     }
 }
 
@@ -302,6 +323,12 @@ std::string Meldung() {
     return Trefferzahl(ansicht.aktuell + 1, static_cast<int>(ansicht.treffer.size()));
 }
 
+// The keys type into the search field: it is open and has the focus.
+bool FeldHatFokus() {
+    return ansicht.suchen && ansicht.halt == Halt::Suchfeld &&
+           WinQueryFocus(HWND_DESKTOP) == ansicht.anwendung;
+}
+
 // The hint, or as many of its parts (set apart by four blanks) as fit the width, else as much of
 // its beginning.
 std::string_view Hinweis(std::string_view hinweis, LONG breite) {
@@ -341,7 +368,7 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     GpiSetColor(hps, CLR_BLACK);
     Text(hps, f.xLeft + 4, grund, sichtbar);
     const LONG marke = f.xLeft + 4 + Breite(sichtbar) + 1;
-    FarbLinie(hps, CLR_BLACK, {marke, f.yBottom + 3}, {marke, f.yTop - 4});
+    if (FeldHatFokus()) FarbLinie(hps, CLR_BLACK, {marke, f.yBottom + 3}, {marke, f.yTop - 4});
     Text(hps, t.meldung.xLeft, Grundlinie(t.meldung), Meldung());
 }
 
@@ -416,14 +443,13 @@ void Zurueck(HWND hwnd) {
 
 // ---- Search ---------------------------------------------------------------------------------
 
-// Scrolls the hit into view unless it is there: a third of the way down, where the eye looks.
-void Zeigen(HWND hwnd) {
-    if (ansicht.aktuell < 0) return;
-    const Fundstelle& f = ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)];
+// Scrolls the line with the character at stelle of the block into view unless it is there: a
+// third of the way down, where the eye looks.
+void StelleZeigen(HWND hwnd, std::size_t blockNummer, std::size_t stelle) {
     const Satz& satz = ansicht.satz;
-    const Satzblock& block = satz.bloecke[f.block];
+    const Satzblock& block = satz.bloecke[blockNummer];
     std::size_t i = block.ersteZeile;
-    while (i + 1 < block.ersteZeile + block.zeilen && satz.zeilen[i + 1].anfang <= f.anfang) ++i;
+    while (i + 1 < block.ersteZeile + block.zeilen && satz.zeilen[i + 1].anfang <= stelle) ++i;
     LONG cx, cy;
     Groesse(cx, cy);
     const RECTL spalte = Aufteilen(cx, cy).spalte;
@@ -431,6 +457,13 @@ void Zeigen(HWND hwnd) {
     const int oben = satz.zeilen[i].oben;
     if (oben >= ansicht.versatz && oben + ansicht.zeilenhoehe <= ansicht.versatz + sicht) return;
     Rollen(hwnd, oben - sicht / 3);
+}
+
+// The current hit in view.
+void Zeigen(HWND hwnd) {
+    if (ansicht.aktuell < 0) return;
+    const Fundstelle& f = ansicht.treffer[static_cast<std::size_t>(ansicht.aktuell)];
+    StelleZeigen(hwnd, f.block, f.anfang);
 }
 
 void SucheNeu(HWND hwnd) {
@@ -448,12 +481,15 @@ void SucheNeu(HWND hwnd) {
 void SucheOeffnen(HWND hwnd, bool leer) {
     if (!ansicht.suchen) ansicht.suchAnfang = ansicht.versatz;
     ansicht.suchen = true;
+    ansicht.halt = Halt::Suchfeld;
+    WinSetFocus(HWND_DESKTOP, hwnd);
     if (leer) ansicht.suche.clear();
     SucheNeu(hwnd);
 }
 
 void SucheSchliessen(HWND hwnd) {
     ansicht.suchen = false;
+    if (ansicht.halt == Halt::Suchfeld) ansicht.halt = Halt::Seite;
     ansicht.treffer.clear();
     ansicht.aktuell = -1;
     WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -488,34 +524,124 @@ bool Suchtaste(HWND hwnd, USHORT vk, USHORT zeichen, bool befehl, bool umschalt)
     return true;
 }
 
+// ---- The keyboard's stops ---------------------------------------------------------------------
+
+// A place Tab stops at: a link, the search field, or the button.
+struct Stopp {
+    Halt halt = Halt::Seite;
+    std::size_t block = 0, verweis = 0;
+    bool knopf = false;
+};
+
+// Every link in reading order, then the search field and the button.
+std::vector<Stopp> Stopps() {
+    std::vector<Stopp> stopps;
+    const Satz& satz = BetrachterSatz();
+    for (std::size_t b = 0; b < satz.bloecke.size(); ++b)
+        for (std::size_t n = 0; n < satz.bloecke[b].verweise.size(); ++n)
+            stopps.push_back({Halt::Verweis, b, n});
+    stopps.push_back({Halt::Suchfeld});
+    stopps.push_back({Halt::Seite, 0, 0, true});
+    return stopps;
+}
+
+// Where the keyboard is now among the stops; -1 on the page itself.
+int StoppJetzt(const std::vector<Stopp>& stopps) {
+    const auto n = static_cast<int>(stopps.size());
+    if (WinQueryFocus(HWND_DESKTOP) == ansicht.knopf) return n - 1;
+    if (ansicht.halt == Halt::Suchfeld && ansicht.suchen) return n - 2;
+    for (int i = 0; ansicht.halt == Halt::Verweis && i < n - 2; ++i)
+        if (stopps[static_cast<std::size_t>(i)].block == ansicht.haltBlock &&
+            stopps[static_cast<std::size_t>(i)].verweis == ansicht.haltVerweis)
+            return i;
+    return -1;
+}
+
+// Tab (schritt 1) and Shift+Tab (-1), wrapping round. From the page itself Tab goes to the first
+// link from the top of the view on, Shift+Tab to the button.
+void Tabulator(HWND hwnd, int schritt) {
+    const std::vector<Stopp> stopps = Stopps();
+    const auto n = static_cast<int>(stopps.size());
+    int ziel = StoppJetzt(stopps);
+    if (ziel >= 0) {
+        ziel = (ziel + schritt + n) % n;
+    } else if (schritt < 0) {
+        ziel = n - 1;
+    } else {
+        ziel = 0;
+        while (ziel < n - 2 &&
+               ansicht.satz.bloecke[stopps[static_cast<std::size_t>(ziel)].block].unten <= ansicht.versatz)
+            ++ziel;
+    }
+    const Stopp& s = stopps[static_cast<std::size_t>(ziel)];
+    WinInvalidateRect(hwnd, nullptr, FALSE); // the mark or the caret moves
+    if (s.knopf) {
+        WinSetFocus(HWND_DESKTOP, ansicht.knopf);
+        return;
+    }
+    WinSetFocus(HWND_DESKTOP, hwnd);
+    if (s.halt == Halt::Suchfeld) return SucheOeffnen(hwnd, false);
+    ansicht.halt = Halt::Verweis;
+    ansicht.haltBlock = s.block;
+    ansicht.haltVerweis = s.verweis;
+    StelleZeigen(hwnd, s.block, ansicht.satz.bloecke[s.block].verweise[s.verweis].anfang);
+}
+
 // ---- Input ----------------------------------------------------------------------------------
 
-void Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+// The keys of the page, the button's among them (it hands them on); Tab, Shift+F10 and what is
+// not the page's go on to the frame.
+MRESULT Taste(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1);
-    if (flags & KC_KEYUP) return;
     const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
     const USHORT zeichen = (flags & KC_CHAR) ? SHORT1FROMMP(mp2) : 0;
     const bool strg = flags & KC_CTRL, alt = flags & KC_ALT, umschalt = flags & KC_SHIFT;
-    if ((strg && (zeichen == 'f' || zeichen == 'F')) || zeichen == 0x06) return SucheOeffnen(hwnd, true);
-    if (ansicht.suchen && Suchtaste(hwnd, vk, zeichen, strg || alt, umschalt)) return;
+    if (vk == VK_TAB && !strg && !alt) {
+        if (!(flags & KC_KEYUP)) Tabulator(hwnd, umschalt ? -1 : 1);
+        return TRUE;
+    }
+    if (flags & KC_KEYUP) return TRUE;
+    if ((strg && (zeichen == 'f' || zeichen == 'F')) || zeichen == 0x06) {
+        SucheOeffnen(hwnd, true);
+        return TRUE;
+    }
+    if (FeldHatFokus() && Suchtaste(hwnd, vk, zeichen, strg || alt, umschalt)) return TRUE;
+    if (ansicht.suchen && vk == VK_ESC) {
+        SucheSchliessen(hwnd);
+        return TRUE;
+    }
+    if (ansicht.halt == Halt::Verweis && (vk == VK_NEWLINE || vk == VK_ENTER) &&
+        WinQueryFocus(HWND_DESKTOP) == hwnd) {
+        ansicht.halt = Halt::Seite;
+        Folgen(hwnd, ansicht.satz.bloecke[ansicht.haltBlock].verweise[ansicht.haltVerweis].ziel);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
     if (vk == VK_F3 && !ansicht.suche.empty()) {
         SucheOeffnen(hwnd, false);
-        return Weiter(hwnd, umschalt ? -1 : 1);
+        Weiter(hwnd, umschalt ? -1 : 1);
+        return TRUE;
     }
-    if (zeichen == '/' && !strg && !alt) return SucheOeffnen(hwnd, true);
-    if (vk == VK_BACKSPACE || (alt && vk == VK_LEFT)) return Zurueck(hwnd);
+    if (zeichen == '/' && !strg && !alt) {
+        SucheOeffnen(hwnd, true);
+        return TRUE;
+    }
+    if (vk == VK_BACKSPACE || (alt && vk == VK_LEFT)) {
+        Zurueck(hwnd);
+        return TRUE;
+    }
     LONG cx, cy;
     Groesse(cx, cy);
     const Bildlauf lauf = Lauf(cx, cy);
     switch (vk) {
-    case VK_ESC: WinPostMsg(hwnd, WM_QUIT, 0, 0); break;
-    case VK_UP: Rollen(hwnd, lauf.versatz - lauf.zeile); break;
-    case VK_DOWN: Rollen(hwnd, lauf.versatz + lauf.zeile); break;
-    case VK_PAGEUP: Rollen(hwnd, lauf.versatz - lauf.seite); break;
-    case VK_PAGEDOWN: Rollen(hwnd, lauf.versatz + lauf.seite); break;
-    case VK_HOME: Rollen(hwnd, 0); break;
-    case VK_END: Rollen(hwnd, lauf.hoechstens); break;
-    default: break;
+    case VK_ESC: WinPostMsg(hwnd, WM_QUIT, 0, 0); return TRUE;
+    case VK_UP: Rollen(hwnd, lauf.versatz - lauf.zeile); return TRUE;
+    case VK_DOWN: Rollen(hwnd, lauf.versatz + lauf.zeile); return TRUE;
+    case VK_PAGEUP: Rollen(hwnd, lauf.versatz - lauf.seite); return TRUE;
+    case VK_PAGEDOWN: Rollen(hwnd, lauf.versatz + lauf.seite); return TRUE;
+    case VK_HOME: Rollen(hwnd, 0); return TRUE;
+    case VK_END: Rollen(hwnd, lauf.hoechstens); return TRUE;
+    default: return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
     }
 }
 
@@ -551,6 +677,10 @@ void Schritt(HWND hwnd) {
 
 void Druecken(HWND hwnd, LONG x, LONG y) {
     WinSetFocus(HWND_DESKTOP, hwnd); // the keys come back to the page
+    if (ansicht.halt == Halt::Verweis) {
+        ansicht.halt = Halt::Seite; // the mouse leaves no mark of the keyboard's behind
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+    }
     LONG cx, cy;
     Groesse(cx, cy);
     const Bildlauf lauf = Lauf(cx, cy);
@@ -673,7 +803,7 @@ MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     // The book is set anew for the new width at the paint that follows; the paragraph at the top
     // stays there (Gesetzt).
     case WM_SIZE: return 0;
-    case WM_CHAR: Taste(hwnd, mp1, mp2); return 0;
+    case WM_CHAR: return Taste(hwnd, mp1, mp2);
     case WM_VSCROLL: Rad(hwnd, mp2); return 0;
     case WM_BUTTON1DOWN: Druecken(hwnd, MausX(mp1), MausY(mp1)); return 0;
     case WM_MOUSEMOVE: Bewegen(hwnd, MausY(mp1)); return 0;

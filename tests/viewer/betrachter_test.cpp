@@ -393,6 +393,70 @@ TEST_F(Betrachter, VerweiseSpringenUndZurueck) {
     EXPECT_EQ(Versatz(), 0);
 }
 
+// The keyboard's way: Tab from link to link in reading order, the page scrolling to each, then the
+// search field and the button, round again; the focused link marked, Enter following it.
+TEST_F(Betrachter, TabGehtVonVerweisZuVerweisZumSuchfeldUndZumKnopf) {
+    const Buch buch = BuchMitVerweisen();
+    Oeffnen(buch);
+    const Satz& satz = BetrachterSatz();
+    std::vector<std::pair<std::size_t, std::size_t>> verweise; // block, first character
+    for (std::size_t b = 0; b < satz.bloecke.size(); ++b)
+        for (const Verweis& v : satz.bloecke[b].verweise) verweise.emplace_back(b, v.anfang);
+    ASSERT_GE(verweise.size(), 4u);
+    // The dotted mark's upper edge along the cell's top, over the link's first character.
+    const int zelle = TextmassZellenhoehe();
+    const auto markiert = [&](std::pair<std::size_t, std::size_t> v) {
+        POINTL p;
+        if (!BetrachterZeichenOrt(v.first, v.second, p)) return false;
+        const LONG oben = p.y + zelle / 2;
+        int schwarz = 0;
+        for (LONG x = p.x - 3; x <= p.x + 3; ++x)
+            schwarz += HeadlessPixel(anwendung, x, oben) == HeadlessFarbe(CLR_BLACK);
+        return schwarz >= 3;
+    };
+    EXPECT_FALSE(markiert(verweise[0])) << "no mark until a key moved the focus";
+    EXPECT_EQ(HeadlessFokus(), anwendung);
+    for (const auto& v : verweise) {
+        HeadlessTasteTippen(VK_TAB);
+        ASSERT_TRUE(HeadlessPumpen());
+        EXPECT_TRUE(markiert(v)) << "the link in block " << v.first << " in view and marked";
+        EXPECT_FALSE(BetrachterSuchstand().offen);
+    }
+    HeadlessTasteTippen(VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_TRUE(BetrachterSuchstand().offen) << "the search field is the stop after the last link";
+    EXPECT_FALSE(markiert(verweise.back()));
+    HeadlessTasteTippen(0, 'x');
+    HeadlessTasteTippen(VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(HeadlessFokus(), knopf);
+    HeadlessTasteTippen(0, 'y');
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(BetrachterSuchstand().text, "x") << "the field types only while it has the focus";
+    HeadlessTasteTippen(VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(HeadlessFokus(), anwendung);
+    EXPECT_TRUE(markiert(verweise[0])) << "round to the first link, scrolled back into view";
+    HeadlessTasteMit(KC_SHIFT, VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_EQ(HeadlessFokus(), knopf);
+    HeadlessTasteMit(KC_SHIFT, VK_TAB);
+    HeadlessTasteMit(KC_SHIFT, VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_TRUE(markiert(verweise.back())) << "Shift+Tab back past the search field to the last link";
+    const std::string bild = ::testing::TempDir() + "betrachter_fokus.png";
+    EXPECT_TRUE(HeadlessPngSchreiben(rahmen, bild.c_str())) << bild; // to look at
+
+    // Enter follows the link with the focus (the text's "Eins"), and the mark is gone with it.
+    HeadlessTasteTippen(VK_NEWLINE);
+    ASSERT_TRUE(HeadlessPumpen());
+    const std::size_t eins = BlockMit(buch, Blockart::Ueberschrift, "Eins");
+    EXPECT_EQ(Versatz(), satz.bloecke[eins].oben);
+    HeadlessTasteTippen(VK_BACKSPACE);
+    ASSERT_TRUE(HeadlessPumpen());
+    EXPECT_FALSE(markiert(verweise.back())) << "back where it was followed, unmarked";
+}
+
 // ---- Search ---------------------------------------------------------------------------------
 
 // The lower case of a code point of Latin-1, where every letter of code page 437's texts lies.
