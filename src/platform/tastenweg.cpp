@@ -74,6 +74,7 @@ std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen) {
     struct Halt {
         HWND hwnd;
         LONG oben, links;
+        std::size_t stelle; // among the windows: siblings in one place keep their order
     };
     std::vector<Halt> halte;
     for (const auto& f : system.fenster) {
@@ -81,13 +82,15 @@ std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen) {
         const Fenster* halt = IstRadio(*f) ? GruppenHalt(system, *f) : f.get();
         if (halt != f.get()) continue;
         const POINTL p = ImRahmen(system, *f);
-        halte.push_back({f->hwnd, p.y + f->cy, p.x});
+        halte.push_back({f->hwnd, p.y + f->cy, p.x, halte.size()});
     }
     // Reading order: the higher first (y grows upward), then from the left.
-    std::stable_sort(halte.begin(), halte.end(), [](const Halt& a, const Halt& b) {
-        return a.oben != b.oben ? a.oben > b.oben : a.links < b.links;
+    std::sort(halte.begin(), halte.end(), [](const Halt& a, const Halt& b) {
+        if (a.oben != b.oben) return a.oben > b.oben;
+        return a.links != b.links ? a.links < b.links : a.stelle < b.stelle;
     });
     std::vector<HWND> folge;
+    folge.reserve(halte.size());
     for (const Halt& h : halte) folge.push_back(h.hwnd);
     return folge;
 }
