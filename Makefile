@@ -51,11 +51,20 @@ install: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLIERT)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package zonaklok_VERSION_ARCH.deb in the current directory, built in build-deb/ for
-# /usr with Debian's flags (tools/deb-bauen).
+# The Debian source and binary packages (zonaklok_VERSION.dsc and .tar.xz, zonaklok_VERSION_ARCH.deb
+# with its -dbgsym, the .changes) in $(DEB_BUILD)/, built by dpkg-buildpackage in a clean copy of
+# the tree there: the files git tracks, and new ones it does not ignore, as they are now.
+# DEB_BUILD_OPTIONS is honoured (nocheck leaves the tests out).
 DEB_BUILD ?= build-deb
 deb: deps
-	JOBS=$(JOBS) tools/deb-bauen $(DEB_BUILD) .
+	rm -rf $(DEB_BUILD)/zonaklok $(DEB_BUILD)/zonaklok_* $(DEB_BUILD)/zonaklok-dbgsym_*
+	mkdir -p $(DEB_BUILD)/zonaklok
+	git ls-files -z --cached --others --exclude-standard | \
+	  xargs -0 sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh | \
+	  xargs -0 cp -P --parents -t $(DEB_BUILD)/zonaklok
+	cd $(DEB_BUILD)/zonaklok && \
+	  DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
+	@ls $(DEB_BUILD)/*.changes
 
 # The clock as a web page: zonaklok.html with its .js and .wasm in build-web/, built with Debian's
 # emscripten (tools/web-bauen). Serve that directory over HTTP: a browser loads no .wasm from file://.

@@ -46,5 +46,11 @@ function(zk_tests_ordnen)
         if(NOT aufraeumen)
             set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED zk_testlauf)
         endif()
+        # What needs a display server, a desktop's tools or the packaging tools (a test named
+        # NAME_desktop, every test in tests/desktop) has the label desktop, which the package
+        # build's own test run leaves out (debian/rules).
+        if(test MATCHES "_desktop$" OR CMAKE_CURRENT_SOURCE_DIR STREQUAL "${PROJECT_SOURCE_DIR}/tests/desktop")
+            set_property(TEST ${test} APPEND PROPERTY LABELS desktop)
+        endif()
     endforeach()
 endfunction()

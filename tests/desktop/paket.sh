@@ -1,81 +1,188 @@
 #!/usr/bin/env bash
-# The Debian package: built as `make deb` builds it, lintian finds nothing to warn about, it holds
-# what the install manifest lists (the manual page and changelog gzipped, the copyright added),
-# and unpacked into a temporary directory the clock finds its modules, viewer and book there;
-# its desktop entries and AppStream metadata validate.
-#   paket.sh VERSION BUILD_DIR ARTEFACTS
+# The Debian packages as a packager builds them and a user installs them: dpkg-buildpackage in a
+# clean copy of the tree (make deb), lintian on the .changes (source and binaries), the files of
+# the package and its -dbgsym; then installed with apt-get on this machine: the installed clock's
+# windows and screenshots, the package's autopkgtest (autopkgtest FILE.changes -- null), and a
+# purge that leaves nothing behind.
+#   paket.sh VERSION BUILD_DIR ARTEFACTS ZONAKLOK
+# ZONAKLOK is the build's program, whose screenshots the installed one's must equal. Installing
+# needs root (or sudo without a password); without it the test ends as skipped after the checks
+# of the built packages.
 set -u
 version=$1
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-mkdir -p "$2" "$3"
+mkdir -p "$2"
 bau=$(cd "$2" && pwd)
-artefakte=$(cd "$3" && pwd)
+vergleich=$4
 . "$quelle/tests/desktop/xvfb.sh"
+artefakte=$(lauf_ordner "$3")
 . "$quelle/tests/desktop/installiert.sh"
-noetig dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate Xvfb xdotool
+noetig dpkg-buildpackage dpkg-deb lintian appstreamcli desktop-file-validate autopkgtest apt-get flock \
+    Xvfb xdotool xprop compare
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+changes=$bau/zonaklok_${version}_$arch.changes
+paket=$bau/zonaklok_${version}_$arch.deb
+dbgsym=$bau/zonaklok-dbgsym_${version}_$arch.deb
+
+# The info tags lintian may still give, and why each stays. Any other tag fails the test: mend
+# what it finds, or name it here with the reason.
+declare -A erlaubt=(
+    # Four bytes of machine code in the program that happen to read "LiK".
+    [spelling-error-in-binary]=1
+    # debian/copyright carries the licence of the font whose glyphs the browser build embeds;
+    # no file of this source is under it, so no Files paragraph names it.
+    [unused-license-paragraph-in-dep5-copyright]=1
+    # The German manual page's translations, one paragraph a line as po4a keeps them.
+    [very-long-line-length-in-source-file]=1
+)
 
 tmp_ordner auspack
+# A run that ends early (a failed step, its time limit) purges what it installed.
+installiert=0
+nicht_installiert_lassen() { [ $installiert -eq 0 ] || entfernen >/dev/null 2>&1; }
+beim_ende nicht_installiert_lassen
 
-"$quelle/tools/deb-bauen" "$bau" "$artefakte" >"$artefakte/deb-bauen.log" 2>&1 || {
-    cat "$artefakte/deb-bauen.log"
-    melde "tools/deb-bauen"
+# ---- the packages, built as a packager builds them ------------------------------------------
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+if ! make -s -C "$quelle" deb DEB_BUILD="$bau" JOBS="$jobs" >"$artefakte/dpkg-buildpackage.log" 2>&1; then
+    tail -n 60 "$artefakte/dpkg-buildpackage.log"
+    melde "make deb (dpkg-buildpackage) failed"
     exit 1
-}
-paket=$(tail -n 1 "$artefakte/deb-bauen.log")
-[ "$(basename "$paket")" = "zonaklok_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" ] ||
-    melde "the package is $paket, not of version $version"
-dpkg-deb -I "$paket" >"$artefakte/info.txt"
-echo "== $(stat -c %s "$paket") bytes" >>"$artefakte/info.txt"
+fi
+for datei in "$changes" "$paket" "$dbgsym" "$bau/zonaklok_$version.dsc" "$bau/zonaklok_$version.tar.xz"; do
+    [ -f "$datei" ] || melde "make deb did not make $(basename "$datei")"
+done
+# The package's own tests ran (dh_auto_test), none that needs a desktop.
+grep -q "tests passed, 0 tests failed" "$artefakte/dpkg-buildpackage.log" || melde "dh_auto_test ran no tests"
+grep -qE "Test +#[0-9]+: (paket|uhr_desktop|web_seite) " "$artefakte/dpkg-buildpackage.log" &&
+    melde "dh_auto_test ran tests that need a desktop"
 
-# No error, no warning; what lintian says at all is kept.
-lintian --fail-on error,warning --display-info "$paket" >"$artefakte/lintian.txt" 2>&1 ||
+# lintian on the source and the binaries: no error, no warning, no info but those named above.
+# As an unprivileged user where the test runs as root, as lintian asks.
+als_nutzer=()
+[ "$(id -u)" -eq 0 ] && als_nutzer=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+lintian_heim=$(mktemp -d)
+chmod 777 "$lintian_heim"
+HOME=$lintian_heim TMPDIR=$lintian_heim "${als_nutzer[@]}" lintian --pedantic --display-info \
+    --display-experimental --fail-on error,warning "$changes" >"$artefakte/lintian.txt" 2>&1 ||
     melde "lintian: $(grep -E '^[EW]:' "$artefakte/lintian.txt")"
+rm -rf "$lintian_heim"
+while read -r art _ tag _; do
+    case $art in
+    I: | X: | P:) [ -n "${erlaubt[$tag]:-}" ] || melde "lintian says $art $tag, which is not known to stay" ;;
+    E: | W:) melde "lintian: $art $tag" ;;
+    esac
+done < <(sed -E 's/^([A-Z]:) zonaklok( source)?: /\1 _ /' "$artefakte/lintian.txt")
 
-# The package's files are the installed ones, owned by root, with the modes Debian wants.
+# The package's files are what the build installs, the manual pages gzipped, the copyright and
+# the changelog added; owned by root; the programs executable and stripped.
 dpkg-deb --contents "$paket" >"$artefakte/inhalt.txt"
 awk '$1 ~ /^-/ {sub(/^\./, "", $6); print $6}' "$artefakte/inhalt.txt" | sort >"$artefakte/dateien.txt"
 {
-    awk '{sub(/\/share\/man\/.*\.[0-9]$/, "&.gz"); print}' "$bau/install_manifest.txt"
+    awk '{sub(/\/share\/man\/.*\.[0-9]$/, "&.gz"); print}' "$bau"/zonaklok/obj-*/install_manifest.txt
     echo /usr/share/doc/zonaklok/copyright
     echo /usr/share/doc/zonaklok/changelog.gz
 } | sort >"$artefakte/erwartet.txt"
 diff "$artefakte/erwartet.txt" "$artefakte/dateien.txt" >"$artefakte/unterschied.txt" ||
-    melde "the package's files differ from the install manifest: $(cat "$artefakte/unterschied.txt")"
+    melde "the package's files differ from what the build installs: $(cat "$artefakte/unterschied.txt")"
 awk '$2 != "root/root" {print}' "$artefakte/inhalt.txt" | grep . && melde "files not owned by root"
 for datei in /usr/bin/zonaklok /usr/libexec/zonaklok/view.exe; do
     grep -q -- "^-rwxr-xr-x .* \.$datei$" "$artefakte/inhalt.txt" || melde "$datei is not mode 755"
 done
-
 dpkg-deb -x "$paket" "$auspack"
-wurzel=$auspack/usr
+dpkg-deb -x "$dbgsym" "$auspack/dbgsym"
+# Each program and module is stripped, and its debug symbols are in the -dbgsym package under its
+# build id.
 for programm in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
     libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so; do
-    file -b "$wurzel/$programm" | grep -q ", stripped" || melde "$programm is not stripped"
+    file -b "$auspack/usr/$programm" | grep -q ", stripped" || melde "$programm is not stripped"
+    kennung=$(readelf -n "$auspack/usr/$programm" | awk '/Build ID:/ {print $3}')
+    [ -f "$auspack/dbgsym/usr/lib/debug/.build-id/${kennung:0:2}/${kennung:2}.debug" ] ||
+        melde "zonaklok-dbgsym has no debug symbols of $programm (build id $kennung)"
 done
-cd /
-[ "$("$wurzel/bin/zonaklok" --version)" = "zonaklok $version" ] || melde "--version does not name $version"
-gzip -t "$wurzel/share/doc/zonaklok/changelog.gz" "$wurzel/share/man/man1/zonaklok.1.gz" || melde "gzip"
-man -l "$wurzel/share/man/man1/zonaklok.1.gz" >/dev/null 2>&1 || melde "the manual page does not format"
-# The German manual page beside it, where man finds it for a German user.
-LANG=C.UTF-8 man -l "$wurzel/share/man/de/man1/zonaklok.1.gz" 2>/dev/null | grep -q "^BESCHREIBUNG" ||
-    melde "the German manual page is missing or does not format"
+dpkg-deb -f "$dbgsym" Depends | grep -q "^zonaklok (= $version)$" || melde "zonaklok-dbgsym does not depend on zonaklok $version"
 
-for eintrag in "$wurzel"/share/applications/*.desktop; do
+# The versions agree: the build's, the changelog's, the manual page's and the metadata's.
+[ "$(dpkg-deb -f "$paket" Version)" = "$version" ] || melde "the package's version is not $version"
+zcat "$auspack/usr/share/man/man1/zonaklok.1.gz" | head -n 1 | grep -q "\"zonaklok $version\"" ||
+    melde "the manual page's header does not name $version"
+metainfo=$auspack/usr/share/metainfo/de.zonaklok.zonaklok.metainfo.xml
+grep -q "<release version=\"$version\"" "$metainfo" || melde "the metainfo's releases lack $version"
+for eintrag in "$auspack"/usr/share/applications/*.desktop; do
     desktop-file-validate "$eintrag" >>"$artefakte/desktop-file-validate.txt" 2>&1 ||
         melde "$(basename "$eintrag") is not valid"
 done
-metainfo=$wurzel/share/metainfo/de.zonaklok.zonaklok.metainfo.xml
-appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$artefakte/appstreamcli.txt" 2>&1 ||
-    melde "appstreamcli validate: $(cat "$artefakte/appstreamcli.txt")"
-grep -q "<release version=\"$version\"" "$metainfo" || melde "the metainfo's releases lack $version"
-zcat "$wurzel/share/man/man1/zonaklok.1.gz" | head -n 1 | grep -q "\"zonaklok $version\"" ||
-    melde "the manual page's header does not name $version"
-# The metadata, its desktop entry and icon as a software centre sees them together.
+# The metadata with its desktop entry and icon, as a software centre sees them together.
 appstreamcli validate-tree --pedantic --no-net --no-color "$auspack" >"$artefakte/validate-tree.txt" 2>&1 ||
     melde "appstreamcli validate-tree: $(cat "$artefakte/validate-tree.txt")"
 
+# ---- installed with apt-get ----------------------------------------------------------------
+als_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+        echo "SKIP: installing the package needs root or sudo without a password"
+        [ $fehler -eq 0 ] && exit 77
+        exit 1
+    fi
+    als_root=(sudo -n)
+fi
+# One run of this test on the machine at a time: runs side by side would install and purge the
+# same package under each other.
+{ exec 9>/run/lock/zonaklok-paket-test.lock; } 2>/dev/null || exec 9>/tmp/zonaklok-paket-test.lock
+flock -w 900 9 || { melde "another run of the package test held the machine for 15 minutes"; exit 1; }
+# The packages dpkg has (installed, or their configuration left), as "NAME:ARCH STATE".
+pakete() { dpkg-query -W -f '${Package}:${Architecture} ${db:Status-Abbrev}\n' | awk '$2 != "un"' | sort; }
+if pakete | grep -qE "^zonaklok(-dbgsym)?:"; then
+    echo "SKIP: zonaklok is installed on this machine already; the test leaves it alone"
+    [ $fehler -eq 0 ] && exit 77
+    exit 1
+fi
+pakete >"$artefakte/pakete-vorher.txt"
+apt_get() { DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get -y -q -o DPkg::Lock::Timeout=600 "$@"; }
+# Purges the packages and whatever apt installed along with them.
+entfernen() {
+    local neu
+    apt_get purge zonaklok zonaklok-dbgsym
+    neu=$(comm -13 "$artefakte/pakete-vorher.txt" <(pakete) | awk '{print $1}')
+    [ -z "$neu" ] || apt_get purge $neu
+}
+installiert=1
+apt_get install --no-install-recommends "$paket" "$dbgsym" >"$artefakte/apt-install.log" 2>&1 ||
+    melde "apt-get install: $(tail -n 5 "$artefakte/apt-install.log")"
+dpkg-query -L zonaklok zonaklok-dbgsym | sort -u >"$artefakte/installierte-dateien.txt"
+
+# The installed clock from /usr as a user starts it, under a private Xvfb.
+export XDG_CACHE_HOME=$auspack/cache
+cd /
 xvfb_starten 1280 1024 || melde "Xvfb"
-installierte_uhr_pruefen "$wurzel" "$artefakte"
+installierte_uhr_pruefen /usr "$artefakte"
+installierte_fenster_pruefen /usr "$artefakte"
+installierte_bilder_pruefen /usr "$artefakte" "$vergleich"
+xvfb_aufraeumen
+
+# The package's own tests against the installed package.
+timeout -k 10 900 "${als_root[@]}" autopkgtest "$changes" -o "$artefakte/autopkgtest" -- null \
+    >"$artefakte/autopkgtest.log" 2>&1
+status=$?
+[ $status -eq 0 ] || melde "autopkgtest: status $status: $(cat "$artefakte/autopkgtest/summary" 2>/dev/null)"
+
+# Purged, nothing is left: no package, none of its files, the machine's packages as before.
+apt_get purge zonaklok zonaklok-dbgsym >"$artefakte/apt-purge.log" 2>&1 || melde "apt-get purge"
+installiert=0
+comm -13 "$artefakte/pakete-vorher.txt" <(pakete) >"$artefakte/pakete-neu.txt"
+if [ -s "$artefakte/pakete-neu.txt" ]; then
+    melde "installed with the package and left after the purge: $(cat "$artefakte/pakete-neu.txt")"
+    entfernen >>"$artefakte/apt-purge.log" 2>&1
+fi
+pakete | grep -E "^zonaklok(-dbgsym)?:" && melde "dpkg still has zonaklok after the purge"
+while read -r datei; do
+    # Directories the package shares with others (/usr, /usr/share/icons ...) stay.
+    [ -e "$datei" ] && ! [ -d "$datei" ] && melde "left after the purge: $datei"
+done <"$artefakte/installierte-dateien.txt"
+for verzeichnis in /usr/libexec/zonaklok /usr/share/zonaklok /usr/share/doc/zonaklok /usr/share/doc/zonaklok-dbgsym; do
+    [ ! -e "$verzeichnis" ] || melde "left after the purge: $verzeichnis"
+done
 
 [ $fehler -eq 0 ] && echo "paket: all checks pass"
 exit $fehler
