@@ -94,13 +94,16 @@ dpkg-deb -x "$paket" "$auspack"
 dpkg-deb -x "$dbgsym" "$auspack/dbgsym"
 # Each program and module is stripped, and its debug symbols are in the -dbgsym package under its
 # build id.
-for programm in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
-    libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so; do
-    file -b "$auspack/usr/$programm" | grep -q ", stripped" || melde "$programm is not stripped"
-    kennung=$(readelf -n "$auspack/usr/$programm" | awk '/Build ID:/ {print $3}')
-    [ -f "$auspack/dbgsym/usr/lib/debug/.build-id/${kennung:0:2}/${kennung:2}.debug" ] ||
-        melde "zonaklok-dbgsym has no debug symbols of $programm (build id $kennung)"
-done
+elf=0
+while IFS= read -r -d '' programm; do
+    file -b "$programm" | grep -q '^ELF' || continue
+    elf=$((elf + 1))
+    file -b "$programm" | grep -q ", stripped" || melde "${programm#"$auspack"} is not stripped"
+    kennung=$(readelf -n "$programm" | awk '/Build ID:/ {print $3}')
+    [ -n "$kennung" ] && [ -f "$auspack/dbgsym/usr/lib/debug/.build-id/${kennung:0:2}/${kennung:2}.debug" ] ||
+        melde "zonaklok-dbgsym has no debug symbols of ${programm#"$auspack"} (build id $kennung)"
+done < <(find "$auspack/usr" -type f -print0)
+[ $elf -ge 5 ] || melde "the package holds $elf programs and modules, not the clock, the viewer and three modules"
 dpkg-deb -f "$dbgsym" Depends | grep -q "^zonaklok (= $version)$" || melde "zonaklok-dbgsym does not depend on zonaklok $version"
 
 # The versions agree: the build's, the changelog's, the manual page's and the metadata's.
