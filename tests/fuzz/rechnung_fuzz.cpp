@@ -10,23 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "aufrufe.h"
 #include "shell/rechnung.h"
-
-namespace {
-
-// What schreiben(FILE*) writes.
-template <class F> std::string Mitschrift(F&& schreiben) {
-    char* puffer = nullptr;
-    std::size_t groesse = 0;
-    std::FILE* aus = open_memstream(&puffer, &groesse);
-    schreiben(aus);
-    std::fclose(aus);
-    std::string text(puffer, groesse);
-    std::free(puffer);
-    return text;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("TZ", "Europe/Berlin", 1); // a zone with repeated and skipped hours
@@ -43,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     if (ein == nullptr) return 0;
     Rechnungsbilanz bilanz;
     std::string fehler;
-    const std::string aus = Mitschrift([&](std::FILE* a) {
-        fehler = Mitschrift([&](std::FILE* f) { bilanz = RechnungSchreiben(ein, "fuzz.csv", form, a, f); });
+    const std::string aus = Ausgabe([&](std::FILE* a) {
+        fehler = Ausgabe([&](std::FILE* f) { bilanz = RechnungSchreiben(ein, "fuzz.csv", form, a, f); });
     });
     std::fclose(ein);
     // Each bad line is one line of its own on standard error, with its number: whatever a value
