@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "aufrufe.h"
+#include "../shell/aufrufe.h"
 #include "shell/rechnung.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
