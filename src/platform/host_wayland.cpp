@@ -1,6 +1,7 @@
 // The Wayland host: each frame is an xdg toplevel shown from two wl_shm buffers, decorated by the
 // compositor where it offers to (xdg-decoration), else by the host's own title bar and border
-// (four subsurfaces around it). Built as the module zk_host_wayland.so (kern.h).
+// (drawn into the same buffers around the client area). Built as the module zk_host_wayland.so
+// (kern.h).
 //
 // What it does:
 //  [x] Frames as xdg toplevels, fixed size or resizable (min/max size), title, app id, close;
@@ -13,7 +14,10 @@
 //      tokens for started programs (xdg_activation_v1, XDG_ACTIVATION_TOKEN).
 //  [x] Input waits in a backlog while the queue is full; nothing is read meanwhile.
 // What it cannot:
-//  [ ] Place a window: the compositor does (the frame's position is not used); no work area.
+//  [x] The work area: the largest window the compositor lets lie on its output
+//      (configure_bounds), else the output less a panel's height; a resizable window larger than
+//      that is made to fit it before it is first shown.
+//  [ ] Place a window: the compositor does (the frame's position is not used).
 //  [ ] Fractional scale, several outputs' scales (the first output's counts), output changes at
 //      run time; input methods, the clipboard, the middle button.
 //
@@ -142,6 +146,10 @@ void WaylandLiefern(WaylandZustand& z, const WaylandEingabe& e) {
 
 namespace {
 
+// The room a panel takes where the compositor tells no bounds for a window: Weston's panel is 32
+// logical pixels high, GNOME's top bar about as high, KDE's 44.
+constexpr LONG kLeiste = 48;
+
 // A token for a program to be started, as it came.
 struct Token {
     std::string text;
@@ -206,9 +214,10 @@ void LesenBeenden(WaylandZustand& z, short angekommen) {
 // most it may take are its size), or for a frame the user may resize, its smallest and no
 // largest. Applied with the next commit.
 void GroesseSetzen(WaylandZustand& z, Nativ& n) {
-    const int breite = n.breite / n.pufferSkala + WaylandDekoBreite(z, n),
-              hoehe = n.hoehe / n.pufferSkala + WaylandDekoHoehe(z, n);
-    if (n.bild && n.bild->veraenderbar && z.system) {
+    if (!n.bild) return;
+    const int breite = n.bild->puffer.breite / n.pufferSkala + WaylandDekoBreite(z, n),
+              hoehe = n.bild->puffer.hoehe / n.pufferSkala + WaylandDekoHoehe(z, n);
+    if (n.bild->veraenderbar && z.system) {
         xdg_toplevel_set_min_size(n.toplevel, WaylandEinheiten(z, n, n.bild->minCx) + WaylandDekoBreite(z, n),
                                   WaylandEinheiten(z, n, n.bild->minCy) + WaylandDekoHoehe(z, n));
         xdg_toplevel_set_max_size(n.toplevel, 0, 0);
@@ -259,7 +268,7 @@ bool PufferAnlegen(WaylandZustand& z, Nativ& n, int breite, int hoehe) {
         wl_buffer_add_listener(p.buffer, &kPuffer, &p);
         p.pixel = reinterpret_cast<std::uint32_t*>(static_cast<char*>(speicher) + i * groesse);
         p.nativ = &n;
-        p.fehlt.Hinzu({0, 0, breite, hoehe});
+        p.fehlt.Hinzu({0, 0, breite, hoehe}); // the client's part of it, cut to the client
     }
     wl_shm_pool_destroy(pool);
     close(fd);
@@ -271,38 +280,55 @@ bool PufferAnlegen(WaylandZustand& z, Nativ& n, int breite, int hoehe) {
     return true;
 }
 
-// The unused byte is set: a compositor may copy it into a picture that has alpha there
-// (screenshots would be transparent).
-void Kopieren(const Bildpuffer& quelle, Puffer& p, Flaeche f) {
+// The buffers' size for the frame's picture: the whole window, the own decoration around the
+// client area where the host draws it.
+void PufferGroesse(const WaylandZustand& z, const Nativ& n, int& breite, int& hoehe, int& randX, int& randY) {
+    const int s = z.system ? z.system->skala : 1;
+    randX = n.eigeneDeko ? RAHMEN_RAND * s : 0;
+    randY = n.eigeneDeko ? (RAHMEN_RAND + RAHMEN_TITEL) * s : 0;
+    breite = n.bild->puffer.breite + 2 * randX;
+    hoehe = n.bild->puffer.hoehe + randY + randX;
+}
+
+// The part f of the client's picture into the buffer, at the client's place there. The unused
+// byte is set: a compositor may copy it into a picture that has alpha there (screenshots would
+// be transparent).
+void Kopieren(const Nativ& n, const Bildpuffer& quelle, Puffer& p, Flaeche f) {
     for (int zeile = f.y0; zeile < f.y1; ++zeile) {
-        const std::size_t anfang = static_cast<std::size_t>(zeile) * quelle.breite;
-        for (int x = f.x0; x < f.x1; ++x) p.pixel[anfang + x] = quelle.pixel[anfang + x] | kDeckend;
+        const std::uint32_t* von = &quelle.pixel[static_cast<std::size_t>(zeile) * quelle.breite];
+        std::uint32_t* nach = &p.pixel[static_cast<std::size_t>(zeile + n.randY) * n.breite + n.randX];
+        for (int x = f.x0; x < f.x1; ++x) nach[x] = von[x] | kDeckend;
     }
 }
 
 // Shows what changed through a buffer the compositor does not hold: no round trip, only the
-// changed pixels damaged. With both buffers held, the release of one shows it. True if the
-// surface was committed.
+// changed pixels damaged (the decoration's where its picture changed). With both buffers held,
+// the release of one shows it. True if the surface was committed.
 bool Zeigen(WaylandZustand& z, Nativ& n) {
-    if (!n.konfiguriert || n.ausstehend.anzahl == 0 || !n.bild || n.breite == 0) return false;
+    if (!n.konfiguriert || !n.bild || n.breite == 0) return false;
+    const bool dekoAnders = n.deko.da && n.dekoGezeigt != n.deko.stand;
+    if (n.ausstehend.anzahl == 0 && !dekoAnders) return false;
     const Bildpuffer& quelle = n.bild->puffer;
-    if (quelle.breite != n.breite || quelle.hoehe != n.hoehe) return false;
+    if (quelle.breite + 2 * n.randX != n.breite || quelle.hoehe + n.randY + n.randX != n.hoehe) return false;
     int frei = -1;
     for (int i : {n.gezeigt == 0 ? 1 : 0, n.gezeigt == 0 ? 0 : 1})
         if (frei < 0 && !n.puffer[i].belegt) frei = i;
     if (frei < 0) return false;
     Puffer& p = n.puffer[frei];
-    const Flaeche alles{0, 0, n.breite, n.hoehe};
-    // What differs from the picture on the screen, measured before the buffer is written.
-    Flaeche schaden[kSchmutzKapazitaet];
+    const Flaeche alles{0, 0, quelle.breite, quelle.hoehe};
+    // What differs from the picture on the screen, measured before the buffer is written; the
+    // client's areas, then where they lie in the buffer.
+    Flaeche schaden[kSchmutzKapazitaet + 4];
     int anzahl = 0;
-    const std::uint32_t* gezeigt = n.gezeigt >= 0 ? n.puffer[n.gezeigt].pixel : nullptr;
+    const std::uint32_t* gezeigt =
+        n.gezeigt >= 0 ? n.puffer[n.gezeigt].pixel + static_cast<std::size_t>(n.randY) * n.breite + n.randX
+                       : nullptr;
     for (int i = 0; i < n.ausstehend.anzahl; ++i) {
         const Flaeche f = Schnitt(n.ausstehend.flaechen[i], alles);
         const Flaeche g = gezeigt ? Geaendert(quelle, gezeigt, n.breite, f) : f;
-        if (!g.Leer()) schaden[anzahl++] = g;
+        if (!g.Leer()) schaden[anzahl++] = {g.x0 + n.randX, g.y0 + n.randY, g.x1 + n.randX, g.y1 + n.randY};
     }
-    if (anzahl == 0) {
+    if (anzahl == 0 && !dekoAnders) {
         // Painted over with the same pixels: nothing to show.
         for (int i = 0; i < 2; ++i)
             if (i != n.gezeigt)
@@ -311,13 +337,19 @@ bool Zeigen(WaylandZustand& z, Nativ& n) {
         n.ausstehend.anzahl = 0;
         return false;
     }
-    for (int i = 0; i < p.fehlt.anzahl; ++i) Kopieren(quelle, p, Schnitt(p.fehlt.flaechen[i], alles));
+    for (int i = 0; i < p.fehlt.anzahl; ++i) Kopieren(n, quelle, p, Schnitt(p.fehlt.flaechen[i], alles));
     for (int i = 0; i < n.ausstehend.anzahl; ++i)
-        Kopieren(quelle, p, Schnitt(n.ausstehend.flaechen[i], alles));
+        Kopieren(n, quelle, p, Schnitt(n.ausstehend.flaechen[i], alles));
     p.fehlt.anzahl = 0;
     Puffer& andere = n.puffer[1 - frei];
     for (int i = 0; i < n.ausstehend.anzahl; ++i) andere.fehlt.Hinzu(n.ausstehend.flaechen[i]);
     n.ausstehend.anzahl = 0;
+    if (n.deko.da && p.dekoStand != n.deko.stand) WaylandDekoZeichnen(n, p);
+    if (dekoAnders) {
+        Flaeche flaechen[4];
+        WaylandDekoFlaechen(n, flaechen);
+        for (const Flaeche& f : flaechen) schaden[anzahl++] = f;
+    }
 
     wl_surface_attach(n.flaeche, p.buffer, 0, 0);
     for (int i = 0; i < anzahl; ++i) {
@@ -333,6 +365,21 @@ bool Zeigen(WaylandZustand& z, Nativ& n) {
     wl_surface_commit(n.flaeche);
     p.belegt = true;
     n.gezeigt = frei;
+    n.dekoGezeigt = n.deko.stand;
+    return true;
+}
+
+// Buffers of the size the frame's picture and its decoration take, made anew where they have
+// another; false (errno says why) where they cannot be made.
+bool PufferPassend(WaylandZustand& z, Nativ& n, bool& neu) {
+    int breite = 0, hoehe = 0, randX = 0, randY = 0;
+    PufferGroesse(z, n, breite, hoehe, randX, randY);
+    neu = breite != n.breite || hoehe != n.hoehe || randX != n.randX || randY != n.randY;
+    if (!neu) return true;
+    if (!PufferAnlegen(z, n, breite, hoehe)) return false;
+    n.randX = randX, n.randY = randY;
+    n.ausstehend.Hinzu({0, 0, n.bild->puffer.breite, n.bild->puffer.hoehe});
+    GroesseSetzen(z, n);
     return true;
 }
 
@@ -341,6 +388,8 @@ void Freigegeben(void* daten, wl_buffer*) {
     p.belegt = false;
     if (p.nativ->ausstehend.anzahl > 0) Zeigen(*p.nativ->zustand, *p.nativ);
 }
+
+void Entfernen(WaylandZustand& z, Nativ& n);
 
 void ToplevelKonfigurieren(void* daten, xdg_toplevel*, int32_t breite, int32_t hoehe, wl_array* zustaende) {
     Nativ& n = *static_cast<Nativ*>(daten);
@@ -352,36 +401,52 @@ void ToplevelKonfigurieren(void* daten, xdg_toplevel*, int32_t breite, int32_t h
         if (s[i] == XDG_TOPLEVEL_STATE_ACTIVATED) n.konfAktiv = true;
 }
 
-// The end of a configure: acknowledged, a size the user dragged taken, the decoration brought
-// up to date, and the frame shown.
+// The client size a frame takes at a configure, in logical pixels: the size the compositor asks
+// for (the user dragged its edge, or a tiling compositor gave it its tile, below its smallest size
+// too), or before it is first shown, the size it has made no larger than the compositor's bounds;
+// false where it keeps its own (a frame of fixed size, no size asked for and none too large).
+bool Konfigurierte(const WaylandZustand& z, const Nativ& n, LONG& cx, LONG& cy) {
+    if (!n.bild || !n.bild->veraenderbar || !z.system) return false;
+    const int s = z.system->skala;
+    const auto logisch = [&](int einheiten) { return static_cast<LONG>(einheiten * n.pufferSkala / s); };
+    const int breite = n.konfBreite - WaylandDekoBreite(z, n), hoehe = n.konfHoehe - WaylandDekoHoehe(z, n);
+    if (breite > 0 && hoehe > 0) {
+        cx = logisch(breite), cy = logisch(hoehe);
+        return cx != n.bild->cx || cy != n.bild->cy;
+    }
+    if (n.konfiguriert || z.grenzeBreite <= 0 || z.grenzeHoehe <= 0) return false;
+    cx = std::min(n.bild->cx, logisch(z.grenzeBreite - WaylandDekoBreite(z, n)));
+    cy = std::min(n.bild->cy, logisch(z.grenzeHoehe - WaylandDekoHoehe(z, n)));
+    return cx > 0 && cy > 0 && (cx != n.bild->cx || cy != n.bild->cy);
+}
+
+// The end of a configure: acknowledged, the size taken, the buffers fitted to the decoration the
+// compositor chose, the decoration brought up to date, and the frame shown.
 void Konfigurieren(void* daten, xdg_surface* xdg, std::uint32_t serial) {
     Nativ* nativ = static_cast<Nativ*>(daten);
     WaylandZustand& z = *nativ->zustand;
     xdg_surface_ack_configure(xdg, serial);
-    // A frame the user may resize takes the size the compositor asks for (the user dragged its
-    // edge, or a tiling compositor gave it its tile, below its smallest size too); any other
-    // keeps the size the program gave.
-    const int breite = nativ->konfBreite - WaylandDekoBreite(z, *nativ),
-              hoehe = nativ->konfHoehe - WaylandDekoHoehe(z, *nativ);
-    if (nativ->bild && nativ->bild->veraenderbar && z.system && breite > 0 && hoehe > 0) {
+    LONG cx = 0, cy = 0;
+    if (Konfigurierte(z, *nativ, cx, cy)) {
         Fenstersystem& system = *z.system;
         const HWND rahmen = nativ->rahmen;
         const Rahmenbild& bild = *nativ->bild;
-        const LONG cx = breite * nativ->pufferSkala / system.skala,
-                   cy = hoehe * nativ->pufferSkala / system.skala;
-        if (cx != bild.cx || cy != bild.cy) {
-            EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy, true);
-            nativ = WaylandSuchen(z, rahmen); // new buffers failing remove the window
-            if (!nativ) return;
-        }
+        EingabeUmgestellt(system, rahmen, bild.x, bild.y, cx, cy, true);
+        nativ = WaylandSuchen(z, rahmen); // new buffers failing remove the window
+        if (!nativ) return;
     }
     Nativ& n = *nativ;
-    const bool neu = !n.konfiguriert || n.aktiv != n.konfAktiv ||
+    bool neuePuffer = false;
+    if (n.bild && !PufferPassend(z, n, neuePuffer)) {
+        Entfernen(z, n); // as when the core's new size cannot be shown: the next change makes it anew
+        return;
+    }
+    const bool neu = neuePuffer || !n.konfiguriert || n.aktiv != n.konfAktiv ||
                      n.deko.da != n.eigeneDeko; // first shown, (in)active, decorated otherwise
     n.aktiv = n.konfAktiv;
     if (!n.konfiguriert) {
         n.konfiguriert = true;
-        n.ausstehend.Hinzu({0, 0, n.breite, n.hoehe});
+        if (n.bild) n.ausstehend.Hinzu({0, 0, n.bild->puffer.breite, n.bild->puffer.hoehe});
     }
     if (neu) WaylandDekoAnpassen(z, n);
     if (!Zeigen(z, n)) wl_surface_commit(n.flaeche);
@@ -398,7 +463,12 @@ void ToplevelSchliessen(void* daten, xdg_toplevel*) {
     e.rahmen = n.rahmen;
     WaylandLiefern(*n.zustand, e);
 }
-void ToplevelGrenzen(void*, xdg_toplevel*, int32_t, int32_t) {}
+// The largest window the compositor lets lie on the output (0 for unknown), kept for this window's
+// first configure and for the work area of the windows that follow.
+void ToplevelGrenzen(void* daten, xdg_toplevel*, int32_t breite, int32_t hoehe) {
+    WaylandZustand& z = *static_cast<Nativ*>(daten)->zustand;
+    if (breite > 0 && hoehe > 0) z.grenzeBreite = breite, z.grenzeHoehe = hoehe;
+}
 void ToplevelFaehigkeiten(void*, xdg_toplevel*, wl_array*) {}
 
 // The compositor's answer to the decoration asked for: its own title bar, or the host's.
@@ -443,7 +513,7 @@ Nativ* Anlegen(WaylandZustand& z, HWND rahmen, int pufferSkala) {
 
 void Entfernen(WaylandZustand& z, Nativ& n) {
     PufferFreigeben(n);
-    WaylandDekoEntfernen(z, n);
+    WaylandDekoEntfernen(n);
     if (n.serverDeko) zxdg_toplevel_decoration_v1_destroy(n.serverDeko);
     xdg_toplevel_destroy(n.toplevel); // the roles go before their surface
     xdg_surface_destroy(n.xdg);
@@ -508,8 +578,6 @@ void Global(void* daten, wl_registry* registry, std::uint32_t name, const char* 
     } else if (std::strcmp(schnittstelle, xdg_wm_base_interface.name) == 0 && !z.wmBasis) {
         z.wmBasis = static_cast<xdg_wm_base*>(binden(&xdg_wm_base_interface, 5));
         xdg_wm_base_add_listener(z.wmBasis, &kWmBasis, &z);
-    } else if (std::strcmp(schnittstelle, wl_subcompositor_interface.name) == 0 && !z.subCompositor) {
-        z.subCompositor = static_cast<wl_subcompositor*>(binden(&wl_subcompositor_interface, 1));
     } else if (std::strcmp(schnittstelle, xdg_activation_v1_interface.name) == 0 && !z.aktivierung) {
         z.aktivierung = static_cast<xdg_activation_v1*>(binden(&xdg_activation_v1_interface, 1));
     } else if (std::strcmp(schnittstelle, zxdg_decoration_manager_v1_interface.name) == 0 && !z.dekoManager) {
@@ -528,7 +596,6 @@ public:
         if (z_.aktivierung) xdg_activation_v1_destroy(z_.aktivierung);
         if (z_.dekoManager) zxdg_decoration_manager_v1_destroy(z_.dekoManager);
         if (z_.wmBasis) xdg_wm_base_destroy(z_.wmBasis);
-        if (z_.subCompositor) wl_subcompositor_destroy(z_.subCompositor);
         WaylandSitzFreigeben(z_);
         WaylandAusgabenFreigeben(z_);
         if (z_.shm) wl_shm_destroy(z_.shm);
@@ -592,17 +659,15 @@ public:
             n->titel = titel;
             dekoNeu = true;
         }
-        if (bild.puffer.breite != n->breite || bild.puffer.hoehe != n->hoehe) {
-            if (!PufferAnlegen(z_, *n, bild.puffer.breite, bild.puffer.hoehe)) {
-                std::string fehler =
-                    Einsetzen(Uebersetzt("cannot make the window's buffers: %s"), std::strerror(errno));
-                Entfernen(z_, *n);
-                return fehler;
-            }
-            GroesseSetzen(z_, *n);
-            dekoNeu = true;
+        bool neuePuffer = false;
+        if (!PufferPassend(z_, *n, neuePuffer)) {
+            std::string fehler =
+                Einsetzen(Uebersetzt("cannot make the window's buffers: %s"), std::strerror(errno));
+            Entfernen(z_, *n);
+            return fehler;
         }
-        n->ausstehend.Hinzu({0, 0, n->breite, n->hoehe});
+        dekoNeu = dekoNeu || neuePuffer;
+        n->ausstehend.Hinzu({0, 0, bild.puffer.breite, bild.puffer.hoehe});
         if (neu) {
             wl_surface_commit(n->flaeche); // the first configure follows
             return {};
@@ -653,9 +718,23 @@ public:
 
     std::int64_t Termin() override { return z_.wiederholung.aktiv ? z_.wiederholung.faellig : -1; }
 
-    // A client does not learn where its windows lie: the compositor places them.
-    void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+    // A client does not learn where its windows lie: the compositor places them. The work area is
+    // as large as the compositor lets a window be (configure_bounds, known from a window shown
+    // before), else the output less a panel's height.
+    void Arbeitsplatz(Fenstersystem& system, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+        z_.system = &system;
         platz.selbstPlatziert = true;
+        const int pufferSkala = WaylandPufferSkala(system.skala, z_.ausgabeSkala);
+        const auto logisch = [&](int einheiten) {
+            return static_cast<LONG>(einheiten * pufferSkala / system.skala);
+        };
+        if (z_.grenzeBreite > 0 && z_.grenzeHoehe > 0) {
+            const LONG breite = std::min(system.bildschirmCx, logisch(z_.grenzeBreite)),
+                       hoehe = std::min(system.bildschirmCy, logisch(z_.grenzeHoehe));
+            platz.flaeche = {0, system.bildschirmCy - hoehe, breite, system.bildschirmCy};
+        } else {
+            platz.flaeche.yTop = std::max<LONG>(1, system.bildschirmCy - kLeiste);
+        }
     }
 
     // Asks the compositor to give the new frame the keyboard, with a token for the user's input

@@ -1,12 +1,9 @@
 // The Wayland host's own decoration: where the pointer falls on it, its picture, drawn with the
-// window system's painter in the bevelled grey of its buttons, and the four subsurfaces that show
-// it around a frame.
+// window system's painter in the bevelled grey of its buttons, and how it lies around the client
+// area in a frame's buffers.
 #include "platform/host_wayland_teile.h"
 
 #include <algorithm>
-#include <climits>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,105 +97,47 @@ int WaylandDekoHoehe(const WaylandZustand& z, const Nativ& n) {
     return n.eigeneDeko ? WaylandEinheiten(z, n, 2 * RAHMEN_RAND + RAHMEN_TITEL) : 0;
 }
 
-namespace {
-
-void DekoAltFreigeben(Deko& alt) {
-    for (Dekostueck& d : alt.stuecke)
-        if (d.buffer) wl_buffer_destroy(d.buffer);
-    if (alt.speicher) munmap(alt.speicher, alt.groesse);
-}
-
-} // namespace
-
 void WaylandDekoAnpassen(WaylandZustand& z, Nativ& n) {
-    if (!n.eigeneDeko || !z.system || n.breite < z.system->skala || n.hoehe < z.system->skala) {
-        WaylandDekoEntfernen(z, n);
-        if (n.breite > 0)
-            xdg_surface_set_window_geometry(n.xdg, 0, 0, n.breite / n.pufferSkala, n.hoehe / n.pufferSkala);
+    if (n.breite > 0)
+        xdg_surface_set_window_geometry(n.xdg, 0, 0, n.breite / n.pufferSkala, n.hoehe / n.pufferSkala);
+    if (!n.eigeneDeko || !z.system || n.randX == 0) {
+        WaylandDekoEntfernen(n);
         return;
     }
     const int s = z.system->skala;
-    const LONG cx = n.breite / s, cy = n.hoehe / s, r = RAHMEN_RAND, t = RAHMEN_TITEL, w = cx + 2 * r;
-    Bildpuffer bild;
-    WaylandDekoMalen(bild, z.system->schrift, s, w, n.bild ? n.bild->titel : std::string(), n.aktiv);
-    // The sides keep their surfaces; their pictures are made anew.
-    Deko alt = n.deko;
-    auto& st = n.deko.stuecke;
-    st[kDekoOben] = {nullptr, nullptr, nullptr, -r, -r - t, w, r + t};
-    st[kDekoUnten] = {nullptr, nullptr, nullptr, -r, cy, w, r};
-    st[kDekoLinks] = {nullptr, nullptr, nullptr, -r, 0, r, cy};
-    st[kDekoRechts] = {nullptr, nullptr, nullptr, cx, 0, r, cy};
-    n.deko.speicher = nullptr;
-    n.deko.da = false;
-    for (int i = 0; i < kDekoStuecke; ++i) {
-        st[i].flaeche = alt.stuecke[i].flaeche;
-        st[i].unter = alt.stuecke[i].unter;
-    }
-    std::size_t groesse = 0;
-    for (const Dekostueck& d : st)
-        groesse += static_cast<std::size_t>(d.breite) * s * static_cast<std::size_t>(d.hoehe) * s * 4;
-    const int fd = groesse > 0 && groesse <= INT32_MAX ? memfd_create("zonaklok-deko", MFD_CLOEXEC) : -1;
-    void* speicher = MAP_FAILED;
-    if (fd >= 0 && ftruncate(fd, static_cast<off_t>(groesse)) == 0)
-        speicher = mmap(nullptr, groesse, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (speicher == MAP_FAILED) {
-        if (fd >= 0) close(fd);
-        DekoAltFreigeben(alt);
-        return; // the window goes on undecorated
-    }
-    wl_shm_pool* pool = wl_shm_create_pool(z.shm, fd, static_cast<int32_t>(groesse));
-    close(fd);
-    std::size_t versatz = 0;
-    const int zeileMitte = static_cast<int>((r + t) * s) - 1; // the last title row: the sides
-    for (int i = 0; i < kDekoStuecke; ++i) {
-        Dekostueck& d = st[i];
-        const int pb = static_cast<int>(d.breite * s), ph = static_cast<int>(d.hoehe * s);
-        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<char*>(speicher) + versatz);
-        const int spalte = i == kDekoRechts ? bild.breite - pb : 0;
-        for (int y = 0; y < ph; ++y) {
-            const int quelle = i == kDekoOben ? y : i == kDekoUnten ? zeileMitte + 1 + y : zeileMitte;
-            for (int x = 0; x < pb; ++x) pixel[y * pb + x] = bild.At(spalte + x, quelle) | kDeckend;
-        }
-        d.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(versatz), pb, ph, pb * 4,
-                                             WL_SHM_FORMAT_XRGB8888);
-        versatz += static_cast<std::size_t>(pb) * ph * 4;
-        if (!d.flaeche) {
-            d.flaeche = wl_compositor_create_surface(z.compositor);
-            d.unter = wl_subcompositor_get_subsurface(z.subCompositor, d.flaeche, n.flaeche);
-        }
-        if (z.compositorVersion >= 3) wl_surface_set_buffer_scale(d.flaeche, n.pufferSkala);
-        wl_subsurface_set_position(d.unter, WaylandEinheiten(z, n, d.x), WaylandEinheiten(z, n, d.y));
-        wl_surface_attach(d.flaeche, d.buffer, 0, 0);
-        wl_surface_damage(d.flaeche, 0, 0, INT32_MAX, INT32_MAX);
-        wl_surface_commit(d.flaeche); // shown with the frame surface's next commit
-    }
-    wl_shm_pool_destroy(pool);
-    n.deko.speicher = speicher;
-    n.deko.groesse = groesse;
+    WaylandDekoMalen(n.deko.bild, z.system->schrift, s, n.breite / s, n.bild ? n.bild->titel : std::string(),
+                     n.aktiv);
     n.deko.da = true;
-    xdg_surface_set_window_geometry(n.xdg, -WaylandEinheiten(z, n, r), -WaylandEinheiten(z, n, r + t),
-                                    WaylandEinheiten(z, n, w), WaylandEinheiten(z, n, cy + 2 * r + t));
-    // The pictures shown so far are replaced at that commit: the compositor keeps what it shows
-    // until then.
-    DekoAltFreigeben(alt);
+    ++n.deko.stand;
 }
 
-void WaylandDekoEntfernen(WaylandZustand& z, Nativ& n) {
-    for (Dekostueck& d : n.deko.stuecke) {
-        if (d.unter) wl_subsurface_destroy(d.unter);
-        if (d.flaeche) wl_surface_destroy(d.flaeche);
-    }
-    DekoAltFreigeben(n.deko);
-    n.deko = {};
-    if (z.zeigerDeko == &n) z.zeigerDeko = nullptr;
+void WaylandDekoEntfernen(Nativ& n) {
+    n.deko.bild = {};
+    n.deko.da = false;
 }
 
-Nativ* WaylandDekoSuchen(WaylandZustand& z, wl_surface* flaeche, int& stueck) {
-    for (auto& n : z.fenster)
-        for (int i = 0; i < kDekoStuecke; ++i)
-            if (flaeche && n->deko.stuecke[i].flaeche == flaeche) {
-                stueck = i;
-                return n.get();
-            }
-    return nullptr;
+void WaylandDekoFlaechen(const Nativ& n, Flaeche (&flaechen)[4]) {
+    const int unten = n.hoehe - n.randX; // the bottom border is as thick as the sides
+    flaechen[0] = {0, 0, n.breite, n.randY};
+    flaechen[1] = {0, unten, n.breite, n.hoehe};
+    flaechen[2] = {0, n.randY, n.randX, unten};
+    flaechen[3] = {n.breite - n.randX, n.randY, n.breite, unten};
+}
+
+void WaylandDekoZeichnen(const Nativ& n, Puffer& p) {
+    const Bildpuffer& bild = n.deko.bild;
+    if (!n.deko.da || bild.breite != n.breite) return;
+    Flaeche flaechen[4];
+    WaylandDekoFlaechen(n, flaechen);
+    // The picture's rows: the title bar's, its last beside the client, then the bottom border's.
+    const int mitte = n.randY - 1, unten = flaechen[1].y0;
+    for (const Flaeche& f : flaechen)
+        for (int y = f.y0; y < f.y1; ++y) {
+            const int quelle = y < n.randY ? y : y < unten ? mitte : mitte + 1 + (y - unten);
+            if (quelle >= bild.hoehe) continue;
+            for (int x = f.x0; x < f.x1; ++x)
+                p.pixel[static_cast<std::size_t>(y) * n.breite + x] =
+                    bild.pixel[static_cast<std::size_t>(quelle) * bild.breite + x] | kDeckend;
+        }
+    p.dekoStand = n.deko.stand;
 }

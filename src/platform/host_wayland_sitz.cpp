@@ -117,11 +117,26 @@ constexpr wl_keyboard_listener kTastatur = {.keymap = Belegung,
 
 // ---- Pointer ----
 
+// Whether the pointer is over the frame's client area (else over its own decoration).
+bool ImKlient(const WaylandZustand& z) {
+    const Nativ& n = *z.zeigerUeber;
+    if (!n.bild || !z.system) return false;
+    const double faktor = static_cast<double>(n.pufferSkala) / z.system->skala;
+    const double x = std::floor(z.zeigerX * faktor) * z.system->skala,
+                 y = std::floor(z.zeigerY * faktor) * z.system->skala;
+    return x >= n.randX && y >= n.randY && x < n.randX + n.bild->puffer.breite &&
+           y < n.randY + n.bild->puffer.hoehe;
+}
+
 // stempel: the serial of a button press, for the keyboard requests it may lead to.
 void Maus(WaylandZustand& z, Mausart art, std::uint32_t stempel = 0) {
     if (!z.zeigerUeber || !z.zeigerUeber->bild || !z.system) return;
-    const POINTL p = WaylandMausPunkt(z.zeigerX, z.zeigerY, z.zeigerUeber->pufferSkala, z.system->skala,
-                                      z.zeigerUeber->bild->cy);
+    // From the surface's corner to the client's.
+    const Nativ& n = *z.zeigerUeber;
+    const double randX = static_cast<double>(n.randX) / n.pufferSkala,
+                 randY = static_cast<double>(n.randY) / n.pufferSkala;
+    const POINTL p =
+        WaylandMausPunkt(z.zeigerX - randX, z.zeigerY - randY, n.pufferSkala, z.system->skala, n.bild->cy);
     WaylandEingabe e;
     e.art = WaylandEingabe::Art::Maus;
     e.rahmen = z.zeigerUeber->rahmen;
@@ -132,9 +147,15 @@ void Maus(WaylandZustand& z, Mausart art, std::uint32_t stempel = 0) {
     WaylandLiefern(z, e);
 }
 
-// The end of one pointer frame: one motion however many came, then the wheel's notches.
+// The end of one pointer frame: one motion however many came, then the wheel's notches; over
+// the client area, or anywhere while a button pressed there is held.
 void ZeigerRahmen(WaylandZustand& z) {
     if (!z.zeigerUeber) return;
+    if (!z.klientGedrueckt && !ImKlient(z)) {
+        z.bewegt = false;
+        z.rad = {};
+        return;
+    }
     if (z.bewegt) {
         z.bewegt = false;
         Maus(z, Mausart::Bewegen);
@@ -152,15 +173,13 @@ void ZeigerRahmen(WaylandZustand& z) {
 // by its edges, or closes it by the button (pressed and released on it); the right one on the
 // title bar opens the compositor's window menu.
 void DekoKnopf(WaylandZustand& z, bool links, bool gedrueckt, std::uint32_t serial) {
-    Nativ& n = *z.zeigerDeko;
-    if (!z.system || !z.sitz) return;
+    Nativ& n = *z.zeigerUeber;
+    if (!z.system || !z.sitz || !n.deko.da) return;
     const int s = z.system->skala;
-    const Dekostueck& d = n.deko.stuecke[static_cast<std::size_t>(z.zeigerStueck)];
     // The pointer in logical pixels from the decorated window's upper left corner.
-    const LONG x = d.x + RAHMEN_RAND + static_cast<LONG>(std::floor(z.zeigerX * n.pufferSkala / s)),
-               y = d.y + RAHMEN_RAND + RAHMEN_TITEL +
-                   static_cast<LONG>(std::floor(z.zeigerY * n.pufferSkala / s));
-    const LONG breite = n.breite / s + 2 * RAHMEN_RAND, hoehe = n.hoehe / s + 2 * RAHMEN_RAND + RAHMEN_TITEL;
+    const LONG x = static_cast<LONG>(std::floor(z.zeigerX * n.pufferSkala / s)),
+               y = static_cast<LONG>(std::floor(z.zeigerY * n.pufferSkala / s));
+    const LONG breite = n.breite / s, hoehe = n.hoehe / s;
     const DekoTreffer t = WaylandDekoTreffer(breite, hoehe, x, y, n.bild && n.bild->veraenderbar);
     if (!links) {
         if (gedrueckt && t.teil == DekoTeil::Titel)
@@ -216,9 +235,8 @@ void ZeigerBetreten(void* daten, wl_pointer* zeiger, std::uint32_t serial, wl_su
                     wl_fixed_t y) {
     WaylandZustand& z = ZustandVon(daten);
     z.zeigerUeber = WaylandFlaecheSuchen(z, flaeche);
-    z.zeigerDeko = z.zeigerUeber ? nullptr : WaylandDekoSuchen(z, flaeche, z.zeigerStueck);
-    z.dekoGedrueckt = false;
-    if (!z.zeigerUeber && !z.zeigerDeko) return;
+    z.dekoGedrueckt = z.klientGedrueckt = false;
+    if (!z.zeigerUeber) return;
     ZeigerbildSetzen(z, zeiger, serial);
     z.zeigerX = wl_fixed_to_double(x);
     z.zeigerY = wl_fixed_to_double(y);
@@ -227,7 +245,8 @@ void ZeigerBetreten(void* daten, wl_pointer* zeiger, std::uint32_t serial, wl_su
 
 void ZeigerVerlassen(void* daten, wl_pointer*, std::uint32_t, wl_surface*) {
     WaylandZustand& z = ZustandVon(daten);
-    z.zeigerUeber = z.zeigerDeko = nullptr;
+    z.zeigerUeber = nullptr;
+    z.klientGedrueckt = false;
     z.bewegt = false;
     z.rad = {};
 }
@@ -245,9 +264,13 @@ void Knopf(void* daten, wl_pointer*, std::uint32_t serial, std::uint32_t, std::u
     WaylandZustand& z = ZustandVon(daten);
     if (knopf != BTN_LEFT && knopf != BTN_RIGHT) return;
     const bool gedrueckt = zustand == WL_POINTER_BUTTON_STATE_PRESSED;
-    if (z.zeigerDeko) return DekoKnopf(z, knopf == BTN_LEFT, gedrueckt, serial);
     if (!z.zeigerUeber) return;
+    // A press in the client area belongs to it until the buttons are let go; elsewhere to the
+    // decoration.
+    const bool klient = gedrueckt ? ImKlient(z) : z.klientGedrueckt;
+    if (!klient) return DekoKnopf(z, knopf == BTN_LEFT, gedrueckt, serial);
     ZeigerRahmen(z); // a motion first, in order
+    z.klientGedrueckt = gedrueckt;
     if (knopf == BTN_LEFT)
         Maus(z, gedrueckt ? Mausart::Druecken : Mausart::Loslassen, serial);
     else
@@ -350,7 +373,6 @@ void WaylandWiederholen(WaylandZustand& z) {
 }
 
 void WaylandSitzVergessen(WaylandZustand& z, const Nativ& n) {
-    if (z.zeigerUeber == &n) z.zeigerUeber = nullptr;
-    if (z.zeigerDeko == &n) z.zeigerDeko = nullptr;
+    if (z.zeigerUeber == &n) z.zeigerUeber = nullptr, z.klientGedrueckt = false;
     if (z.tastaturBei == &n) z.tastaturBei = nullptr;
 }

@@ -1,7 +1,7 @@
 // The Wayland host's state in one struct, and the parts that work on it beside the host itself
 // (host_wayland.cpp: the connection, the frames and their buffers, activation): the outputs
 // (host_wayland_ausgaben.cpp), the seat with its keyboard and pointer (host_wayland_sitz.cpp) and
-// the own decoration's surfaces (host_wayland_deko.cpp).
+// the own decoration (host_wayland_deko.cpp).
 #pragma once
 
 #include "platform/host_wayland.h"
@@ -31,27 +31,21 @@ inline constexpr std::uint32_t kDeckend = 0xFF000000;
 struct Puffer {
     wl_buffer* buffer = nullptr;
     std::uint32_t* pixel = nullptr;
-    bool belegt = false; // the compositor holds it
-    Schmutz fehlt;       // areas where it lags behind the frame's picture
+    bool belegt = false;    // the compositor holds it
+    Schmutz fehlt;          // areas of the client where it lags behind the frame's picture
+    unsigned dekoStand = 0; // the own decoration's picture it holds (Deko::stand; 0: none)
     Nativ* nativ = nullptr;
 };
 
-// One side of the own decoration: a subsurface beside the frame's surface. x, y, breite, hoehe:
-// logical pixels from the client area's upper left corner.
-struct Dekostueck {
-    wl_surface* flaeche = nullptr;
-    wl_subsurface* unter = nullptr;
-    wl_buffer* buffer = nullptr;
-    LONG x = 0, y = 0, breite = 0, hoehe = 0;
-};
-enum { kDekoOben, kDekoUnten, kDekoLinks, kDekoRechts, kDekoStuecke };
-
-// The own decoration's pictures: the four sides' buffers in one shared memory block.
+// The own decoration's picture (WaylandDekoMalen): its rows above the client area the title bar,
+// those below it the bottom border, its last title row beside the client the side borders. It is
+// drawn into the frame's own buffers around the client area: the compositor places and bounds
+// the surface, and one that looks at the surface alone (Weston) keeps the title bar in its work
+// area, where one of four subsurfaces above the surface would lie under a panel.
 struct Deko {
-    std::array<Dekostueck, kDekoStuecke> stuecke{};
-    void* speicher = nullptr;
-    std::size_t groesse = 0;
+    Bildpuffer bild;
     bool da = false;
+    unsigned stand = 0; // counts the pictures made
 };
 
 // A frame's toplevel with its buffers and decoration.
@@ -65,20 +59,24 @@ struct Nativ {
     zxdg_toplevel_decoration_v1* serverDeko = nullptr;
     bool eigeneDeko = true; // the compositor draws none: the host does
     Deko deko;
-    bool aktiv = false; // the compositor shows it as the active window
+    unsigned dekoGezeigt = 0; // the decoration's picture the compositor shows
+    bool aktiv = false;       // the compositor shows it as the active window
     // The last configure, applied when the compositor ends it: the window's size asked for (0: the
     // client's choice) and whether it is active.
     int konfBreite = 0, konfHoehe = 0;
     bool konfAktiv = false;
-    std::string titel;         // UTF-8, as given to the compositor
-    int breite = 0, hoehe = 0; // buffer pixels
+    std::string titel; // UTF-8, as given to the compositor
+    // The buffers' size in pixels: the whole window, the own decoration included, and where the
+    // client area begins in it.
+    int breite = 0, hoehe = 0;
+    int randX = 0, randY = 0;
     int pufferSkala = 1;
     void* speicher = nullptr;
     std::size_t speicherGroesse = 0;
     Puffer puffer[2];
     int gezeigt = -1; // the buffer the compositor shows
     bool konfiguriert = false;
-    Schmutz ausstehend; // changed areas not yet shown
+    Schmutz ausstehend; // changed areas of the client not yet shown
 };
 
 // A request for the keyboard on behalf of a frame: its token comes with the done event.
@@ -117,7 +115,6 @@ struct WaylandZustand {
     wl_compositor* compositor = nullptr;
     int compositorVersion = 0;
     wl_shm* shm = nullptr;
-    wl_subcompositor* subCompositor = nullptr;
     xdg_wm_base* wmBasis = nullptr;
     zxdg_decoration_manager_v1* dekoManager = nullptr;
     xdg_activation_v1* aktivierung = nullptr;
@@ -134,6 +131,9 @@ struct WaylandZustand {
     zxdg_output_manager_v1* xdgAusgaben = nullptr;
     std::vector<std::unique_ptr<Ausgabe>> ausgaben;
     int ausgabeSkala = 1;
+    // The largest window the compositor lets lie on its output (xdg_toplevel.configure_bounds, in
+    // its units), the last it told: 0 while none has come.
+    int grenzeBreite = 0, grenzeHoehe = 0;
 
     // The seat: the keyboard with its map and repetition, the pointer with its picture.
     wl_seat* sitz = nullptr;
@@ -146,9 +146,8 @@ struct WaylandZustand {
     Wiederholung wiederholung;
     Nativ* tastaturBei = nullptr; // the frame that has the keyboard (wl_keyboard.enter)
     wl_pointer* zeiger = nullptr;
-    Nativ* zeigerUeber = nullptr; // the frame whose client area the pointer is over
-    Nativ* zeigerDeko = nullptr;  // the frame whose own decoration it is over
-    int zeigerStueck = 0;         // and which side of it
+    Nativ* zeigerUeber = nullptr; // the frame the pointer is over
+    bool klientGedrueckt = false; // a button went down in its client area and is held
     bool dekoGedrueckt = false;   // the left button went down on the close button
     double zeigerX = 0, zeigerY = 0;
     bool bewegt = false;
@@ -188,13 +187,16 @@ void WaylandWiederholen(WaylandZustand& z);
 // The frame goes: the keyboard and the pointer no longer point at it.
 void WaylandSitzVergessen(WaylandZustand& z, const Nativ& n);
 
-// ---- The own decoration's surfaces (host_wayland_deko.cpp) ----
-// Sets the window's geometry and, where the host decorates, paints the four sides for the
-// frame's size, title and state. Applied with the frame surface's next commit.
+// ---- The own decoration (host_wayland_deko.cpp) ----
+// Sets the window's geometry (the whole surface) and, where the host decorates, paints the
+// decoration's picture for the frame's size, title and state. Applied with the frame surface's
+// next commit.
 void WaylandDekoAnpassen(WaylandZustand& z, Nativ& n);
-void WaylandDekoEntfernen(WaylandZustand& z, Nativ& n);
-// The decoration side (stueck) and the frame a surface belongs to.
-Nativ* WaylandDekoSuchen(WaylandZustand& z, wl_surface* flaeche, int& stueck);
+void WaylandDekoEntfernen(Nativ& n);
+// Draws the decoration's picture around the client area of the buffer, and names the four
+// areas it takes there (buffer pixels), for damage.
+void WaylandDekoZeichnen(const Nativ& n, Puffer& p);
+void WaylandDekoFlaechen(const Nativ& n, Flaeche (&flaechen)[4]);
 // The decoration's width and height around the client area, in the compositor's units.
 int WaylandDekoBreite(const WaylandZustand& z, const Nativ& n);
 int WaylandDekoHoehe(const WaylandZustand& z, const Nativ& n);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The clock, the call meter, the week overview and the help viewer under GNOME's compositor, a
 # private headless mutter: each is configured and draws (read from the protocol trace), with the
-# window system's own title bar (mutter offers no decoration manager), maps no drawing toolkit,
-# and ends on SIGTERM. The viewer takes the activation token it is started with and asks for the
+# window system's own title bar in its surface (mutter offers no decoration manager), maps no
+# drawing toolkit, and ends on SIGTERM. The viewer takes the activation token it is started with and asks for the
 # keyboard with it. mutter's headless seat has no keyboard and no pointer, and it takes no
 # screenshots on its own: the Weston and sway tests press keys and keep the pictures.
 set -u
@@ -62,8 +62,11 @@ pruefen() {
         return 1
     fi
     ! grep -q '"zxdg_decoration_manager_v1"' "$spur" || melde "$name: mutter offers a decoration manager now"
-    [ "$(grep -c -- '-> wl_subcompositor@[0-9]*.get_subsurface(' "$spur")" -eq 4 ] ||
-        melde "$name: not the own title bar and border (four subsurfaces)"
+    # The own title bar and border in the window's surface, which its geometry takes whole: the
+    # compositor places and bounds all of it.
+    ! grep -q -- '-> wl_subcompositor@[0-9]*.get_subsurface(' "$spur" || melde "$name: the decoration in subsurfaces"
+    grep -q -- '-> xdg_surface@[0-9]*.set_window_geometry(0, 0, ' "$spur" ||
+        melde "$name: no window geometry from the surface's corner"
     ! grep -qE 'lib(cairo|pango|harfbuzz|glib|gio|gobject|dbus|systemd|X11|xcb|decor)' "/proc/$pid/maps" ||
         melde "$name maps $(grep -oE 'lib(cairo|pango|harfbuzz|glib|gio|gobject|dbus|systemd|X11|xcb|decor)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
     kill -TERM "$pid"

@@ -3,7 +3,8 @@
 # its own, opens its window with title, app id and size, shows the same face as its screenshot
 # option, ticks, and ends on SIGTERM without a word on stderr; on a doubled output it draws at
 # twice the size; a lost compositor and one that cannot be reached each give one line. The
-# viewer opens its book; two frames of one program come and go on their own. Weston's headless
+# viewer opens its book; two frames of one program come and go on their own. Started again and
+# again, every window lies below Weston's panel with its title bar. Weston's headless
 # back end has no seat, so keys and the pointer are tested on the host's translations
 # (wayland_test).
 set -u
@@ -43,7 +44,8 @@ weston_starten 1024 768 || { melde "Weston"; exit 1; }
 pid=$!
 if lage=$(fenster_warten de.zonaklok.zonaklok); then
     read -r x0 y0 x1 y1 <<<"$lage"
-    [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "client area $((x1 - x0))x$((y1 - y0)), expected 510x338"
+    # The client area of 510x338 with the window's own border and title bar.
+    [ "$((x1 - x0))x$((y1 - y0))" = "518x366" ] || melde "window $((x1 - x0))x$((y1 - y0)), expected 518x366"
     titel=$(fenster_titel de.zonaklok.zonaklok)
     [ "$titel" = "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996" ] || melde "title '$titel'"
     foto="$artefakte/uhr-wayland.png"
@@ -106,8 +108,8 @@ if fenster_warten zk-zwei-rahmen "Erstes Fenster" >/dev/null && fenster_warten z
     # The compositor places them, the second on top, maybe over the first: the first is looked
     # at in a corner the second (with its title bar and shadow) leaves free. Both are shown now,
     # where the compositor keeps them.
-    read -r e0 e1 e2 e3 <<<"$(fenster_lage zk-zwei-rahmen "Erstes Fenster")"
-    read -r z0 z1 z2 z3 <<<"$(fenster_lage zk-zwei-rahmen "Zweites Fenster")"
+    read -r e0 e1 e2 e3 <<<"$(klient_lage zk-zwei-rahmen "Erstes Fenster")"
+    read -r z0 z1 z2 z3 <<<"$(klient_lage zk-zwei-rahmen "Zweites Fenster")"
     probe=""
     for ecke in "10 10" "$((e2 - e0 - 11)) 10" "10 $((e3 - e1 - 11))" "$((e2 - e0 - 11)) $((e3 - e1 - 11))"; do
         read -r px py <<<"$ecke"
@@ -156,6 +158,52 @@ else
 fi
 weston_aufraeumen
 
+echo "== below the panel: the whole window in the work area, start after start (1366x768)"
+# Weston places a new window at random in its work area by the window's surface: the title bar
+# and border drawn in it are placed with it, and the viewer, taller than the work area, is made
+# to fit it.
+weston_starten 1366 768 || { melde "Weston at 1366x768"; exit 1; }
+leiste=""
+ende=$((SECONDS + frist))
+while [ -z "$leiste" ] && [ $SECONDS -lt $ende ]; do leiste=$(leiste_lage); [ -n "$leiste" ] || sleep 0.1; done
+# Starts the command ANZAHL times, each time looking where the application's window lies: its
+# surface BREITE wide, the client area with the title bar and border the window draws around it.
+unter_der_leiste() {
+    local app=$1 anzahl=$2 breite=$3 name=${4##*/} i pid lage
+    shift 3
+    for ((i = 1; i <= anzahl; ++i)); do
+        "$@" 2>"$artefakte/leiste.stderr" &
+        pid=$!
+        if lage=$(fenster_warten "$app"); then
+            read -r x0 y0 x1 y1 <<<"$lage"
+            [ "$y0" -ge "$leiste_unten" ] ||
+                melde "$name $2 start $i: the window's top at $y0, under the panel (to $leiste_unten)"
+            [ "$x0" -ge 0 ] && [ "$x1" -le 1366 ] && [ "$y1" -le 768 ] ||
+                melde "$name $2 start $i: the window at $lage, not wholly on the output"
+            [ $((x1 - x0)) -eq "$breite" ] ||
+                melde "$name $2 start $i: the window's surface is $((x1 - x0)) wide, not $breite with its border"
+            [ "$i" -eq 1 ] && [ "$app" = zonaklok-view ] && bildschirm_foto "$artefakte/unter-der-leiste.png"
+        else
+            melde "$name $2: no window"
+        fi
+        kill -TERM "$pid"
+        warten_auf "$pid" >/dev/null
+        [ ! -s "$artefakte/leiste.stderr" ] || melde "$name $2: stderr: $(cat "$artefakte/leiste.stderr")"
+        local ende=$((SECONDS + frist))
+        while [ -n "$(fenster_lage "$app")" ] && [ $SECONDS -lt $ende ]; do sleep 0.1; done
+    done
+}
+if [ -n "$leiste" ]; then
+    read -r _ leiste_unten <<<"$leiste"
+    unter_der_leiste zonaklok-view 5 648 "$betrachter" Zonaklok.INF
+    unter_der_leiste de.zonaklok.zonaklok 3 518 "$uhr" --at "$moment"
+    unter_der_leiste de.zonaklok.zonaklok 3 800 "$uhr" --week --at "$moment"
+    unter_der_leiste de.zonaklok.zonaklok 2 408 "$uhr" --meter --at "$moment"
+else
+    melde "Weston shows no panel: where the title bar lies is not seen"
+fi
+weston_aufraeumen
+
 echo "== a compositor that cannot be reached"
 laufzeit=$(mktemp -d)
 XDG_RUNTIME_DIR=$laufzeit WAYLAND_DISPLAY=zk-nirgends ZONAKLOK_HOST=wayland "$uhr" --at "$moment" \
@@ -184,7 +232,7 @@ weston_starten 1024 768 2 || { melde "Weston at scale 2"; exit 1; }
 pid=$!
 if lage=$(fenster_warten de.zonaklok.zonaklok); then
     read -r x0 y0 x1 y1 <<<"$lage"
-    [ "$((x1 - x0))x$((y1 - y0))" = "510x338" ] || melde "at scale 2: $((x1 - x0))x$((y1 - y0)) logical, expected 510x338"
+    [ "$((x1 - x0))x$((y1 - y0))" = "518x366" ] || melde "at scale 2: $((x1 - x0))x$((y1 - y0)) logical, expected 518x366"
     foto="$artefakte/uhr-wayland-2.png"
     warten_auf_farbe de.zonaklok.zonaklok 8 8 "srgb(204,204,204)" "$foto" 2 || melde "window not painted at scale 2"
     [ "$(identify -format %wx%h "$foto")" = "1020x676" ] || melde "at scale 2: $(identify -format %wx%h "$foto") pixels"

@@ -43,12 +43,28 @@ weston_starten() {
 szene() { timeout 10 weston-debug scene-graph 2>/dev/null; }
 
 # "X0 Y0 X1 Y1" of the toplevel of the application (its app id), the first one or the one with
-# the title: the surface without the title bar, in the compositor's logical units; nothing if
-# there is none.
+# the title: its surface, which holds the window with the title bar and border the window system
+# draws itself (Weston offers none), in the compositor's logical units; nothing if there is none.
 fenster_lage() {
     szene | awk -v app="$1" -v titel="${2:-}" '
         /role xdg_toplevel/ && index($0, "of " app ",") && index($0, "window \047" titel) { gefunden = 1; next }
         gefunden && /position:/ { gsub(/->/, " "); gsub(/[(),]/, " "); print $2, $3, $4, $5; exit }'
+}
+
+# The same for the client area inside the window's own border and title bar (RAHMEN_RAND 4,
+# RAHMEN_TITEL 20 logical pixels).
+klient_lage() {
+    local lage
+    lage=$(fenster_lage "$@")
+    [ -n "$lage" ] || return 0
+    read -r x0 y0 x1 y1 <<<"$lage"
+    echo "$((x0 + 4)) $((y0 + 24)) $((x1 - 4)) $((y1 - 4))"
+}
+
+# "Y0 Y1" of the desktop shell's panel, nothing without one.
+leiste_lage() {
+    szene | awk '/panel for output/ { gefunden = 1; next }
+        gefunden && /position:/ { gsub(/->/, " "); gsub(/[(),]/, " "); print $3, $5; exit }'
 }
 
 # How many toplevels the application has.
@@ -84,10 +100,10 @@ bildschirm_foto() {
     [ -s "$1" ]
 }
 
-# A screenshot of the application's window content: its surface at the output's scale.
+# A screenshot of the application's window content: its client area at the output's scale.
 fenster_foto() {
     local app=$1 ziel=$2 skala=${3:-1} titel=${4:-} lage
-    lage=$(fenster_lage "$app" "$titel") || return 1
+    lage=$(klient_lage "$app" "$titel") || return 1
     [ -n "$lage" ] || return 1
     read -r x0 y0 x1 y1 <<<"$lage"
     bildschirm_foto "$ziel.ganz.png" || return 1
