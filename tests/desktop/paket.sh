@@ -62,10 +62,15 @@ grep -qE "Test +#[0-9]+: (paket|uhr_desktop|web_seite) " "$artefakte/dpkg-buildp
 # As an unprivileged user where the test runs as root, as lintian asks.
 als_nutzer=()
 [ "$(id -u)" -eq 0 ] && als_nutzer=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+# It reads copies of the upload in a directory of its own: the build may lie where that user
+# cannot reach it (a clone in a private directory).
 lintian_heim=$(mktemp -d)
 chmod 777 "$lintian_heim"
-HOME=$lintian_heim TMPDIR=$lintian_heim "${als_nutzer[@]}" lintian --pedantic --display-info \
-    --display-experimental --fail-on error,warning "$changes" >"$artefakte/lintian.txt" 2>&1 ||
+cp "$changes" $(awk '/^Files:/ { drin = 1; next } /^[^ ]/ { drin = 0 } drin { print d "/" $NF }' d="$bau" "$changes") \
+    "$lintian_heim/"
+chmod a+r "$lintian_heim"/*
+(cd "$lintian_heim" && HOME=$lintian_heim TMPDIR=$lintian_heim "${als_nutzer[@]}" lintian --pedantic --display-info \
+    --display-experimental --fail-on error,warning "$(basename "$changes")") >"$artefakte/lintian.txt" 2>&1 ||
     melde "lintian: $(grep -E '^[EW]:' "$artefakte/lintian.txt")"
 rm -rf "$lintian_heim"
 while read -r art _ tag _; do
