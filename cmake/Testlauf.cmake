@@ -23,6 +23,11 @@ function(zk_gtest ziel)
             list(APPEND ${ziel_liste} ${argument})
         endif()
     endforeach()
+    # Listing the cases runs the program at build time: on a loaded machine, under the
+    # sanitizers, it may take longer than GoogleTest's 5 seconds.
+    if(NOT "DISCOVERY_TIMEOUT" IN_LIST vorher)
+        list(APPEND vorher DISCOVERY_TIMEOUT 60)
+    endif()
     gtest_discover_tests(${ziel} ${vorher} PROPERTIES TIMEOUT ${ZK_ZEITLIMIT_GTEST} FIXTURES_REQUIRED zk_testlauf
                          ENVIRONMENT ${ZK_TESTLAUF_MARKE} ENVIRONMENT_MODIFICATION ${ZK_TESTLAUF_CACHE} ${eigene})
 endfunction()
