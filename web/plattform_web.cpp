@@ -9,6 +9,7 @@
 #include "platform/kern.h"
 #include "platform/pngdatei.h"
 #include "platform/schriftform.h"
+#include "platform/zugangsstelle.h"
 #include "schriftatlas.h"
 
 extern const unsigned char schriftatlas_daten[];
@@ -23,6 +24,8 @@ std::string SchriftLaden(Schrift& schrift, int skala, const char*, int) {
     schrift.datei = "glyph atlas";
     return {};
 }
+
+void ZugangBeginnen(Fenstersystem&) {} // no accessibility bus: the browser reads its page itself
 
 std::unique_ptr<Host> DesktopHostStarten(LONG&, LONG&, int&, std::string& fehler) {
     fehler = "a web page has no desktop";

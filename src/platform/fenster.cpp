@@ -1,6 +1,7 @@
 // The window system core: start and end, windows, the message queue, timers and input routing.
 #include "platform/kern.h"
 #include "platform/uhr.h"
+#include "platform/zugangsstelle.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,8 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     system->klassen.push_back({kRahmenKlasse, RahmenProzedur, 0});
     system->klassen.push_back({WC_BUTTON, KnopfProzedur, 0});
     system->fenster.reserve(64);
+    // Whether a screen reader reads the desktop: asked in the wait, so the window comes first.
+    if (vorgaben.host == PlatformHost::Desktop) ZugangBeginnen(*system);
     return system;
 }
 
@@ -961,6 +964,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!system) return 0;
     switch (msg) {
     case WM_CLOSE: NachrichtEinreihen(*system, 0, WM_QUIT, 0, 0); return 0;
+    case WM_LESEHANDLUNG:
+        if (mp1 == 0 && mp2 == LH_FOKUS) WinSetFocus(HWND_DESKTOP, hwnd);
+        return 0;
     case WM_CHAR: {
         Fenster* f = FensterSuchen(*system, hwnd);
         if (f && f->besitzer) return WinSendMsg(f->besitzer, msg, mp1, mp2);

@@ -754,6 +754,8 @@ public:
     // A token for a program started now for the user's input (XDG_ACTIVATION_TOKEN), "" where
     // the compositor offers none. Waits for it on a queue of its own: no other event is handled
     // meanwhile.
+    bool OrteBekannt() const override { return false; } // the compositor's to know
+
     std::string AktivierungWeitergeben(Fenstersystem& system, std::uint32_t stempel) override {
         z_.system = &system;
         if (!z_.aktivierung) return {};

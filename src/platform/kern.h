@@ -106,6 +106,10 @@ struct Praesentation {
 enum class Mausart { Bewegen, Druecken, Loslassen, RechtsDruecken, RechtsLoslassen };
 
 struct Fenstersystem;
+class Zugangsstelle; // zugangsstelle.h
+struct ZugangsstelleEnde {
+    void operator()(Zugangsstelle* stelle) const;
+};
 
 // A party to the core's one wait (Warten below; the model is foot's fdm): a descriptor with its
 // steps around the sleep, and a deadline of its own. The host is the first, with its display
@@ -164,6 +168,9 @@ public:
     // default. The started program's host reads the entry at its start and removes it from its
     // environment, so that programs it starts in turn do not inherit it.
     virtual std::string AktivierungWeitergeben(Fenstersystem&, std::uint32_t) { return {}; }
+    // Whether the frames' places on the screen (Rahmenbild x, y) are where the desktop shows them
+    // (X11); false where the compositor places windows and keeps where (Wayland).
+    virtual bool OrteBekannt() const { return true; }
 };
 
 // A picture handed over by PlatformIconHinterlegen; one id may have several sizes.
@@ -228,6 +235,9 @@ struct Fenstersystem {
     std::array<Praesentation, kPsKapazitaet> ps{};
     std::array<bool, 3> erschoepft{}; // each Vorrat said to have run out
     std::vector<Wartender*> wartende; // beside the host, in the order added (WartenAnmelden)
+    // Screen readers (zugangsstelle.h): nullptr unless the program asks whether anybody reads.
+    // Last, so it goes first: it takes its parties out of the wait.
+    std::unique_ptr<Zugangsstelle, ZugangsstelleEnde> zugang;
 };
 
 // The program clock of one platform (uhr.h): the system clock, or a set moment running on at the

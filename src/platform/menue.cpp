@@ -2,6 +2,7 @@
 // It holds the mouse and the keyboard focus while open, so a click anywhere else reaches it
 // first and closes it.
 #include "platform/kern.h"
+#include "platform/lesbar.h"
 #include "platform/zeichnen.h"
 
 #include <algorithm>
@@ -157,6 +158,36 @@ MRESULT Taste(Fenstersystem& system, Fenster& fenster, Menue& m, MPARAM mp1, MPA
     }
 }
 
+// The lines for screen readers (lesbar.h): each a menu item (key: its number from 1), the lit one
+// with the focus.
+void Beschreiben(const Fenstersystem& system, const Fenster& fenster, const Menue& m) {
+    LONG oben = fenster.cy - kRand;
+    for (std::size_t i = 0; i < m.zeilen.size(); ++i) {
+        const Zeile& zeile = m.zeilen[i];
+        const LONG h = ZeilenHoehe(system, zeile);
+        Lesestueck s;
+        s.schluessel = static_cast<ULONG>(i + 1);
+        s.art = zeile.Trenner() ? Lesart::Trenner : Lesart::Menuepunkt;
+        s.name = zeile.text;
+        s.ort = {kRand, oben - h, fenster.cx - kRand, oben};
+        s.fokus = static_cast<int>(i) == m.markiert;
+        PlatformLesestueck(fenster.hwnd, s);
+        oben -= h;
+    }
+}
+
+// A screen reader's request for a line: lit, or chosen.
+void Lesehandlung(Fenstersystem& system, Fenster& fenster, Menue& m, MPARAM mp1, MPARAM mp2) {
+    const int zeile = static_cast<int>(mp1) - 1;
+    if (zeile < 0 || zeile >= static_cast<int>(m.zeilen.size()) ||
+        m.zeilen[static_cast<std::size_t>(zeile)].Trenner())
+        return;
+    if (mp2 == LH_AUSLOESEN)
+        Schliessen(fenster, m, zeile, false);
+    else
+        Markieren(system, fenster, m, zeile);
+}
+
 MRESULT MenueProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* fenster = system ? FensterSuchen(*system, hwnd) : nullptr;
@@ -191,6 +222,8 @@ MRESULT MenueProzedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (!mp2) Schliessen(*fenster, *m, -1, false);
         return 0;
     case WM_DESTROY: Aufraeumen(*system, *fenster, *m); return 0;
+    case WM_LESBAR: Beschreiben(*system, *fenster, *m); return TRUE;
+    case WM_LESEHANDLUNG: Lesehandlung(*system, *fenster, *m, mp1, mp2); return 0;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -143,6 +143,15 @@ inline constexpr ULONG WM_VSCROLL = 0x0031;
 // frame that has the keyboard, mp1 = the point (low word x, high word y, client coordinates) of the
 // middle of the focus window, or of the client when the focus is on it; mp2 FALSE, by the keyboard.
 inline constexpr ULONG WM_CONTEXTMENU = 0x0054;
+// A screen reader reads the program: the window describes what it draws (lesbar.h) and answers
+// TRUE; WinDefWindowProc answers 0 (nothing to read).
+inline constexpr ULONG WM_LESBAR = 0x0100;
+// A screen reader asks for a part the window described (lesbar.h), posted: mp1 = the part's key,
+// mp2 = LH_FOKUS (the keyboard to it) or LH_AUSLOESEN (press it, follow it, choose it). Sent with
+// mp1 = 0 to a control, LH_FOKUS gives the control itself the focus (WinDefWindowProc).
+inline constexpr ULONG WM_LESEHANDLUNG = 0x0101;
+inline constexpr MPARAM LH_FOKUS = 1;
+inline constexpr MPARAM LH_AUSLOESEN = 2;
 
 // WM_VSCROLL: mp2 = position (low word), command (high word). The mouse wheel sends one
 // SB_LINEUP or SB_LINEDOWN per notch to the client of the frame under the pointer.
@@ -299,7 +308,8 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// WM_CLOSE posts WM_QUIT; WM_CHAR goes on to the window's owner, and at a frame (which has none)
+// WM_CLOSE posts WM_QUIT; WM_LESEHANDLUNG with LH_FOKUS and no part sets the focus to the window;
+// WM_CHAR goes on to the window's owner, and at a frame (which has none)
 // the keys that move through its controls act: Tab and Shift+Tab move the focus to the next or
 // previous control in reading order (top to bottom, left to right; a radio group is one stop, its
 // checked button), wrapping round; Shift+F10 and the menu key send WM_CONTEXTMENU to the client.

@@ -6,7 +6,7 @@ zk_quellen(zk_basis_quellen cp437.cpp meldung.cpp platz.cpp selbst.cpp textkatal
 # The window system on the headless host, in both builds.
 zk_quellen(zk_fenstersystem_quellen fenster.cpp gpi.cpp knopf.cpp maler.cpp schriftform.cpp textmass.cpp
            textmessen.cpp host_headless.cpp menue.cpp radioknopf.cpp knopfdruck.cpp fensterzustand.cpp
-           plattform.cpp tastenweg.cpp uhr.cpp)
+           plattform.cpp tastenweg.cpp uhr.cpp zugangsbaum.cpp zugangsstelle.cpp)
 # The desktop's part of it: the font through the drawing module, PNG files, starting programs,
 # choosing and loading a host.
 zk_quellen(zk_fenstersystem_desktop_quellen schrift.cpp pngdatei.cpp programm.cpp hostwahl.cpp)
@@ -20,6 +20,7 @@ zk_quellen(zk_host_x11_teile_quellen x11hinweise.cpp x11ressourcen.cpp)
 zk_quellen(zk_host_x11_quellen host_x11.cpp host_x11_bild.cpp)
 zk_quellen(zk_host_wayland_quellen host_wayland.cpp host_wayland_ausgaben.cpp host_wayland_sitz.cpp host_wayland_deko.cpp)
 
-# Accessibility (zugang.cmake): the tree and the question in the core, the AT-SPI2 module.
-zk_quellen(zk_zugang_kern_quellen zugangsbaum.cpp zugangsfrage.cpp)
+# Accessibility (zugang.cmake): the question and loading the module on the desktop, the AT-SPI2
+# module; the tree is the window system's, in both builds.
+zk_quellen(zk_zugang_kern_quellen zugangsfrage.cpp zugangswahl.cpp)
 zk_quellen(zk_zugang_quellen zugang_atspi.cpp)

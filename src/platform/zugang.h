@@ -36,6 +36,7 @@ enum class Rolle : std::uint8_t {
     Absatz,       // a paragraph in it
     Verweis,      // a link inside a paragraph's text
     Eingabefeld,  // a line the user types into (the viewer's search)
+    Meldung,      // a notification: shown for a while when something changed that is said
 };
 
 // The states, a bit each.

@@ -34,7 +34,7 @@ struct Rollenbild {
     AtspiRole atspi;
     const char* name; // AT-SPI's name of the role
 };
-constexpr std::array<Rollenbild, 14> kRollen{{
+constexpr std::array<Rollenbild, 15> kRollen{{
     {Rolle::Anwendung, ATSPI_ROLE_APPLICATION, "application"},
     {Rolle::Rahmen, ATSPI_ROLE_FRAME, "frame"},
     {Rolle::Beschriftung, ATSPI_ROLE_LABEL, "label"},
@@ -49,6 +49,7 @@ constexpr std::array<Rollenbild, 14> kRollen{{
     {Rolle::Absatz, ATSPI_ROLE_PARAGRAPH, "paragraph"},
     {Rolle::Verweis, ATSPI_ROLE_LINK, "link"},
     {Rolle::Eingabefeld, ATSPI_ROLE_ENTRY, "entry"},
+    {Rolle::Meldung, ATSPI_ROLE_NOTIFICATION, "notification"},
 }};
 
 const Rollenbild& RolleVon(Rolle r) {

@@ -1,6 +1,6 @@
 # Accessibility: the tree and the question whether the bus is on, and the desktop test of the
 # module with a reader in a private session.
-add_executable(zugang_test zugangsbaum_test.cpp zugangsfrage_test.cpp)
+add_executable(zugang_test zugangsbaum_test.cpp zugangsfrage_test.cpp zugangsstelle_test.cpp)
 target_link_libraries(zugang_test PRIVATE zk_platform GTest::gtest_main)
 zk_gtest(zugang_test)
 
