@@ -29,7 +29,8 @@ struct Lesestueck {
     ULONG schluessel = 0; // not 0: the part's number in its window, the same while it is the same part
     ULONG in = 0;         // the part it lies in (a paragraph's page, a link's paragraph); 0: the window
     Lesart art = Lesart::Beschriftung;
-    std::string_view name; // code page 437: what it is ("Uhrzeit"); for a label without one, its text
+    std::string_view
+        name; // code page 437: what it is ("Uhrzeit"); for a label or heading without one, its text
     std::string_view text; // code page 437: what it shows ("10:30:00")
     RECTL ort{};           // in the window's coordinates, right and top excluded
     bool sichtbar = true;  // in view

@@ -73,7 +73,7 @@ POINTL ImRahmen(Fenstersystem& system, const Fenster& fenster) {
 std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen) {
     struct Halt {
         HWND hwnd;
-        LONG oben, links;
+        LONG mitte, links;  // the middle twice, from the bottom: a row of unlike heights is one row
         std::size_t stelle; // among the windows: siblings in one place keep their order
     };
     std::vector<Halt> halte;
@@ -82,11 +82,11 @@ std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen) {
         const Fenster* halt = IstRadio(*f) ? GruppenHalt(system, *f) : f.get();
         if (halt != f.get()) continue;
         const POINTL p = ImRahmen(system, *f);
-        halte.push_back({f->hwnd, p.y + f->cy, p.x, halte.size()});
+        halte.push_back({f->hwnd, 2 * p.y + f->cy, p.x, halte.size()});
     }
     // Reading order: the higher first (y grows upward), then from the left.
     std::sort(halte.begin(), halte.end(), [](const Halt& a, const Halt& b) {
-        if (a.oben != b.oben) return a.oben > b.oben;
+        if (a.mitte != b.mitte) return a.mitte > b.mitte;
         return a.links != b.links ? a.links < b.links : a.stelle < b.stelle;
     });
     std::vector<HWND> folge;

@@ -67,14 +67,15 @@ std::string Sprache() {
     return s == "C" || s == "POSIX" ? "en" : s;
 }
 
-// In reading order: the higher first, then from the left; in one place, in the order given.
+// In reading order: the higher first (by the middle, so that a row of parts of unlike heights is
+// one row), then from the left; in one place, in the order given.
 template <class Glied> void Ordnen(std::vector<Glied>& glieder) {
     std::vector<std::pair<std::size_t, Glied>> nummeriert;
     nummeriert.reserve(glieder.size());
     for (std::size_t i = 0; i < glieder.size(); ++i) nummeriert.emplace_back(i, std::move(glieder[i]));
     std::sort(nummeriert.begin(), nummeriert.end(), [](const auto& a, const auto& b) {
         const Grenzen &x = a.second.knoten.grenzen, &y = b.second.knoten.grenzen;
-        if (x.y != y.y) return x.y < y.y;
+        if (2 * x.y + x.hoehe != 2 * y.y + y.hoehe) return 2 * x.y + x.hoehe < 2 * y.y + y.hoehe;
         return x.x != y.x ? x.x < y.x : a.first < b.first;
     });
     glieder.clear();
@@ -150,7 +151,8 @@ void Zugangsstelle::Teile(Fenster& fenster, std::vector<Glied>& glieder) {
         k.id = TeilId(fenster.hwnd, s.schluessel);
         k.rolle = RolleVon(s.art);
         k.text = Cp437ZuUtf8(texte.second);
-        k.name = texte.first.empty() && s.art == Lesart::Beschriftung ? k.text : Cp437ZuUtf8(texte.first);
+        const bool benannt = s.art == Lesart::Beschriftung || s.art == Lesart::Ueberschrift;
+        k.name = texte.first.empty() && benannt ? k.text : Cp437ZuUtf8(texte.first);
         k.zustaende = ZustaendeVon(s.art) | zustand::kBedienbar |
                       (s.sichtbar && sichtbar ? zustand::kSichtbar : 0) | (s.besucht ? zustand::kBesucht : 0);
         k.aktionen = AktionenVon(s.art);

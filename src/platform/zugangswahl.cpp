@@ -53,7 +53,7 @@ private:
         if (fehler.empty()) {
             system.zugang->leser = std::make_unique<Leser>(std::move(adapter));
             if (WartenAnmelden(system, *system.zugang->leser)) return;
-            fehler = Uebersetzt("too many parties to the wait");
+            fehler = Uebersetzt("no room left in the wait");
         }
         // The user runs a screen reader and should know why it hears nothing of the program.
         std::fprintf(

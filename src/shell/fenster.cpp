@@ -4,11 +4,14 @@
 #include "display/anzeige.h"
 #include "display/rahmen3d.h"
 #include "platform/host.h"
+#include "platform/lesbar.h"
 #include "platform/meldung.h"
+#include "platform/textmass.h"
 #include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
+#include "shell/nebenfenster.h"
 #include "shell/programmzustand.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
@@ -107,6 +110,55 @@ void Auffrischen(HWND hwnd) {
     WinReleasePS(hps);
 }
 
+// A text without the blanks and the colon it begins with: the zones' lines start with their
+// colon, which the label's name says.
+std::string_view Wert(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == ':')) text.remove_prefix(1);
+    return text;
+}
+
+// What the face shows, for screen readers (lesbar.h): each live value named by its label (the
+// kind of day, the period and its hours by words of their own), the period and the kind of day
+// said when they change; the legend as it stands.
+void Vorlesen(HWND hwnd) {
+    const Anzeigestand& a = Programm().anzeige;
+    const auto& z = a.texte.tarifZeilen;
+    char etiketten[10][64];
+    for (ULONG k = 0; k < 10; ++k) WinLoadString(hab, 0, 900 + k, 64, etiketten[k]);
+    const std::string tagArt = Fenstertext(Uebersetzt("Kind of day")),
+                      tarif = Fenstertext(Uebersetzt("Tariff period")),
+                      stunden = Fenstertext(Uebersetzt("Hours of the period"));
+    const LayoutTabelle& l = Layout;
+    const struct {
+        std::string_view name, text;
+        POINTL punkt;
+        bool ansagen;
+    } werte[] = {
+        {etiketten[1], a.status.wotag, l.ptTagWert, false},
+        {tagArt, a.texte.tagArtText, l.ptTagArt, true},
+        {etiketten[2], a.status.datum, l.ptDatumWert, false},
+        {etiketten[3], a.uhrzeitText, l.ptUhrzeitWert, false},
+        {tarif, z[0], l.ptTarifName, true},
+        {stunden, z[1], l.ptTarifStunden, false},
+        {etiketten[0], etiketten[0], l.ptLegende, false},
+        {etiketten[6], Wert(z[2]), l.ptCityWert, false},
+        {etiketten[7], Wert(z[3]), l.ptRegion50Wert, false},
+        {etiketten[8], Wert(z[4]), l.ptRegion200Wert, false},
+        {etiketten[9], Wert(z[5]), l.ptFernWert, false},
+    };
+    const LONG aufstieg = TextmassAufstieg(), abstieg = TextmassZellenhoehe() - aufstieg;
+    ULONG schluessel = 0;
+    for (const auto& w : werte) {
+        Lesestueck s;
+        s.schluessel = ++schluessel;
+        s.name = w.name;
+        s.text = w.text;
+        s.ort = {w.punkt.x, w.punkt.y - abstieg, w.punkt.x + TextmassBreite(w.text), w.punkt.y + aufstieg};
+        s.ansagen = w.ansagen;
+        PlatformLesestueck(hwnd, s);
+    }
+}
+
 // Ends the message loop; main then tears down frame, queue and anchor block once each.
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
 
@@ -194,6 +246,7 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR: return Taste(hwnd, mp1, mp2);
     case WM_BUTTON2DOWN: MenueOeffnen(hwnd, mp1, false); return 0;
     case WM_CONTEXTMENU: MenueOeffnen(hwnd, mp1, true); return 0;
+    case WM_LESBAR: Vorlesen(hwnd); return TRUE;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

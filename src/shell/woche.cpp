@@ -11,6 +11,7 @@
 
 #include "display/rahmen3d.h"
 #include "display/wochenplan.h"
+#include "platform/lesbar.h"
 #include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
@@ -426,6 +427,58 @@ void Malen(HWND hwnd, Woche& w) {
     WinEndPaint(hps);
 }
 
+// What the overview shows, for screen readers (lesbar.h): the week, each day with its stretches
+// ("00:00-06:00 Nachttarif, 120 s/TE; ..."), and the price of a minute at each level of the legend.
+void Vorlesen(HWND hwnd, const Woche& w) {
+    const Form& f = w.form;
+    ULONG schluessel = 0;
+    const auto teil = [&](const std::string& name, const std::string& text, RECTL ort) {
+        Lesestueck s;
+        s.schluessel = ++schluessel;
+        s.name = name;
+        s.text = text;
+        s.ort = ort;
+        PlatformLesestueck(hwnd, s);
+    };
+    char kopf[80];
+    std::tm t{};
+    Ortszeit(w.plan.tage[0].beginn, t);
+    char kw[4];
+    std::strftime(kw, sizeof kw, "%V", &t);
+    std::snprintf(kopf, sizeof kopf, w.texte.kopf.c_str(), kw, w.plan.tage[0].status.datum,
+                  w.plan.tage[6].status.datum);
+    teil(kopf, "", {kRand, f.hoehe - kRand - 24, f.breite - kRand, f.hoehe - kRand});
+    for (int i = 0; i < 7; ++i) {
+        const Plantag& tag = w.plan.tage[i];
+        std::string name = w.texte.wotage[i] + " " + tag.status.datum;
+        if (*Tagesname(w, tag)) name += std::string(", ") + Tagesname(w, tag);
+        std::string text;
+        for (int k = 0; k < tag.streckenAnzahl; ++k) {
+            const Tagesstrecke& st = tag.strecken[k];
+            const LONG von = Minute(st.von, tag), bis = Minute(st.bis, tag);
+            if (bis <= von) continue;
+            char zeile[160], periode[64], takt[24];
+            Periodenname(st.tarifzeit, periode);
+            std::snprintf(takt, sizeof takt, w.texte.takt.c_str(),
+                          ZonenTexte(st.tarifzeit, w.zone).sekProTEAnzeige);
+            std::snprintf(zeile, sizeof zeile, "%s%02ld:%02ld-%02ld:%02ld %s, %s", text.empty() ? "" : "; ",
+                          static_cast<long>(von / 60), static_cast<long>(von % 60),
+                          static_cast<long>(bis / 60), static_cast<long>(bis % 60), periode, takt);
+            text += zeile;
+        }
+        const LONG x = kGitterX + i * f.spalte;
+        teil(name, text, {x, f.gitterUnten, x + f.spalte - 2, GitterOben(w) + 4 + f.kopfHoehe});
+    }
+    const Preisstufen stufen = PreisstufenVon(w.zone);
+    for (int k = 0; k < stufen.anzahl; ++k) {
+        char namen[512], preis[32];
+        if (!StufeDerWoche(w, k, namen)) continue;
+        Minutenpreis(k, stufen, true, preis);
+        const LONG y = f.gitterUnten - 10 - 4 * k; // below the grid, in the levels' order
+        teil(preis, namen, {kRand, y - 4, f.breite - kRand, y});
+    }
+}
+
 void Schritt(Woche& w, int wochenDazu) {
     w.versatz = wochenDazu == 0 ? 0 : WochenImBereich(UhrJetzt(), w.versatz + wochenDazu);
     PlanMachen(w);
@@ -539,6 +592,7 @@ MRESULT Nachricht(HWND hwnd, Woche& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     }
     case WM_CHAR: return Taste(hwnd, w, mp1, mp2);
+    case WM_LESBAR: Vorlesen(hwnd, w); return TRUE;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -12,6 +12,7 @@
 #include "calendar/zeitwotag.h"
 #include "display/rahmen3d.h"
 #include "display/zaehlerstand.h"
+#include "platform/lesbar.h"
 #include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
@@ -196,6 +197,35 @@ void Auffrischen(Zaehler& z) {
     WinReleasePS(hps);
 }
 
+// What the meter shows, for screen readers (lesbar.h): its figures named by their labels, the
+// period and its unit's length.
+void Vorlesen(HWND hwnd, const Zaehler& z) {
+    const Zaehleranzeige& a = z.gezeigt;
+    const std::string tarif = Fenstertext(Uebersetzt("Tariff period")),
+                      takt = Fenstertext(Uebersetzt("Seconds per unit"));
+    const LONG rechts = kPanelX + kPanelBreite - 4, werte = z.form.werte, oben = z.form.tarif;
+    const struct {
+        std::string_view name, text;
+        LONG x, y;
+    } teile[] = {
+        {z.texte.beginn, a.beginn, kWertX, werte + kZeileBeginn},
+        {z.texte.dauer, a.dauer, kWertX, werte + kZeileDauer},
+        {z.texte.einheiten, a.einheiten, kWertX, werte + kZeileEinheiten},
+        {z.texte.betrag, a.betrag, kWertX, werte + kZeileBetrag},
+        {tarif, a.name, kEtikettX, oben + kZeileName},
+        {takt, a.takt, kEtikettX, oben + kZeileTakt},
+    };
+    ULONG schluessel = 0;
+    for (const auto& t : teile) {
+        Lesestueck s;
+        s.schluessel = ++schluessel;
+        s.name = t.name;
+        s.text = t.text;
+        s.ort = {t.x, t.y - 4, rechts, t.y + 12};
+        PlatformLesestueck(hwnd, s);
+    }
+}
+
 // The zone may change only while no call runs.
 void Umschalten(Zaehler& z, Zustand neu) {
     if (neu == Zustand::Laeuft) {
@@ -283,6 +313,7 @@ MRESULT Nachricht(HWND hwnd, Zaehler& z, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     }
     case WM_CHAR: return Taste(hwnd, z, mp1, mp2);
+    case WM_LESBAR: Vorlesen(hwnd, z); return TRUE;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/lesbar.h"
 #include "platform/platz.h"
 #include "platform/textmass.h"
 #include "platform/zeichnen.h"
@@ -794,6 +795,112 @@ void Messen() {
     ansicht.zeilenhoehe = ansicht.zelle + kZeilenabstand;
 }
 
+// ---- Screen readers ---------------------------------------------------------------------------
+
+// The keys of the parts (lesbar.h): the page, the search field, what the strip says; each block of
+// the book by its number, each link by its block's and its own.
+constexpr ULONG kSeiteTeil = 1, kFeldTeil = 2, kStreifenTeil = 3;
+constexpr ULONG kBlockTeil = 0x100;
+constexpr ULONG kVerweisTeil = 0x80000000u;
+ULONG VerweisTeil(std::size_t block, std::size_t nummer) {
+    return kVerweisTeil | static_cast<ULONG>(block << 10) | static_cast<ULONG>(nummer);
+}
+
+// What the window shows, for screen readers: the page as a document of the book's blocks (those
+// in view shown) with their links, and the strip, the search field while it is open.
+void Vorlesen(HWND hwnd) {
+    LONG cx, cy;
+    Groesse(cx, cy);
+    const Bildlauf lauf = Lauf(cx, cy);
+    const Betrachterteile t = Teile(cx, cy, lauf);
+    const Satz& satz = ansicht.satz;
+    const LONG oben = t.spalte.yTop + lauf.versatz; // the window row of the book's top
+    const bool seite = WinQueryFocus(HWND_DESKTOP) == hwnd;
+    Lesestueck s;
+    s.schluessel = kSeiteTeil;
+    s.art = Lesart::Dokument;
+    s.name = ansicht.titel;
+    s.ort = t.spalte;
+    s.fokus = seite && ansicht.halt == Halt::Seite;
+    PlatformLesestueck(hwnd, s);
+    for (std::size_t b = 0; b < satz.bloecke.size(); ++b) {
+        const Satzblock& block = satz.bloecke[b];
+        s = {};
+        s.schluessel = kBlockTeil + static_cast<ULONG>(b);
+        s.in = kSeiteTeil;
+        const Blockart art = ansicht.buch.bloecke[b].art;
+        s.art = art == Blockart::Ueberschrift || art == Blockart::Unterueberschrift ? Lesart::Ueberschrift
+                                                                                    : Lesart::Absatz;
+        s.text = block.text;
+        s.ort = {t.spalte.xLeft, oben - block.unten, t.spalte.xRight, oben - block.oben};
+        s.sichtbar = s.ort.yTop > t.spalte.yBottom && s.ort.yBottom < t.spalte.yTop;
+        PlatformLesestueck(hwnd, s);
+        for (std::size_t n = 0; n < block.verweise.size(); ++n) {
+            const Verweis& v = block.verweise[n];
+            Lesestueck l;
+            l.schluessel = VerweisTeil(b, n);
+            l.in = s.schluessel;
+            l.art = Lesart::Verweis;
+            l.name = l.text = std::string_view(block.text).substr(v.anfang, v.ende - v.anfang);
+            l.von = static_cast<LONG>(v.anfang);
+            l.bis = static_cast<LONG>(v.ende);
+            l.ort = s.ort;
+            for (std::size_t i = block.ersteZeile; i < block.ersteZeile + block.zeilen; ++i) {
+                const Satzzeile& z = satz.zeilen[i];
+                if (v.anfang < z.anfang || v.anfang >= z.anfang + z.text.size()) continue;
+                const std::string_view text = z.text;
+                const LONG x = t.spalte.xLeft + z.x + Breite(text.substr(0, v.anfang - z.anfang));
+                const LONG breite = Breite(text.substr(v.anfang - z.anfang, v.ende - v.anfang));
+                l.ort = {x, oben - z.oben - ansicht.zeilenhoehe, x + breite, oben - z.oben};
+            }
+            l.sichtbar = s.sichtbar;
+            l.fokus = FokusAufVerweis(b, v.anfang);
+            PlatformLesestueck(hwnd, l);
+        }
+    }
+    s = {};
+    if (ansicht.suchen) {
+        s.schluessel = kFeldTeil;
+        s.art = Lesart::Eingabefeld;
+        s.name = ansicht.texte.suchen;
+        s.text = ansicht.suche;
+        s.ort = t.suchfeld;
+        s.fokus = FeldHatFokus();
+        PlatformLesestueck(hwnd, s);
+    }
+    const std::string streifen =
+        ansicht.suchen ? Meldung() : std::string(Hinweis(ansicht.texte.hinweis, t.knopf.xLeft - 2 * kRand));
+    s = {};
+    s.schluessel = kStreifenTeil;
+    s.text = streifen;
+    s.ort = ansicht.suchen ? t.meldung : RECTL{kRand, 0, t.knopf.xLeft - kRand, kLeiste};
+    if (!streifen.empty()) PlatformLesestueck(hwnd, s);
+}
+
+// A screen reader's request: the focus to the page, the field or a link; a link followed.
+void Lesehandlung(HWND hwnd, ULONG teil, MPARAM was) {
+    if (teil & kVerweisTeil) {
+        const std::size_t b = (teil & ~kVerweisTeil) >> 10, n = teil & 0x3FF;
+        if (b >= ansicht.satz.bloecke.size() || n >= ansicht.satz.bloecke[b].verweise.size()) return;
+        if (was == LH_AUSLOESEN) {
+            ansicht.halt = Halt::Seite;
+            Folgen(hwnd, ansicht.satz.bloecke[b].verweise[n].ziel);
+        } else {
+            WinSetFocus(HWND_DESKTOP, hwnd);
+            ansicht.halt = Halt::Verweis;
+            ansicht.haltBlock = b;
+            ansicht.haltVerweis = n;
+            StelleZeigen(hwnd, b, ansicht.satz.bloecke[b].verweise[n].anfang);
+        }
+    } else if (teil == kFeldTeil && was == LH_FOKUS) {
+        SucheOeffnen(hwnd, false);
+    } else if (teil == kSeiteTeil && was == LH_FOKUS) {
+        WinSetFocus(HWND_DESKTOP, hwnd);
+        ansicht.halt = Halt::Seite;
+    }
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
 } // namespace
 
 MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -812,6 +919,8 @@ MRESULT Buchfensterfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (SHORT1FROMMP(mp1) == ID_WIEDERHOLEN) Wiederholen(hwnd);
         return 0;
     case WM_COMMAND: WinPostMsg(hwnd, WM_QUIT, 0, 0); return 0;
+    case WM_LESBAR: Vorlesen(hwnd); return TRUE;
+    case WM_LESEHANDLUNG: Lesehandlung(hwnd, mp1, mp2); return 0;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

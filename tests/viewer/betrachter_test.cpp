@@ -1,5 +1,6 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
 #include "common/deutsch.h"
+#include "common/zugangszeilen.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -455,6 +456,67 @@ TEST_F(Betrachter, TabGehtVonVerweisZuVerweisZumSuchfeldUndZumKnopf) {
     HeadlessTasteTippen(VK_BACKSPACE);
     ASSERT_TRUE(HeadlessPumpen());
     EXPECT_FALSE(markiert(verweise.back())) << "back where it was followed, unmarked";
+}
+
+// ---- Screen readers -------------------------------------------------------------------------
+
+TEST_F(Betrachter, DieSeiteAlsDokumentFuerBildschirmleser) {
+    std::string text = "@titel Kleines Buch\n= Eins {#eins}\nSiehe [Zwei](#zwei) weiter unten.\n";
+    for (int i = 0; i < 60; ++i) text += "Absatz " + std::to_string(i) + "\n\n";
+    text += "= Zwei {#zwei}\nEnde.\n";
+    Buch buch;
+    std::string fehler;
+    ASSERT_TRUE(BuchLesen(text, buch, fehler)) << fehler;
+    Oeffnen(buch);
+    std::vector<std::string> zeilen = ZugangsZeilen(ZugangsbaumAbgeglichen());
+    const std::vector<std::string> anfang = {
+        "frame | Kleines Buch |  | active,enabled,showing",
+        "  document frame | Kleines Buch |  | enabled,focusable,focused,showing",
+        "    heading | Eins | Eins | enabled,showing",
+        "    paragraph |  | Siehe Zwei weiter unten. Absatz 0 | enabled,showing",
+        "      link | Zwei | Zwei | enabled,focusable,showing",
+        "    paragraph |  | Absatz 1 | enabled,showing",
+    };
+    ASSERT_EQ(zeilen.size(), 68u);
+    EXPECT_EQ(std::vector<std::string>(zeilen.begin(), zeilen.begin() + 6), anfang);
+    const std::vector<std::string> ende = {
+        "    heading | Zwei | Zwei | enabled",
+        "    paragraph |  | Ende. | enabled",
+        "  label | Strg+F oder /: suchen    R\xC3\xBC"
+        "cktaste: zur\xC3\xBC"
+        "ck | Strg+F oder /: suchen    R\xC3\xBC"
+        "cktaste: zur\xC3\xBC"
+        "ck | enabled,showing",
+        "  push button | Schlie\xC3\x9F"
+        "en |  | enabled,focusable,showing",
+    };
+    EXPECT_EQ(std::vector<std::string>(zeilen.end() - 4, zeilen.end()), ende)
+        << "the last chapter out of view";
+
+    // Tab: the link has the focus; the reader follows it, and the chapter comes into view.
+    HeadlessTasteTippen(VK_TAB);
+    ASSERT_TRUE(HeadlessPumpen());
+    Zugangsbaum& baum = ZugangsbaumAbgeglichen();
+    const Zugangsknoten* verweis = baum.Suchen(baum.Fokus());
+    ASSERT_NE(verweis, nullptr);
+    EXPECT_EQ(verweis->rolle, Rolle::Verweis);
+    EXPECT_EQ(std::make_pair(verweis->von, verweis->bis), std::make_pair(6, 10)) << "in its paragraph's text";
+    EXPECT_TRUE(baum.Handlung()->Ausloesen(verweis->id, Aktion::Springen));
+    ASSERT_TRUE(HeadlessPumpen());
+    zeilen = ZugangsZeilen(ZugangsbaumAbgeglichen());
+    EXPECT_EQ(zeilen[zeilen.size() - 4], "    heading | Zwei | Zwei | enabled,showing");
+    EXPECT_EQ(zeilen[2], "    heading | Eins | Eins | enabled") << "scrolled out of view";
+    EXPECT_EQ(zeilen[1], "  document frame | Kleines Buch |  | enabled,focusable,focused,showing");
+
+    // The search field while it is open, with the focus and what is typed; the strip says the hits
+    // (the first from where the search began: "Ende.", the eighth "E" of ten).
+    HeadlessTasteTippen(0, '/');
+    HeadlessTasteTippen(0, 'E');
+    ASSERT_TRUE(HeadlessPumpen());
+    zeilen = ZugangsZeilen(ZugangsbaumAbgeglichen());
+    EXPECT_EQ(zeilen[zeilen.size() - 3],
+              "  entry | Suchen: | E | editable,enabled,focusable,focused,showing");
+    EXPECT_EQ(zeilen[zeilen.size() - 2], "  label | 8 von 10 | 8 von 10 | enabled,showing");
 }
 
 // ---- Search ---------------------------------------------------------------------------------
