@@ -45,7 +45,7 @@ tsan: deps
 
 # DESTDIR is honoured (cmake --install reads it from the environment). Builds only what it installs:
 # the clock, its help viewer, the host and drawing modules and the translations; the tests and benchmarks are left alone.
-INSTALLIERT := zonaklok view.exe zk_host_x11 zk_host_wayland zk_zeichnen zk_uebersetzungen
+INSTALLIERT := zonaklok view.exe zk_host_x11 zk_host_wayland zk_zeichnen zk_zugang zk_uebersetzungen
 
 install: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALLIERT)

@@ -5,8 +5,7 @@
 target_sources(zk_platform_kern PRIVATE ${zk_zugang_kern_quellen})
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_get_variable(ATSPI_KOPFORT atspi-2 includedir)
-# Built beside the other modules; installed once the windows offer their tree (until then nothing
-# loads it but the tests).
+# Beside the other modules, in the build and installed.
 add_library(zk_zugang MODULE ${zk_zugang_quellen})
 target_include_directories(zk_zugang PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(zk_zugang PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
@@ -14,4 +13,5 @@ set_target_properties(zk_zugang PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${
 target_include_directories(zk_zugang SYSTEM PRIVATE ${ATSPI_KOPFORT}/at-spi-2.0)
 target_compile_definitions(zk_zugang PRIVATE ZK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(zk_zugang PRIVATE PkgConfig::SYSTEMD)
+install(TARGETS zk_zugang LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zonaklok)
 add_dependencies(zk_platform zk_zugang)

@@ -24,7 +24,7 @@ DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.l
 wurzel="$ziel$prefix"
 
 for datei in bin/zonaklok libexec/zonaklok/view.exe libexec/zonaklok/zk_host_x11.so \
-    libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so share/zonaklok/Zonaklok.INF share/applications/de.zonaklok.zonaklok.desktop \
+    libexec/zonaklok/zk_host_wayland.so libexec/zonaklok/zk_zeichnen.so libexec/zonaklok/zk_zugang.so share/zonaklok/Zonaklok.INF share/applications/de.zonaklok.zonaklok.desktop \
     share/icons/hicolor/32x32/apps/zonaklok.png share/man/man1/zonaklok.1 share/man/de/man1/zonaklok.1 \
     share/locale/de/LC_MESSAGES/zonaklok.mo; do
     [ -f "$wurzel/$datei" ] || melde "$datei not installed"

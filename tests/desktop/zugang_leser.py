@@ -4,10 +4,17 @@
 #
 #   zugang_leser.py zeigen PROGRAM        prints the program's tree, a node a line
 #   zugang_leser.py probe                 checks zk_zugangsprobe's tree, values, actions, events
+#   zugang_leser.py uhr                   checks the clock (started in German at 1996-07-01
+#                                         17:59:40), its meter, menu and viewer, by keys and
+#                                         actions, and ends it by its close button
 #
 # Every wait has a limit (ZUGANG_FRIST seconds, default 20); a failure names what was missing and
-# ends with status 1.
+# ends with status 1. Keys go through xdotool, or wtype with ZUGANG_TASTEN=wtype. ZUGANG_RAHMEN
+# ("X Y WIDTH HEIGHT"): where the clock's client area lies on the screen, as the window system
+# knows it (X11); unset, the places are the window's own (Wayland).
 import os
+import re
+import subprocess
 import sys
 import time
 
@@ -214,6 +221,174 @@ def probe():
     finden(app, "Schließen").queryAction().doAction(0)
 
 
+def taste(name):
+    """A key as the user types it ("Tab", "shift+Tab", "F2"), to the window that has the keyboard."""
+    if os.environ.get("ZUGANG_TASTEN") == "wtype":
+        *umschalter, rest = name.split("+")
+        befehl = ["wtype"]
+        for u in umschalter:
+            befehl += ["-M", u]
+        befehl += ["-k", rest]
+        for u in umschalter:
+            befehl += ["-m", u]
+    else:
+        befehl = ["xdotool", "key", "--clearmodifiers", name]
+    subprocess.run(befehl, timeout=10, check=False)
+
+
+def hat(knoten, zustand):
+    try:
+        return knoten.getState().contains(zustand)
+    except Exception:
+        return False
+
+
+def rahmen(app, anfang):
+    for kind in app:
+        if kind is not None and kind.getRoleName() == "frame" and kind.name.startswith(anfang):
+            return kind
+    return None
+
+
+def mit_rolle(knoten, rolle):
+    for kind in knoten:
+        if kind is None:
+            continue
+        if kind.getRoleName() == rolle:
+            return kind
+        tiefer = mit_rolle(kind, rolle)
+        if tiefer is not None:
+            return tiefer
+    return None
+
+
+def fokussiert(app, name, rolle):
+    return warten(lambda: (lambda k: k if k is not None and hat(k, pyatspi.STATE_FOCUSED) else None)(
+        finden(app, name, rolle)), "the focus on the %s %r" % (rolle, name))
+
+
+def uhr():
+    ereignisse = Ereignisse("object:text-changed", "object:state-changed", "object:children-changed",
+                            "object:announcement", "object:property-change:accessible-name", "focus:")
+    app = programm("zonaklok")
+    if app is None:
+        return
+    titel = "Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996"
+    uhr = warten(lambda: rahmen(app, titel), "the clock's frame")
+    if uhr is None:
+        return
+    zeit = finden(uhr, "Uhrzeit", "label")
+    erste = text(zeit)
+    pruefen(re.fullmatch(r"17:59:[45]\d", erste or ""), "the time %r before the change of period" % erste)
+    for name, wert in [("Tag", "Montag"), ("Tagesart", "normaler Werktag"), ("Datum", "01.07.1996"),
+                       ("Tarifzeit", "Nachmittagstarif"), ("Stunden der Tarifzeit", "(12:00:00 bis 17:59:59)"),
+                       ("Fern", "13,5 sek/TE; 1,68 DM/(3 min); 32,04 DM/h")]:
+        knoten = finden(uhr, name, "label")
+        pruefen(knoten is not None and text(knoten) == wert, "the label %s says %r" % (name, knoten and text(knoten)))
+    pruefen(finden(uhr, "Fenster schließen", "push button") is not None, "the close button")
+    print("checked: the tree and its values", flush=True)
+    # Places: on the screen where the window system knows it, else in the window.
+    ort = os.environ.get("ZUGANG_RAHMEN")
+    innen = ausdehnung(zeit, pyatspi.WINDOW_COORDS)
+    aussen = ausdehnung(zeit, pyatspi.DESKTOP_COORDS)
+    if ort:
+        erwartet = tuple(int(v) for v in ort.split())
+        pruefen(ausdehnung(uhr, pyatspi.DESKTOP_COORDS) == erwartet,
+                "the frame on the screen at %r, not %r" % (erwartet, ausdehnung(uhr, pyatspi.DESKTOP_COORDS)))
+        pruefen(aussen[:2] == (erwartet[0] + innen[0], erwartet[1] + innen[1]), "the time's place on the screen")
+    else:
+        pruefen(aussen == innen, "on Wayland a place is the window's: %r, %r" % (aussen, innen))
+    pruefen(innen[2] > 40 and 8 < innen[3] < 40, "the time's size %r" % (innen,))
+
+    print("checked: places", flush=True)
+    # Tab and Shift+Tab move the focus between the two buttons.
+    fokussiert(uhr, "Fenster schließen", "push button")
+    taste("Tab")
+    fokussiert(uhr, "Über Zonaklok", "push button")
+    warten(lambda: ereignisse.gekommen("focus:", "Über Zonaklok") or
+           ereignisse.gekommen("object:state-changed:focused", "Über Zonaklok", lambda e: e[2] == 1),
+           "the focus event of the About button")
+    taste("shift+Tab")
+    fokussiert(uhr, "Fenster schließen", "push button")
+
+    print("checked: Tab", flush=True)
+    # Shift+F10: the context menu at the button, its first line lit; Escape closes it.
+    taste("shift+F10")
+    menue = warten(lambda: next((k for k in uhr if k is not None and k.getRoleName() == "menu"), None), "the menu")
+    if menue is not None:
+        zeilen = [(k.getRoleName(), k.name) for k in menue]
+        pruefen(zeilen == [("menu item", "Gebührenzähler ..."), ("menu item", "Wochenübersicht ..."),
+                           ("separator", ""), ("menu item", "Über Zonaklok"), ("menu item", "Fenster schließen")],
+                "the menu's lines: %r" % (zeilen,))
+        fokussiert(menue, "Gebührenzähler ...", "menu item")
+        taste("Escape")
+        warten(lambda: not any(k is not None and k.getRoleName() == "menu" for k in uhr), "the menu to close")
+
+    print("checked: the context menu", flush=True)
+    # F2's meter: Tab reaches the zones, an arrow checks the next, Space starts the call.
+    taste("F2")
+    zaehler = warten(lambda: rahmen(app, "Zonaklok - Gebührenzähler"), "the meter's frame")
+    if zaehler is not None:
+        fokussiert(zaehler, "Start", "push button")
+        taste("Tab")
+        fokussiert(zaehler, "Zurücksetzen", "push button")
+        taste("Tab")
+        fokussiert(zaehler, "City", "radio button")
+        taste("Right")
+        region = fokussiert(zaehler, "Region 50", "radio button")
+        warten(lambda: hat(region, pyatspi.STATE_CHECKED), "Region 50 checked by the arrow")
+        pruefen(not hat(finden(zaehler, "City", "radio button"), pyatspi.STATE_CHECKED), "City unchecked")
+        taste("Tab")
+        fokussiert(zaehler, "Start", "push button")
+        taste("space")
+        fokussiert(zaehler, "Stopp", "push button")
+        dauer = finden(zaehler, "Dauer", "label")
+        warten(lambda: text(dauer) not in (None, "0:00:00"), "the meter's duration to run")
+        warten(lambda: ereignisse.gekommen("object:text-changed:insert", "Dauer"), "a text event of the duration")
+        taste("Escape")
+        warten(lambda: rahmen(app, "Zonaklok - Gebührenzähler") is None, "the meter to close")
+
+    print("checked: the meter", flush=True)
+    # The period changes at 18:00 and is said politely, and shown as a notification; the time is not said.
+    tarif = finden(uhr, "Tarifzeit", "label")
+    warten(lambda: text(tarif) == "Freizeittarif", "the period to change at 18:00")
+    warten(lambda: ereignisse.gekommen("object:announcement", "Tarifzeit",
+                                       lambda e: e[4] == "Freizeittarif" and e[2] == 1), "the polite announcement")
+    warten(lambda: ereignisse.gekommen("object:state-changed:showing", "Freizeittarif", lambda e: e[2] == 1),
+           "the notification shown")
+    pruefen(not ereignisse.gekommen("object:announcement", "Uhrzeit"), "the time must not be said")
+    warten(lambda: ereignisse.gekommen("object:text-changed:insert", "Uhrzeit"), "a text event of the time")
+
+    print("checked: the change of period", flush=True)
+    # F1's viewer: its page with paragraphs and links; Tab to a link, Enter follows it.
+    taste("F1")
+    hilfe = programm("view.exe")
+    if hilfe is not None:
+        seite = warten(lambda: mit_rolle(hilfe, "document frame"), "the viewer's page")
+        if seite is not None:
+            absaetze = [k for k in seite if k is not None and k.getRoleName() in ("paragraph", "heading")]
+            pruefen(len(absaetze) > 20, "the page's paragraphs: %d" % len(absaetze))
+            gezeigt = [hat(k, pyatspi.STATE_SHOWING) for k in absaetze]
+            pruefen(0 < sum(gezeigt) < len(absaetze), "some paragraphs in view, not all")
+            verweise = [l for a in absaetze for l in a if l is not None and l.getRoleName() == "link"]
+            pruefen(len(verweise) > 3, "the contents' links: %d" % len(verweise))
+            taste("Tab")
+            verweis = warten(lambda: next((l for l in verweise if hat(l, pyatspi.STATE_FOCUSED)), None),
+                             "a link with the focus")
+            if verweis is not None:
+                ziel = verweis.name
+                taste("Return")
+                warten(lambda: [hat(k, pyatspi.STATE_SHOWING) for k in absaetze] != gezeigt,
+                       "the jump to %r: the page scrolled" % ziel)
+                pruefen(any(k.getRoleName() == "heading" and k.name == ziel and hat(k, pyatspi.STATE_SHOWING)
+                            for k in absaetze), "the chapter %r in view" % ziel)
+            taste("Escape")
+
+    print("checked: the viewer", flush=True)
+    # The close button's action ends the clock: the shell checks its status.
+    finden(uhr, "Fenster schließen", "push button").queryAction().doAction(0)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "zeigen":
         app = programm(sys.argv[2])
@@ -221,8 +396,10 @@ def main():
             print("\n".join(zeilen(app)))
     elif len(sys.argv) == 2 and sys.argv[1] == "probe":
         probe()
+    elif len(sys.argv) == 2 and sys.argv[1] == "uhr":
+        uhr()
     else:
-        print("usage: zugang_leser.py zeigen PROGRAM | probe", file=sys.stderr)
+        print("usage: zugang_leser.py zeigen PROGRAM | probe | uhr", file=sys.stderr)
         return 2
     return 1 if fehler else 0
 

@@ -11,3 +11,11 @@ add_test(NAME zugang_desktop
          COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_desktop.sh $<TARGET_FILE:zk_zugangsprobe>
                  ${CMAKE_CURRENT_BINARY_DIR}/artefakte-zugang)
 set_tests_properties(zugang_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The clock itself read by a reader, on X11 (Xvfb, openbox) and on Wayland (headless sway).
+foreach(host x11 sway)
+    add_test(NAME zugang_uhr_${host}
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_uhr.sh ${host} $<TARGET_FILE:zonaklok>
+                     ${CMAKE_CURRENT_BINARY_DIR}/artefakte-zugang-uhr-${host})
+    set_tests_properties(zugang_uhr_${host} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
