@@ -101,7 +101,7 @@ Zugangsstelle::~Zugangsstelle() {
 
 Zugangsbaum& Zugangsstelle::Einschalten(std::string_view anwendung) {
     if (!baum_) {
-        baum_.emplace(anwendung);
+        baum_ = std::make_unique<Zugangsbaum>(anwendung);
         baum_->HandlungSetzen(this);
         baum_->BildschirmBekanntSetzen(system_.host && system_.host->OrteBekannt());
         baum_->SpracheSetzen(Sprache());

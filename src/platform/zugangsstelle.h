@@ -15,7 +15,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,7 +29,7 @@ public:
 
     // The tree from now on, made from the windows as they are; anwendung names the program.
     Zugangsbaum& Einschalten(std::string_view anwendung);
-    Zugangsbaum* Baum() { return baum_ ? &*baum_ : nullptr; }
+    Zugangsbaum* Baum() { return baum_.get(); }
     // The tree follows the windows (nothing while it is off).
     void Abgleichen();
     // PlatformLesestueck during Abgleichen's WM_LESBAR.
@@ -61,7 +60,7 @@ private:
     void Einordnen(const Glied& glied, ZugangsId eltern, int stelle);
 
     Fenstersystem& system_;
-    std::optional<Zugangsbaum> baum_;
+    std::unique_ptr<Zugangsbaum> baum_;
     std::map<std::pair<HWND, ULONG>, ZugangsId> teilIds_;
     std::map<ZugangsId, Teil> teile_;
     std::vector<std::pair<HWND, ULONG>> gesehen_; // the parts of this Abgleichen

@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(Vorlesen, DieUhr) {
+    const std::string legende = "TE = Preis für eine Tarifeinheit = 0.12 DM";
     const std::vector<std::string> erwartet = {
         "frame | Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996 |  | active,enabled,showing",
         "  label | Tag | Montag | enabled,showing",
@@ -35,8 +36,7 @@ TEST_F(Vorlesen, DieUhr) {
         "  label | Uhrzeit | 17:59:58 | enabled,showing",
         "  label | Tarifzeit | Nachmittagstarif | enabled,showing",
         "  label | Stunden der Tarifzeit | (12:00:00 bis 17:59:59) | enabled,showing",
-        "  label | TE = Preis für eine Tarifeinheit = 0.12 DM | TE = Preis für eine Tarifeinheit = 0.12 DM | "
-        "enabled,showing",
+        "  label | " + legende + " | " + legende + " | enabled,showing",
         "  label | City | 90,0 sek/TE; 0,24 DM/(3 min); 04,80 DM/h | enabled,showing",
         "  label | Region 50 | 30,0 sek/TE; 0,72 DM/(3 min); 14,40 DM/h | enabled,showing",
         "  label | Region 200 | 14,0 sek/TE; 1,56 DM/(3 min); 30,96 DM/h | enabled,showing",
