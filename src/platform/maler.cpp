@@ -169,27 +169,23 @@ Flaeche FaseZeichnen(const Zeichenziel& ziel, POINTL a, POINTL b, const Fase& fa
         if (farbe != kOhneFarbe) geaendert = Vereinigung(geaendert, BoxFuellen(ziel, p, q, FarbeRgb(farbe)));
     };
     box(fase.flaeche, {x0, y0}, {x1, y1});
+    const bool erhaben = fase.relief == Relief::Erhaben;
     LONG i = 0; // the ring being drawn, from the outside in
     for (const Fasenband& band : fase.baender)
         for (LONG k = 0; k < band.breite && 2 * i <= x1 - x0 && 2 * i <= y1 - y0; ++k, ++i) {
             const LONG l = x0 + i, r = x1 - i, u = y0 + i, o = y1 - i;
-            const auto obenLinks = [&] {
-                const LONG farbe = FasenFarbe(band, fase.relief, true);
-                box(farbe, {l, o}, {r, o});
-                box(farbe, {l, u}, {l, o});
-            };
-            const auto untenRechts = [&] {
-                const LONG farbe = FasenFarbe(band, fase.relief, false);
-                box(farbe, {l, u}, {r, u});
-                box(farbe, {r, u}, {r, o});
-            };
-            // The shadowed sides last: they take the corners.
-            if (fase.relief == Relief::Erhaben) {
-                obenLinks();
-                untenRechts();
-            } else {
-                untenRechts();
-                obenLinks();
+            const struct {
+                LONG farbe;
+                POINTL p, q;
+            } seiten[] = {// the top and left, then the bottom and right, each from corner to corner
+                          {FasenFarbe(band, fase.relief, true), {l, o}, {r, o}},
+                          {FasenFarbe(band, fase.relief, true), {l, u}, {l, o}},
+                          {FasenFarbe(band, fase.relief, false), {l, u}, {r, u}},
+                          {FasenFarbe(band, fase.relief, false), {r, u}, {r, o}}};
+            // The lit sides first: the shadowed ones take the corners.
+            for (int n = 0; n < 4; ++n) {
+                const auto& seite = seiten[erhaben ? n : (n + 2) % 4];
+                box(seite.farbe, seite.p, seite.q);
             }
         }
     return geaendert;
