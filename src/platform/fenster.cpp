@@ -170,10 +170,14 @@ void RahmenAnpassen(Fenstersystem& system, Fenster& rahmen) {
 }
 
 // A window on the desktop lies inside the screen where it fits; one larger than the screen keeps
-// its top left corner on it, so its title and first rows can be seen.
+// its top left corner on it, so its title and first rows can be seen. A frame the user placed
+// keeps its inside there, where X clients mean the place (its border may lie beyond the edge).
 void AufDenBildschirm(const Fenstersystem& system, Fenster& f) {
-    f.x = std::max<LONG>(0, std::min(f.x, system.bildschirmCx - f.cx));
-    f.y = std::min(std::max<LONG>(0, f.y), system.bildschirmCy - f.cy);
+    const bool innen = f.bild && f.bild->ortVomNutzer;
+    const LONG links = innen ? RAHMEN_RAND : 0, unten = innen ? RAHMEN_RAND : 0,
+               rechts = innen ? RAHMEN_RAND : 0, oben = innen ? RAHMEN_RAND + RAHMEN_TITEL : 0;
+    f.x = std::max<LONG>(-links, std::min(f.x, system.bildschirmCx - f.cx + rechts));
+    f.y = std::min(std::max<LONG>(-unten, f.y), system.bildschirmCy - f.cy + oben);
 }
 
 bool InFenster(Fenstersystem& system, HWND hwnd, HWND vorfahr) {
@@ -381,12 +385,13 @@ void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
     f->bild->minCy = std::max<LONG>(0, cy);
 }
 
-void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse) {
+void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse, PlatformEcke ecke) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
     if (!f || !f->bild) return;
     f->bild->ortVomNutzer = ort;
     f->bild->groesseVomNutzer = groesse;
+    f->bild->ecke = ecke;
 }
 
 void PlatformAnwendungsname(const char* name) {

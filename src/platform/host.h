@@ -80,10 +80,16 @@ bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz);
 // The smallest client area a frame created with FCF_SIZEBORDER can be resized to.
 void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy);
 
+// The corner of the screen a place the user gave counts from (X11's window gravity for it).
+enum class PlatformEcke { ObenLinks, ObenRechts, UntenLinks, UntenRechts };
+
 // The user chose the frame's place or its size (--geometry): the window manager keeps them as
 // the user's (X11: USPosition, USSize). Otherwise they are the program's own choice (PPosition,
-// PSize), which a manager may override by its placement rule. Call it before the frame is shown.
-void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse);
+// PSize), which a manager may override by its placement rule. A place the user chose is that of
+// the frame's inside, as X clients mean a place: where a window manager puts its own frame around
+// it, that frame's corner (ecke) goes where the inside's would (the corner's gravity), else the
+// inside lies there, kept on the screen. Call it before the frame is shown.
+void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse, PlatformEcke ecke = PlatformEcke::ObenLinks);
 
 // For a program started at the user's doing from a window of this one (the help viewer): the
 // environment entry ("NAME=value", "" for none) by which the desktop gives that program's first

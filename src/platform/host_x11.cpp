@@ -92,6 +92,7 @@ struct Nativ {
     int minBreite = 0, minHoehe = 0; // physical pixels, when veraenderbar
     int schritt = 1;                 // sizes in steps of the scale
     bool ortVomNutzer = false, groesseVomNutzer = false;
+    std::uint32_t schwerkraft = XCB_GRAVITY_STATIC;
     // What the server was last sent: the diff against it keeps a refresh that redraws the same
     // texts from sending them again.
     X11Schatten schatten;
@@ -497,14 +498,24 @@ private:
         n.schritt = skala;
         n.ortVomNutzer = bild.ortVomNutzer;
         n.groesseVomNutzer = bild.groesseVomNutzer;
+        n.schwerkraft = XCB_GRAVITY_STATIC;
+        if (bild.ortVomNutzer) {
+            switch (bild.ecke) {
+            case PlatformEcke::ObenLinks: n.schwerkraft = XCB_GRAVITY_NORTH_WEST; break;
+            case PlatformEcke::ObenRechts: n.schwerkraft = XCB_GRAVITY_NORTH_EAST; break;
+            case PlatformEcke::UntenLinks: n.schwerkraft = XCB_GRAVITY_SOUTH_WEST; break;
+            case PlatformEcke::UntenRechts: n.schwerkraft = XCB_GRAVITY_SOUTH_EAST; break;
+            }
+        }
     }
 
     // A fixed size (or, for a frame the user may resize, its smallest), and the place asked for:
     // the window manager keeps the client area there and puts its decoration around it.
     void Groessenhinweise(const Nativ& n) {
-        EigenschaftSetzen(verbindung_, n.fenster, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
-                          NormaleHinweise({n.x, n.y, n.breite, n.hoehe, n.veraenderbar, n.minBreite,
-                                           n.minHoehe, n.schritt, n.ortVomNutzer, n.groesseVomNutzer}));
+        EigenschaftSetzen(
+            verbindung_, n.fenster, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+            NormaleHinweise({n.x, n.y, n.breite, n.hoehe, n.veraenderbar, n.minBreite, n.minHoehe, n.schritt,
+                             n.ortVomNutzer, n.groesseVomNutzer, n.schwerkraft}));
     }
 
     void Betiteln(Nativ& n, const std::string& titel) {

@@ -41,6 +41,7 @@ struct Rahmenbild {
     bool veraenderbar = false;                           // FCF_SIZEBORDER: the user may resize it
     LONG minCx = 0, minCy = 0;                           // its smallest client area then
     bool ortVomNutzer = false, groesseVomNutzer = false; // PlatformNutzerwunsch
+    PlatformEcke ecke = PlatformEcke::ObenLinks;
     Bildpuffer puffer;
     Schmutz schmutz;
     std::uint32_t fassung = 0; // counts the times changed areas were shown: a copy of the same

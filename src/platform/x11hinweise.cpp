@@ -116,7 +116,7 @@ std::array<std::uint32_t, 18> NormaleHinweise(const Groessenwunsch& w) {
         h[5] = h[7] = Wort(w.breite);
         h[6] = h[8] = Wort(w.hoehe);
     }
-    h[17] = XCB_GRAVITY_STATIC;
+    h[17] = w.schwerkraft;
     return h;
 }
 

@@ -50,11 +50,13 @@ struct Groessenwunsch {
     int minBreite = 0, minHoehe = 0;                     // when veraenderbar
     int schritt = 1;                                     // sizes in steps of the scale, when veraenderbar
     bool ortVomNutzer = false, groesseVomNutzer = false; // else the program chose them
+    std::uint32_t schwerkraft = XCB_GRAVITY_STATIC;      // the place's reference point (ICCCM win_gravity)
 };
 
 // WM_NORMAL_HINTS: the place and size, as the user's or the program's, a fixed size (or the
-// smallest and the steps of a resizable window), and static gravity: the manager keeps the
-// client area at the place.
+// smallest and the steps of a resizable window), and the gravity: static, the manager keeps the
+// client area at the place; a corner's, its frame's corner goes there (the X convention for a
+// place the user gave).
 std::array<std::uint32_t, 18> NormaleHinweise(const Groessenwunsch& wunsch);
 
 // WM_HINTS: the window takes the keyboard when given it, and starts in the normal state.

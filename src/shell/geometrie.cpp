@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/meldung.h"
+#include "platform/pm.h"
 #include "platform/uebersetzung.h"
 
 namespace {
@@ -62,7 +63,8 @@ Rahmenort OrtNachGeometrie(const Geometrie& g, int skala, int bildschirmCx, int 
     if (!g.ortGegeben) return rahmen;
     assert(skala >= 1 && "a place computed before the window system chose its scale");
     const int x = g.x / skala, y = g.y / skala;
-    rahmen.x = g.vonRechts ? bildschirmCx - rahmen.cx - x : x;
-    rahmen.y = g.vonUnten ? y : bildschirmCy - rahmen.cy - y;
+    const int innenCx = rahmen.cx - 2 * RAHMEN_RAND, innenCy = rahmen.cy - 2 * RAHMEN_RAND - RAHMEN_TITEL;
+    rahmen.x = (g.vonRechts ? bildschirmCx - innenCx - x : x) - RAHMEN_RAND;
+    rahmen.y = (g.vonUnten ? y : bildschirmCy - innenCy - y) - RAHMEN_RAND;
     return rahmen;
 }

@@ -4,9 +4,10 @@
 #include <string>
 
 // Physical pixels. The size is that of the window's inside (without title bar and border); the
-// place that of the frame's top left corner from the screen's top left; with vonRechts (-X) the
-// frame's right edge is x from the screen's right edge, with vonUnten (-Y) its bottom edge y from
-// the screen's bottom.
+// place, as X clients mean it, that of the window's outer top left corner from the screen's top
+// left: the inside's where nothing frames it, the window manager's frame's where one does (it
+// puts its frame by the corner's gravity); with vonRechts (-X) the right edge is x from the
+// screen's right edge, with vonUnten (-Y) the bottom edge y from the screen's bottom.
 struct Geometrie {
     bool groesseGegeben = false;
     int breite = 0, hoehe = 0;
@@ -26,8 +27,8 @@ struct Rahmenort {
 };
 
 // Where the frame goes for geometrie's place on a screen of bildschirmCx x bildschirmCy logical
-// pixels at this scale (at least 1): the physical offsets divided by the scale (rounded down), the corners
-// turned into the window system's. The frame keeps its size; the window system keeps it on the
-// screen.
+// pixels at this scale (at least 1): its inside's corner at the physical offsets divided by the
+// scale (rounded down), the corners turned into the window system's. The frame keeps its size;
+// the window system keeps its inside on the screen.
 Rahmenort OrtNachGeometrie(const Geometrie& geometrie, int skala, int bildschirmCx, int bildschirmCy,
                            Rahmenort rahmen);

@@ -46,7 +46,10 @@ void UhrOrtNachGeometrie() {
 
 void UhrWunschHinterlegen() {
     const Geometrie& geometrie = Programm().geometrie;
-    PlatformNutzerwunsch(hwndRahmen, geometrie.ortGegeben, geometrie.groesseGegeben);
+    const PlatformEcke ecke =
+        geometrie.vonRechts ? (geometrie.vonUnten ? PlatformEcke::UntenRechts : PlatformEcke::ObenRechts)
+                            : (geometrie.vonUnten ? PlatformEcke::UntenLinks : PlatformEcke::ObenLinks);
+    PlatformNutzerwunsch(hwndRahmen, geometrie.ortGegeben, geometrie.groesseGegeben, ecke);
 }
 
 bool UhrOrtVomDesktopBestimmt() {

@@ -107,7 +107,7 @@ std::array<std::uint32_t, 18> WieXcbIcccm(const Groessenwunsch& w) {
         xcb_icccm_size_hints_set_min_size(&h, w.breite, w.hoehe);
         xcb_icccm_size_hints_set_max_size(&h, w.breite, w.hoehe);
     }
-    xcb_icccm_size_hints_set_win_gravity(&h, XCB_GRAVITY_STATIC);
+    xcb_icccm_size_hints_set_win_gravity(&h, static_cast<xcb_gravity_t>(w.schwerkraft));
     std::array<std::uint32_t, 18> worte{};
     static_assert(sizeof h == sizeof worte);
     std::memcpy(worte.data(), &h, sizeof h);
@@ -120,9 +120,11 @@ TEST(X11Hinweise, GroessenhinweiseWieXcbIcccm) {
         {0, 24, 1584, 1122, true, 640, 400, 2}, // the week overview at scale 2, resizable
         {-8, -30, 632, 172, true, 320, 120, 1}, // partly off the screen
         {0, 0, 1, 1, false, 0, 0, 1},
-        {40, 60, 510, 338, false, 0, 0, 1, true, false},    // --geometry +40+60
-        {0, 0, 1020, 676, false, 0, 0, 2, true, true},      // --geometry 1020x676+0+0
-        {532, 186, 1020, 676, false, 0, 0, 2, false, true}, // --geometry 1020x676
+        {40, 60, 510, 338, false, 0, 0, 1, true, false, XCB_GRAVITY_NORTH_WEST},   // --geometry +40+60
+        {0, 0, 1020, 676, false, 0, 0, 2, true, true, XCB_GRAVITY_NORTH_WEST},     // --geometry 1020x676+0+0
+        {514, 0, 510, 338, false, 0, 0, 1, true, false, XCB_GRAVITY_NORTH_EAST},   // --geometry -0+0
+        {514, 430, 510, 338, false, 0, 0, 1, true, false, XCB_GRAVITY_SOUTH_EAST}, // --geometry -0-0
+        {532, 186, 1020, 676, false, 0, 0, 2, false, true},                        // --geometry 1020x676
     };
     for (const Groessenwunsch& w : faelle) EXPECT_EQ(NormaleHinweise(w), WieXcbIcccm(w)) << w.x << "," << w.y;
 }

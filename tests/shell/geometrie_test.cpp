@@ -6,6 +6,7 @@
 
 #include "aufrufe.h"
 #include "common/umgebung.h"
+#include "platform/pm.h"
 #include "shell/geometrie.h"
 
 TEST(Geometrie, LiestDieFormenDerXProgramme) {
@@ -55,8 +56,8 @@ TEST(Geometrie, WeistAlleAnderenFormenAb) {
     }
 }
 
-// The frame's physical top left corner, counted from the screen's top left as X counts, is where
-// the geometry asks (for offsets the scale divides), for all four corners.
+// The physical corner of the frame's inside (the X window), counted from the screen's edges as X
+// counts, is where the geometry asks (for offsets the scale divides), for all four corners.
 TEST(Geometrie, OrtIstDieVerlangteEcke) {
     constexpr int bildschirmBreite = 1366, bildschirmHoehe = 768;
     const Rahmenort layout{253, 201, 518, 366};
@@ -70,8 +71,10 @@ TEST(Geometrie, OrtIstDieVerlangteEcke) {
             const Rahmenort ort = OrtNachGeometrie(g, skala, cx, cy, layout);
             EXPECT_EQ(ort.cx, layout.cx);
             EXPECT_EQ(ort.cy, layout.cy);
-            const int links = ort.x * skala, oben = (cy - ort.y - ort.cy) * skala;
-            const int rechts = (cx - ort.x - ort.cx) * skala, unten = ort.y * skala;
+            const Rahmenort innen{ort.x + RAHMEN_RAND, ort.y + RAHMEN_RAND, ort.cx - 2 * RAHMEN_RAND,
+                                  ort.cy - 2 * RAHMEN_RAND - RAHMEN_TITEL};
+            const int links = innen.x * skala, oben = (cy - innen.y - innen.cy) * skala;
+            const int rechts = (cx - innen.x - innen.cx) * skala, unten = innen.y * skala;
             EXPECT_EQ(g.vonRechts ? rechts : links, g.x);
             EXPECT_EQ(g.vonUnten ? unten : oben, g.y);
         }
@@ -81,7 +84,7 @@ TEST(Geometrie, OrtIstDieVerlangteEcke) {
     EXPECT_EQ(OrtNachGeometrie(nurGroesse, 1, 1366, 768, layout).x, 253);
     EXPECT_EQ(OrtNachGeometrie(nurGroesse, 1, 1366, 768, layout).y, 201);
     Geometrie ungerade{false, 0, 0, true, 101, 0, false, false};
-    EXPECT_EQ(OrtNachGeometrie(ungerade, 2, 683, 384, layout).x, 50);
+    EXPECT_EQ(OrtNachGeometrie(ungerade, 2, 683, 384, layout).x, 50 - RAHMEN_RAND);
 }
 
 TEST(Geometrie, BefehlszeileNimmtSieMitEinemOderZweiStrichen) {
