@@ -63,7 +63,7 @@ pruefe_ort() {
     [ "$b $h" = "$groesse" ] || melde "$wie, --geometry $geometrie: the window is $b x $h, not $groesse"
     DISPLAY=$anzeige xclock -geometry "$geometrie" 2>/dev/null &
     xpid=$!
-    if xid=$(DISPLAY=$anzeige fenster_klasse_finden XClock); then
+    if xid=$(DISPLAY=$anzeige fenster_finden XClock --class); then
         xort=$(ecke_warten "$geometrie" "$xid" "$erwartet")
     else
         xort="(no window)"
@@ -73,17 +73,6 @@ pruefe_ort() {
     kill "$pid" "$xpid"
     wait "$pid" "$xpid" 2>/dev/null
     [ ! -s "$artefakte/uhr.err" ] || melde "$wie, --geometry $geometrie said: $(cat "$artefakte/uhr.err")"
-}
-
-# Waits for a window of the class (WM_CLASS); prints its id.
-fenster_klasse_finden() {
-    local id ende=$((SECONDS + frist))
-    while [ $SECONDS -lt $ende ]; do
-        id=$(xdotool search --class "$1" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # The 768 layout: the inside 510x338 at scale 1, and at scale 2 the 480 one's, 852x664. Without a

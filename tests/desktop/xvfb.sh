@@ -37,11 +37,12 @@ xvfb_starten() {
     export DISPLAY=":$nummer"
 }
 
-# Waits for a window whose title contains the text; prints its id.
+# Waits for a window whose title contains the text (with --class as second word: whose class,
+# WM_CLASS, does); prints its id.
 fenster_finden() {
     local id ende=$((SECONDS + frist))
     while [ $SECONDS -lt $ende ]; do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+        id=$(xdotool search "${2:---name}" "$1" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.1
     done
