@@ -11,10 +11,10 @@
 set -u
 version=$1
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-mkdir -p "$2"
-bau=$(cd "$2" && pwd)
 vergleich=$4
 . "$quelle/tests/desktop/xvfb.sh"
+# The packages are built in a directory of the run's own: runs side by side build their own.
+bau=$(lauf_ordner "$2")
 artefakte=$(lauf_ordner "$3")
 . "$quelle/tests/desktop/installiert.sh"
 noetig dpkg-buildpackage dpkg-deb lintian appstreamcli desktop-file-validate autopkgtest apt-get flock \

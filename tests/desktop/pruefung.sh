@@ -117,7 +117,9 @@ beenden() {
 zk_ende() {
     local status=$? kinder=() i
     trap - EXIT TERM INT HUP
-    [ -z "${zk_waechter:-}" ] || beenden "$zk_waechter"
+    # The watch holds nothing: it goes at once (also where SIGTERM is ignored, as it may be
+    # inherited).
+    [ -z "${zk_waechter:-}" ] || kill -KILL $(nachkommen "$zk_waechter") "$zk_waechter" 2>/dev/null
     mapfile -t kinder < <(nachkommen $$)
     beenden "${kinder[@]}" "${zk_fremde[@]}"
     wait 2>/dev/null
@@ -136,9 +138,11 @@ export XDG_CACHE_HOME
 
 # The time limit (ZK_ZEITLIMIT seconds, which the build sets a little below the test's own): then
 # the script fails and ends what it started, before the test runner would kill it alone.
-# (A sleep ended early, as the end of the script ends it, is no time limit reached.)
+# (A sleep ended early is no time limit reached.) Disowned: the shell neither waits for it nor
+# reports its end.
 zk_waechter=
 if [ -n "${ZK_ZEITLIMIT:-}" ]; then
     (sleep "$ZK_ZEITLIMIT" && echo "FAIL: the time limit of $ZK_ZEITLIMIT s is reached" && kill -TERM $$) &
     zk_waechter=$!
+    disown "$zk_waechter"
 fi
