@@ -75,6 +75,23 @@ TEST_F(Tastatur, TabGehtInLesefolgeUndEineRadiogruppeIstEinHalt) {
         std::vector<std::string> zurueck = Tippen(static_cast<int>(f.tab.size()) - 1, KC_SHIFT);
         std::vector<std::string> erwartet(f.tab.rbegin() + 1, f.tab.rend());
         EXPECT_EQ(zurueck, erwartet);
+        // The focus shown where the keys left it: a picture to look at, and its dotted mark.
+        Tippen(1, 0);
+        const HWND fokus = HeadlessFokus();
+        const HeadlessFenster k = HeadlessInfo(fokus);
+        int schwarz = 0;
+        for (LONG x = 0; x < k.cx; ++x)
+            for (LONG y = 0; y < k.cy; ++y) schwarz += HeadlessPixel(fokus, x, y) == HeadlessFarbe(CLR_BLACK);
+        HeadlessTasteTippen(VK_TAB); // and away: the mark goes with the focus
+        ASSERT_TRUE(HeadlessPumpen());
+        int ohne = 0;
+        for (LONG x = 0; x < k.cx; ++x)
+            for (LONG y = 0; y < k.cy; ++y) ohne += HeadlessPixel(fokus, x, y) == HeadlessFarbe(CLR_BLACK);
+        EXPECT_GT(schwarz, ohne + 10) << Fokus() << ": the dotted mark around the text";
+        HeadlessTasteMit(KC_SHIFT, VK_TAB);
+        ASSERT_TRUE(HeadlessPumpen());
+        const std::string bild = ::testing::TempDir() + "fokus_" + std::to_string(&f - faelle) + ".png";
+        EXPECT_TRUE(HeadlessPngSchreiben(HeadlessKinder(HWND_DESKTOP).back(), bild.c_str())) << bild;
     }
 }
 
