@@ -637,7 +637,11 @@ void EingabeFokus(Fenstersystem& system, HWND rahmen, bool erhalten) {
 }
 
 void EingabeTaste(Fenstersystem& system, HWND rahmen, USHORT vk, USHORT zeichen, bool losgelassen,
-                  USHORT umschalter) {
+                  USHORT umschalter, const Tastenherkunft* herkunft) {
+    if (herkunft && system.zugang &&
+        system.zugang->TasteVorlegen({rahmen, vk, zeichen, umschalter, losgelassen}, *herkunft))
+        return; // it comes again once the readers have answered
+    if (vk == 0 && zeichen == 0) return;
     if (rahmen != system.aktiv) EingabeFokus(system, rahmen, true);
     const Fenster* f = FensterSuchen(system, rahmen);
     if (!f || rahmen != system.aktiv) return;

@@ -88,7 +88,8 @@ void Zustellen(Fenstersystem& system, const WaylandEingabe& e) {
     switch (e.art) {
     case WaylandEingabe::Art::Taste:
         if (!e.losgelassen && e.stempel) system.eingabeStempel = e.stempel;
-        EingabeTaste(system, e.rahmen, e.vk, e.zeichen, e.losgelassen, e.umschalter);
+        EingabeTaste(system, e.rahmen, e.vk, e.zeichen, e.losgelassen, e.umschalter,
+                     e.mitHerkunft ? &e.herkunft : nullptr);
         break;
     case WaylandEingabe::Art::Fokus: EingabeFokus(system, e.rahmen, e.erhalten); break;
     case WaylandEingabe::Art::Maus:

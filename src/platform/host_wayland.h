@@ -41,6 +41,8 @@ struct WaylandEingabe {
     bool losgelassen = false;
     bool erhalten = false;
     std::uint32_t stempel = 0; // a key or button press: its serial
+    bool mitHerkunft = false;  // a key as the compositor sent it (not repeated by the host)
+    Tastenherkunft herkunft;
     Mausart maus = Mausart::Bewegen;
     LONG x = 0, y = 0;
     int schritte = 0;

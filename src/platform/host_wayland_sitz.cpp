@@ -72,7 +72,7 @@ void TastaturVerlassen(void* daten, wl_keyboard*, std::uint32_t, wl_surface* fla
     z.tastaturBei = nullptr;
 }
 
-void Taste(void* daten, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t taste,
+void Taste(void* daten, wl_keyboard*, std::uint32_t serial, std::uint32_t zeit, std::uint32_t taste,
            std::uint32_t zustand) {
     WaylandZustand& z = ZustandVon(daten);
     if (!z.xkbZustand) return;
@@ -82,8 +82,10 @@ void Taste(void* daten, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::
     // The keysym's own character: with Ctrl held that is the letter, not a control code.
     const xkb_keysym_t keysym = xkb_state_key_get_one_sym(z.xkbZustand, code);
     const XkbTaste t = XkbTasteUebersetzen(keysym, xkb_keysym_to_utf32(keysym));
-    if (t.vk == 0 && t.zeichen == 0) return;
     WaylandEingabe e;
+    e.mitHerkunft = true; // screen readers see the lone modifiers too
+    e.herkunft =
+        XkbHerkunft(keysym, code, xkb_state_serialize_mods(z.xkbZustand, XKB_STATE_MODS_EFFECTIVE), zeit);
     e.rahmen = z.tastaturBei ? z.tastaturBei->rahmen : 0;
     e.vk = t.vk;
     e.zeichen = t.zeichen;
@@ -91,6 +93,7 @@ void Taste(void* daten, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::
     e.umschalter = Umschalter(z);
     e.stempel = serial;
     WaylandLiefern(z, e);
+    if (t.vk == 0 && t.zeichen == 0) return;
     if (gedrueckt && z.wiederholRate > 0 && xkb_keymap_key_repeats(z.xkbBelegung, code))
         z.wiederholung = {true, taste, t, UhrMonotonMs() + z.wiederholVerzug};
 }

@@ -625,7 +625,8 @@ private:
                                                       ((e.state & XCB_MOD_MASK_1) ? KC_ALT : 0));
         // The character of the key itself also with Ctrl held (Ctrl+F gives 'f').
         const XkbTaste t = XkbTasteUebersetzen(sym, xkb_keysym_to_utf32(sym));
-        if (t.vk || t.zeichen) EingabeTaste(system, n->rahmen, t.vk, t.zeichen, losgelassen, umschalter);
+        const Tastenherkunft herkunft = XkbHerkunft(sym, e.detail, e.state & 0xFF, e.time);
+        EingabeTaste(system, n->rahmen, t.vk, t.zeichen, losgelassen, umschalter, &herkunft);
     }
 
     void Maus(Fenstersystem& system, xcb_window_t fenster, Mausart art, int x, int y) {

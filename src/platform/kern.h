@@ -334,9 +334,22 @@ bool NachrichtEinreihen(Fenstersystem& system, HWND hwnd, ULONG msg, MPARAM mp1,
 //    keyboard with WinSetActiveWindow or SWP_ACTIVATE: Host::AktivierungErbitten.
 // The keys' umschalter: KC_SHIFT, KC_CTRL and KC_ALT for the keys held; zeichen is in code page
 // 437, and with Ctrl held the key's letter (Ctrl+F gives 'f').
+// A host that knows the key as its desktop sent it hands that on too (herkunft): while a screen
+// reader reads the program, every key (the lone modifiers too) is first shown to the readers, and
+// one a reader takes for its own command (Orca's Insert+...) never reaches the program; the others
+// follow in their order once the readers have answered (zugangsstelle.h). A key without vk and
+// zeichen goes no further.
+struct Tastenherkunft {
+    std::uint32_t keysym = 0;  // xkb's
+    std::uint32_t code = 0;    // the key's number as X11 counts (evdev + 8)
+    std::uint32_t zustand = 0; // the modifiers, X11's mask (Shift 1, Lock 2, Control 4, Mod1 8 ...)
+    std::uint32_t zeit = 0;    // the event's time, ms
+    char text[16] = {};        // UTF-8: what it types, else the keysym's name ("Insert", "KP_Up")
+    bool tippt = false;        // text is what it types
+};
 void EingabeFokus(Fenstersystem& system, HWND rahmen, bool erhalten);
 void EingabeTaste(Fenstersystem& system, HWND rahmen, USHORT vk, USHORT zeichen, bool losgelassen,
-                  USHORT umschalter = 0);
+                  USHORT umschalter = 0, const Tastenherkunft* herkunft = nullptr);
 // The desktop took the pointer from the frame (X11: a grab by another client): the window there
 // that holds the mouse lets go (it gets the release of the left button outside itself) and a
 // popup menu there closes.

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "platform/cp437.h"
+#include "platform/kern.h"
 #include "platform/pm.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
 
@@ -58,6 +60,17 @@ inline constexpr XkbBelegung kXkbBelegung[] = {
     {XKB_KEY_F10, VK_F10, 0},
     {XKB_KEY_Menu, VK_KONTEXTMENUE, 0},
 };
+
+// What screen readers are shown of a key (kern.h): its keysym, code, modifiers and time, and its
+// text, the character it types or else the keysym's name.
+inline Tastenherkunft XkbHerkunft(std::uint32_t keysym, std::uint32_t code, std::uint32_t zustand,
+                                  std::uint32_t zeit) {
+    Tastenherkunft h{keysym, code, zustand, zeit};
+    const char32_t unicode = xkb_keysym_to_utf32(keysym);
+    h.tippt = unicode >= 0x20 && unicode != 0x7F && xkb_keysym_to_utf8(keysym, h.text, sizeof h.text) > 0;
+    if (!h.tippt) xkb_keysym_get_name(keysym, h.text, sizeof h.text);
+    return h;
+}
 
 // keysym: the key's xkb keysym; unicode: the character it types (0 for none).
 inline XkbTaste XkbTasteUebersetzen(std::uint32_t keysym, char32_t unicode) {

@@ -118,6 +118,20 @@ public:
     virtual ~Zugangshandlung() = default;
     virtual bool Ausloesen(ZugangsId id, Aktion aktion) = 0;
     virtual bool Fokussieren(ZugangsId id) = 0;
+    // The readers' answer to the key shown to them as nummer (Zugangsadapter::TasteVorlegen):
+    // genommen, a reader took it for itself.
+    virtual void TasteEntschieden(std::uint32_t nummer, bool genommen) = 0;
+};
+
+// A key as the readers are shown it before the program takes it.
+struct Tastendruck {
+    bool losgelassen = false;
+    std::uint32_t keysym = 0;  // xkb's
+    std::uint32_t code = 0;    // the key's number as X11 counts
+    std::uint32_t zustand = 0; // the modifiers, X11's mask
+    std::uint32_t zeit = 0;    // ms
+    std::string text;          // UTF-8: what it types, else the keysym's name
+    bool tippt = false;
 };
 
 class Zugangsbaum {
@@ -219,6 +233,9 @@ public:
     virtual std::int64_t Termin() = 0;
     // After it: the poll() events that came (0: none). Answers the readers' calls.
     virtual void NachDemWarten(short angekommen) = 0;
+    // Shows the key to the readers; their answer comes in the wait, as TasteEntschieden with the
+    // same nummer, also when there is none in time (then: not taken).
+    virtual void TasteVorlegen(std::uint32_t nummer, const Tastendruck& taste) = 0;
 };
 
 inline constexpr const char* kZugangsmodulFabrik = "ZkZugangErzeugen";

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,7 @@ public:
     short VorDemWarten() override;
     std::int64_t Termin() override;
     void NachDemWarten(short angekommen) override;
+    void TasteVorlegen(std::uint32_t nummer, const Tastendruck& taste) override;
 
     // ---- For the tables' functions --------------------------------------------------------------
     Zugangsbaum& baum() { return *baum_; }
@@ -171,6 +173,8 @@ private:
     void Senden(const char* pfad, const char* schnittstelle, const char* art, const char* detail, int d1,
                 int d2, char typ, const void* wert);
     static int Eingebettet(sd_bus_message* m, void* selbst, sd_bus_error*);
+    static int TasteBeantwortet(sd_bus_message* m, void* selbst, sd_bus_error*);
+    void TastenAufgeben();
 
     sd_bus* bus_ = nullptr;
     Zugangsbaum* baum_ = nullptr;
@@ -178,6 +182,8 @@ private:
     std::string desktopName_ = kRegistry; // the desktop's object, our root's parent
     std::string desktopPfad_ = kWurzelPfad;
     int anwendungsnummer_ = 0; // set by the registry
+    // The keys shown to the readers and not answered yet: the call's cookie, the key's number.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> tasten_;
 };
 
 AtspiAdapter* Adapter(void* selbst) { return static_cast<AtspiAdapter*>(selbst); }
@@ -1052,6 +1058,60 @@ void AtspiAdapter::Melden() {
     }
 }
 
+// The toolkits' way to readers' commands: each key goes to the registry, which asks the readers
+// that listen for keys (Orca) whether they take it; the program gets it only if none does. Asked
+// without waiting: the answer comes in the wait, and a reader that does not answer in time lets
+// the key through.
+constexpr std::uint64_t kTastenFristUs = 1000000;
+
+void AtspiAdapter::TasteVorlegen(std::uint32_t nummer, const Tastendruck& taste) {
+    sd_bus_message* m = nullptr;
+    int r = bus_ ? sd_bus_message_new_method_call(
+                       bus_, &m, kRegistry, "/org/a11y/atspi/registry/deviceeventcontroller",
+                       "org.a11y.atspi.DeviceEventController", "NotifyListenersSync")
+                 : -ENOTCONN;
+    if (r >= 0)
+        r = sd_bus_message_append(
+            m, "(uinnisb)",
+            static_cast<std::uint32_t>(taste.losgelassen ? ATSPI_KEY_RELEASED_EVENT
+                                                         : ATSPI_KEY_PRESSED_EVENT),
+            static_cast<std::int32_t>(taste.keysym), static_cast<std::int16_t>(taste.code),
+            static_cast<std::int16_t>(taste.zustand), static_cast<std::int32_t>(taste.zeit),
+            taste.text.c_str(), taste.tippt ? 1 : 0);
+    if (r >= 0) r = sd_bus_call_async(bus_, nullptr, m, TasteBeantwortet, this, kTastenFristUs);
+    std::uint64_t cookie = 0;
+    if (r >= 0) r = sd_bus_message_get_cookie(m, &cookie);
+    sd_bus_message_unref(m);
+    if (r < 0) {
+        baum_->Handlung()->TasteEntschieden(nummer, false);
+        return;
+    }
+    tasten_.emplace_back(cookie, nummer);
+}
+
+int AtspiAdapter::TasteBeantwortet(sd_bus_message* m, void* selbst, sd_bus_error*) {
+    AtspiAdapter& a = *Adapter(selbst);
+    std::uint64_t cookie = 0;
+    if (sd_bus_message_get_reply_cookie(m, &cookie) < 0) return 0;
+    const auto it =
+        std::find_if(a.tasten_.begin(), a.tasten_.end(), [&](const auto& t) { return t.first == cookie; });
+    if (it == a.tasten_.end()) return 0;
+    const std::uint32_t nummer = it->second;
+    a.tasten_.erase(it);
+    int genommen = 0;
+    if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "b", &genommen) < 0)
+        genommen = 0;
+    a.baum_->Handlung()->TasteEntschieden(nummer, genommen != 0);
+    return 0;
+}
+
+// The bus is gone: no answer will come, and no key is lost for it.
+void AtspiAdapter::TastenAufgeben() {
+    const auto offen = std::move(tasten_);
+    tasten_.clear();
+    for (const auto& [cookie, nummer] : offen) baum_->Handlung()->TasteEntschieden(nummer, false);
+}
+
 short AtspiAdapter::VorDemWarten() {
     if (!bus_) return 0;
     if (baum_->HatAenderungen()) Melden();
@@ -1074,6 +1134,7 @@ void AtspiAdapter::NachDemWarten(short) {
         if (r == -ECONNRESET || r == -ENOTCONN) {
             // The accessibility bus is gone (the desktop's session ends): nothing more to read.
             bus_ = sd_bus_flush_close_unref(bus_);
+            TastenAufgeben();
             return;
         }
     }

@@ -343,6 +343,28 @@ bool Zugangsstelle::Fokussieren(ZugangsId id) {
     return WinPostMsg(id, WM_LESEHANDLUNG, 0, LH_FOKUS);
 }
 
+bool Zugangsstelle::TasteVorlegen(const GehalteneTaste& taste, const Tastenherkunft& herkunft) {
+    if (!adapter_) return false;
+    const std::uint32_t nummer = ++tastenNummer_;
+    vorgelegt_.push_back({nummer, taste});
+    adapter_->TasteVorlegen(nummer, {taste.losgelassen, herkunft.keysym, herkunft.code, herkunft.zustand,
+                                     herkunft.zeit, herkunft.text, herkunft.tippt});
+    return true;
+}
+
+void Zugangsstelle::TasteEntschieden(std::uint32_t nummer, bool genommen) {
+    for (Vorgelegt& v : vorgelegt_)
+        if (v.nummer == nummer) v.entschieden = true, v.genommen = genommen;
+    // In their order: a key answered early waits for those before it.
+    while (!vorgelegt_.empty() && vorgelegt_.front().entschieden) {
+        const Vorgelegt v = vorgelegt_.front();
+        vorgelegt_.pop_front();
+        if (!v.genommen)
+            EingabeTaste(system_, v.taste.rahmen, v.taste.vk, v.taste.zeichen, v.taste.losgelassen,
+                         v.taste.umschalter);
+    }
+}
+
 void PlatformLesestueck(HWND hwnd, const Lesestueck& stueck) {
     Fenstersystem* system = SystemFallsGestartet();
     if (system && system->zugang) system->zugang->Beschreiben(hwnd, stueck);

@@ -13,12 +13,20 @@
 #include "platform/lesbar.h"
 #include "platform/zugang.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+// A key as the window system takes it, held back while the readers decide about it.
+struct GehalteneTaste {
+    HWND rahmen = 0;
+    USHORT vk = 0, zeichen = 0, umschalter = 0;
+    bool losgelassen = false;
+};
 
 class Zugangsstelle final : public Zugangshandlung {
 public:
@@ -37,6 +45,12 @@ public:
 
     bool Ausloesen(ZugangsId id, Aktion aktion) override;
     bool Fokussieren(ZugangsId id) override;
+    // While an adapter speaks to the readers: holds the key back and shows it to them (true); it
+    // goes on to EingabeTaste, in its order, unless a reader takes it (TasteEntschieden).
+    bool TasteVorlegen(const GehalteneTaste& taste, const Tastenherkunft& herkunft);
+    void TasteEntschieden(std::uint32_t nummer, bool genommen) override;
+    // The adapter of leser, which keys are shown through (zugangswahl.cpp).
+    void AdapterSetzen(Zugangsadapter* adapter) { adapter_ = adapter; }
 
     // The parties to the wait (zugangswahl.cpp): the question while it is asked, the adapter once
     // the bus is on. Added to the wait by whoever sets them; taken out at the end.
@@ -59,7 +73,16 @@ private:
     void Teile(Fenster& fenster, std::vector<Glied>& glieder);
     void Einordnen(const Glied& glied, ZugangsId eltern, int stelle);
 
+    struct Vorgelegt {
+        std::uint32_t nummer = 0;
+        GehalteneTaste taste;
+        bool entschieden = false, genommen = false;
+    };
+
     Fenstersystem& system_;
+    Zugangsadapter* adapter_ = nullptr;
+    std::deque<Vorgelegt> vorgelegt_; // in the order the keys came
+    std::uint32_t tastenNummer_ = 0;
     std::unique_ptr<Zugangsbaum> baum_;
     std::map<std::pair<HWND, ULONG>, ZugangsId> teilIds_;
     std::map<ZugangsId, Teil> teile_;

@@ -51,6 +51,7 @@ private:
             fehler =
                 adapter->Starten(system.zugang->Einschalten(program_invocation_short_name), frage_.Adresse());
         if (fehler.empty()) {
+            system.zugang->AdapterSetzen(adapter.get());
             system.zugang->leser = std::make_unique<Leser>(std::move(adapter));
             if (WartenAnmelden(system, *system.zugang->leser)) return;
             fehler = Uebersetzt("no room left in the wait");

@@ -146,15 +146,34 @@ void Vorlesen(HWND hwnd) {
         {etiketten[8], Wert(z[4]), l.ptRegion200Wert, false},
         {etiketten[9], Wert(z[5]), l.ptFernWert, false},
     };
+    // The labels beside the values, as they stand, so that a reader going line by line reads
+    // "Uhrzeit 10:30:00"; the colons and the arrow are left to the eye.
+    const struct {
+        std::string_view text;
+        POINTL punkt;
+    } etikettOrte[] = {{etiketten[1], l.ptTagText},      {etiketten[2], l.ptDatumText},
+                       {etiketten[3], l.ptUhrzeitText},  {etiketten[6], l.ptCityText},
+                       {etiketten[7], l.ptRegion50Text}, {etiketten[8], l.ptRegion200Text},
+                       {etiketten[9], l.ptFernText}};
     const LONG aufstieg = TextmassAufstieg(), abstieg = TextmassZellenhoehe() - aufstieg;
+    const auto ort = [&](POINTL p, std::string_view text) {
+        return RECTL{p.x, p.y - abstieg, p.x + TextmassBreite(text), p.y + aufstieg};
+    };
     ULONG schluessel = 0;
     for (const auto& w : werte) {
         Lesestueck s;
         s.schluessel = ++schluessel;
         s.name = w.name;
         s.text = w.text;
-        s.ort = {w.punkt.x, w.punkt.y - abstieg, w.punkt.x + TextmassBreite(w.text), w.punkt.y + aufstieg};
+        s.ort = ort(w.punkt, w.text);
         s.ansagen = w.ansagen;
+        PlatformLesestueck(hwnd, s);
+    }
+    for (const auto& e : etikettOrte) {
+        Lesestueck s;
+        s.schluessel = ++schluessel;
+        s.text = e.text;
+        s.ort = ort(e.punkt, e.text);
         PlatformLesestueck(hwnd, s);
     }
 }

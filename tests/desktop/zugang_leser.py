@@ -250,6 +250,19 @@ def rahmen(app, anfang):
     return None
 
 
+def wert(knoten, name):
+    """The label of a value named by the label beside it (which is its own label, named by its text)."""
+    for kind in knoten:
+        if kind is None:
+            continue
+        if kind.name == name and kind.getRoleName() == "label" and text(kind) != name:
+            return kind
+        tiefer = wert(kind, name)
+        if tiefer is not None:
+            return tiefer
+    return None
+
+
 def mit_rolle(knoten, rolle):
     for kind in knoten:
         if kind is None:
@@ -277,14 +290,14 @@ def uhr():
     uhr = warten(lambda: rahmen(app, titel), "the clock's frame")
     if uhr is None:
         return
-    zeit = finden(uhr, "Uhrzeit", "label")
+    zeit = wert(uhr, "Uhrzeit")
     erste = text(zeit)
     pruefen(re.fullmatch(r"17:59:[45]\d", erste or ""), "the time %r before the change of period" % erste)
-    for name, wert in [("Tag", "Montag"), ("Tagesart", "normaler Werktag"), ("Datum", "01.07.1996"),
+    for name, soll in [("Tag", "Montag"), ("Tagesart", "normaler Werktag"), ("Datum", "01.07.1996"),
                        ("Tarifzeit", "Nachmittagstarif"), ("Stunden der Tarifzeit", "(12:00:00 bis 17:59:59)"),
                        ("Fern", "13,5 sek/TE; 1,68 DM/(3 min); 32,04 DM/h")]:
-        knoten = finden(uhr, name, "label")
-        pruefen(knoten is not None and text(knoten) == wert, "the label %s says %r" % (name, knoten and text(knoten)))
+        knoten = wert(uhr, name)
+        pruefen(knoten is not None and text(knoten) == soll, "the label %s says %r" % (name, knoten and text(knoten)))
     pruefen(finden(uhr, "Fenster schließen", "push button") is not None, "the close button")
     print("checked: the tree and its values", flush=True)
     # Places: on the screen where the window system knows it, else in the window.
@@ -342,7 +355,7 @@ def uhr():
         fokussiert(zaehler, "Start", "push button")
         taste("space")
         fokussiert(zaehler, "Stopp", "push button")
-        dauer = finden(zaehler, "Dauer", "label")
+        dauer = wert(zaehler, "Dauer")
         warten(lambda: text(dauer) not in (None, "0:00:00"), "the meter's duration to run")
         warten(lambda: ereignisse.gekommen("object:text-changed:insert", "Dauer"), "a text event of the duration")
         taste("Escape")
@@ -350,7 +363,7 @@ def uhr():
 
     print("checked: the meter", flush=True)
     # The period changes at 18:00 and is said politely, and shown as a notification; the time is not said.
-    tarif = finden(uhr, "Tarifzeit", "label")
+    tarif = wert(uhr, "Tarifzeit")
     warten(lambda: text(tarif) == "Freizeittarif", "the period to change at 18:00")
     warten(lambda: ereignisse.gekommen("object:announcement", "Tarifzeit",
                                        lambda e: e[4] == "Freizeittarif" and e[2] == 1), "the polite announcement")

@@ -124,6 +124,7 @@ public:
         baum_.FokusSetzen(id);
         return true;
     }
+    void TasteEntschieden(std::uint32_t, bool) override {} // the probe shows no keys
     // The time moves on by a second.
     void Ticken() {
         ++sekunden_;

@@ -5,7 +5,9 @@
 #include "headless_umgebung.h"
 #include "platform/lesbar.h"
 
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -235,6 +237,69 @@ TEST_F(Zugangsstelle, EinMenueMitSeinenZeilenDieLeserWaehlen) {
     EXPECT_EQ(SHORT1FROMMP(Nachrichten(WM_COMMAND)[0].mp1), 11);
     EXPECT_FALSE(HeadlessInfo(menue).existiert);
     EXPECT_EQ(Zeilen().size(), zeilen.size() - 4) << "the menu is gone from the tree";
+}
+
+// An adapter that keeps the keys shown to it, for the test to answer.
+class Tastenadapter final : public Zugangsadapter {
+public:
+    std::string Starten(Zugangsbaum&, const std::string&) override { return {}; }
+    int Anschluss() override { return -1; }
+    short VorDemWarten() override { return 0; }
+    std::int64_t Termin() override { return -1; }
+    void NachDemWarten(short) override {}
+    void TasteVorlegen(std::uint32_t nummer, const Tastendruck& taste) override {
+        gezeigt.emplace_back(nummer, taste);
+    }
+    std::vector<std::pair<std::uint32_t, Tastendruck>> gezeigt;
+};
+
+TEST_F(Zugangsstelle, TastenGehenErstZuDenLesernUndDannInIhrerFolgeZumProgramm) {
+    Fenstersystem& system = *SystemFallsGestartet();
+    ZugangsbaumAbgeglichen();
+    Tastenadapter adapter;
+    system.zugang->AdapterSetzen(&adapter);
+    WinSetFocus(HWND_DESKTOP, anwendung);
+    HeadlessPumpen();
+    protokoll.clear();
+    const auto taste = [&](USHORT vk, USHORT zeichen, std::uint32_t keysym, const char* text, bool tippt) {
+        Tastenherkunft h{keysym, 23, 1, 777};
+        std::snprintf(h.text, sizeof h.text, "%s", text);
+        h.tippt = tippt;
+        EingabeTaste(system, rahmen, vk, zeichen, false, KC_SHIFT, &h);
+    };
+    taste(VK_INSERT, 0, 0xff63, "Insert", false); // a reader's modifier
+    taste(0, 'a', 'a', "a", true);
+    taste(0, 0, 0xffe1, "Shift_L", false); // a lone modifier: shown, never the program's
+    taste(VK_F1, 0, 0xffbe, "F1", false);
+    HeadlessPumpen();
+    ASSERT_EQ(adapter.gezeigt.size(), 4u);
+    EXPECT_TRUE(Nachrichten(WM_CHAR).empty()) << "held back while the readers decide";
+    const Tastendruck& a = adapter.gezeigt[1].second;
+    EXPECT_EQ(std::make_tuple(a.keysym, a.code, a.zustand, a.zeit, a.text, a.tippt, a.losgelassen),
+              std::make_tuple(std::uint32_t{'a'}, 23u, 1u, 777u, std::string("a"), true, false));
+
+    Zugangshandlung& h = *system.zugang;
+    h.TasteEntschieden(adapter.gezeigt[3].first, false);
+    h.TasteEntschieden(adapter.gezeigt[1].first, false);
+    HeadlessPumpen();
+    EXPECT_TRUE(Nachrichten(WM_CHAR).empty()) << "in their order: the first is not answered yet";
+    h.TasteEntschieden(adapter.gezeigt[0].first, true); // Orca took Insert
+    HeadlessPumpen();
+    ASSERT_EQ(Nachrichten(WM_CHAR).size(), 1u) << "'a' only: the third waits";
+    EXPECT_EQ(SHORT1FROMMP(Nachrichten(WM_CHAR)[0].mp2), 'a');
+    h.TasteEntschieden(adapter.gezeigt[2].first, false);
+    HeadlessPumpen();
+    const std::vector<Eintrag> tasten = Nachrichten(WM_CHAR);
+    ASSERT_EQ(tasten.size(), 2u) << "Shift alone goes no further";
+    EXPECT_EQ(SHORT2FROMMP(tasten[1].mp2), VK_F1);
+    EXPECT_EQ(SHORT1FROMMP(tasten[1].mp1) & KC_SHIFT, KC_SHIFT);
+
+    // Without an adapter, keys go straight on.
+    system.zugang->AdapterSetzen(nullptr);
+    protokoll.clear();
+    taste(0, 'b', 'b', "b", true);
+    HeadlessPumpen();
+    EXPECT_EQ(Nachrichten(WM_CHAR).size(), 1u);
 }
 
 class ZugangsstelleSkala2 : public Zugangsstelle {

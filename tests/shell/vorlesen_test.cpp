@@ -30,16 +30,23 @@ TEST_F(Vorlesen, DieUhr) {
     const std::string legende = "TE = Preis für eine Tarifeinheit = 0.12 DM";
     const std::vector<std::string> erwartet = {
         "frame | Tarifstruktur (Inland) der Deutschen TELEKOM ab Juli 1996 |  | active,enabled,showing",
+        "  label | Tag | Tag | enabled,showing",
         "  label | Tag | Montag | enabled,showing",
         "  label | Tagesart | normaler Werktag | enabled,showing",
+        "  label | Datum | Datum | enabled,showing",
         "  label | Datum | 01.07.1996 | enabled,showing",
+        "  label | Uhrzeit | Uhrzeit | enabled,showing",
         "  label | Uhrzeit | 17:59:58 | enabled,showing",
         "  label | Tarifzeit | Nachmittagstarif | enabled,showing",
         "  label | Stunden der Tarifzeit | (12:00:00 bis 17:59:59) | enabled,showing",
         "  label | " + legende + " | " + legende + " | enabled,showing",
+        "  label | City | City | enabled,showing",
         "  label | City | 90,0 sek/TE; 0,24 DM/(3 min); 04,80 DM/h | enabled,showing",
+        "  label | Region 50 | Region 50 | enabled,showing",
         "  label | Region 50 | 30,0 sek/TE; 0,72 DM/(3 min); 14,40 DM/h | enabled,showing",
+        "  label | Region 200 | Region 200 | enabled,showing",
         "  label | Region 200 | 14,0 sek/TE; 1,56 DM/(3 min); 30,96 DM/h | enabled,showing",
+        "  label | Fern | Fern | enabled,showing",
         "  label | Fern | 13,5 sek/TE; 1,68 DM/(3 min); 32,04 DM/h | enabled,showing",
         "  push button | Fenster schließen |  | enabled,focusable,focused,showing",
         "  push button | Über Zonaklok |  | enabled,focusable,showing",
@@ -69,7 +76,7 @@ TEST_F(Vorlesen, DieZeitLaeuftUndDerWechselDerTarifzeitWirdAngesagt) {
     EXPECT_EQ(texte(Ereignisart::Ankuendigung), std::vector<std::string>{"Freizeittarif"})
         << "the period said once, the time never";
     const std::vector<std::string> zeilen = Zeilen(hwndRahmen);
-    EXPECT_EQ(zeilen[4], "  label | Uhrzeit | 18:00:01 | enabled,showing");
+    EXPECT_EQ(zeilen[7], "  label | Uhrzeit | 18:00:01 | enabled,showing");
     EXPECT_EQ(zeilen.back(), "  notification | Freizeittarif | Freizeittarif | enabled,showing");
 }
 
@@ -83,9 +90,13 @@ TEST_F(Vorlesen, DerZaehler) {
         "    radio button | Region 50 |  | enabled,focusable,showing",
         "    radio button | Region 200 |  | enabled,focusable,showing",
         "    radio button | Fern |  | checked,enabled,focusable,showing",
+        "  label | Beginn | Beginn | enabled,showing",
         "  label | Beginn | - | enabled,showing",
+        "  label | Dauer | Dauer | enabled,showing",
         "  label | Dauer | 0:00:00 | enabled,showing",
+        "  label | Einheiten | Einheiten | enabled,showing",
         "  label | Einheiten | 0 | enabled,showing",
+        "  label | Gebühren | Gebühren | enabled,showing",
         "  label | Gebühren | 0,00 DM | enabled,showing",
         "  label | Tarifzeit | Nachmittagstarif | enabled,showing",
         "  label | Sekunden je Einheit | 13,5 sek/TE | enabled,showing",
