@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
 #include "shell/textmodus.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/zeitzone.h"
-#include "display/guenstigst.h"
+#include "tarif/guenstigst.h"
 
 namespace {
 

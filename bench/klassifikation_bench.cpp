@@ -3,7 +3,7 @@
 
 #include "calendar/zeitwotag.h"
 #include "common/zeitzone.h"
-#include "display/textwahl.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

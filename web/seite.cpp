@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "display/gebuehren.h"
+#include "basis/uebersetzung.h"
 #include "platform/canvas.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/plattform.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/befehlszeile.h"
 #include "shell/layout.h"
@@ -22,6 +21,7 @@
 #include "shell/programmzustand.h"
 #include "shell/woche.h"
 #include "shell/zaehler.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The live display: the once-a-second redraw of the ten changing texts of the window.
 #pragma once
 
-#include "display/textwahl.h"
 #include "platform/pm.h"
+#include "tarif/textwahl.h"
 
 // The masks that blank each item before it is drawn anew: as wide as the widest text of the
 // item (full blocks, 0xDB, where the item is digits and names).

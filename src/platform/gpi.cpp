@@ -1,6 +1,6 @@
 // Presentation spaces and the Gpi drawing operations over the painter; the string loader.
+#include "basis/textkatalog.h"
 #include "platform/kern.h"
-#include "platform/textkatalog.h"
 #include "platform/zeichnen.h"
 
 #include <algorithm>

@@ -26,11 +26,11 @@
 // the parts that stand alone have files of their own: the outputs, the seat, the decoration.
 #include "platform/host_wayland_teile.h"
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "platform/host.h"
 #include "platform/kern.h"
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 
 #include <algorithm>

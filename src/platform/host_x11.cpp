@@ -18,11 +18,11 @@
 //      clipboard, drag and drop, pointer shapes.
 //
 // The pictures' way to the server, with each window's shadow, is host_x11_bild.cpp.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "platform/host_x11_bild.h"
 #include "platform/kern.h"
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/x11hinweise.h"
 #include "platform/x11ressourcen.h"

@@ -1,10 +1,10 @@
 // Loading the modules (see the comment block in kern.h): the desktop host, chosen, and the drawing
 // module.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/selbst.h"
+#include "basis/uebersetzung.h"
 #include "platform/kern.h"
-#include "platform/meldung.h"
-#include "platform/selbst.h"
-#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 #include "platform/zugang.h"
 

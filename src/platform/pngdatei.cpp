@@ -1,8 +1,8 @@
 // Writing PNG files: encoded in memory by the drawing module (libpng), then written with checked
 // system calls, so a failure has its reason and destroys nothing. And icons read from PNG.
 #include "platform/pngdatei.h"
+#include "basis/uebersetzung.h"
 #include "platform/host.h"
-#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 
 #include <fcntl.h>

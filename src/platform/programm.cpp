@@ -1,8 +1,8 @@
 // Starting programs and threads: DosExecPgm over posix_spawn, _beginthread over POSIX threads.
+#include "basis/selbst.h"
 #include "platform/host.h"
 #include "platform/kern.h"
 #include "platform/pm.h"
-#include "platform/selbst.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,12 +1,9 @@
 # The platform's source files, library by library (zk_quellen, cmake/Quellen.cmake).
 
-# Basics without any window system: the code page, the text catalogue, messages, translation.
-zk_quellen(zk_basis_quellen cp437.cpp meldung.cpp platz.cpp selbst.cpp textkatalog.cpp uebersetzung.cpp)
-
 # The window system on the headless host, in both builds.
 zk_quellen(zk_fenstersystem_quellen fenster.cpp gpi.cpp knopf.cpp maler.cpp schriftform.cpp textmass.cpp
            textmessen.cpp host_headless.cpp menue.cpp radioknopf.cpp knopfdruck.cpp fensterzustand.cpp
-           plattform.cpp tastenweg.cpp uhr.cpp zugangsbaum.cpp zugangsstelle.cpp)
+           plattform.cpp tastenweg.cpp uhr.cpp zugangsbaum.cpp zugangsstelle.cpp platz.cpp)
 # The desktop's part of it: the font through the drawing module, PNG files, starting programs,
 # choosing and loading a host.
 zk_quellen(zk_fenstersystem_desktop_quellen schrift.cpp pngdatei.cpp programm.cpp hostwahl.cpp)
@@ -14,7 +11,7 @@ zk_quellen(zk_fenstersystem_desktop_quellen schrift.cpp pngdatei.cpp programm.cp
 zk_quellen(zk_fenstersystem_browser_quellen host_canvas.cpp)
 
 # The desktop's modules and build tools.
-zk_quellen(zk_zeichnen_quellen zeichenmodul.cpp cp437.cpp)
+zk_quellen(zk_zeichnen_quellen zeichenmodul.cpp ../basis/cp437.cpp)
 zk_quellen(zk_icon_roh_quellen icon_roh.cpp)
 zk_quellen(zk_host_x11_teile_quellen x11hinweise.cpp x11ressourcen.cpp)
 zk_quellen(zk_host_x11_quellen host_x11.cpp host_x11_bild.cpp)

@@ -2,9 +2,9 @@
 // glyph cache; measured here.
 #include "platform/schrift.h"
 
-#include "platform/meldung.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "platform/schriftform.h"
-#include "platform/uebersetzung.h"
 #include "platform/zeichenmodul.h"
 
 #include <fcntl.h>

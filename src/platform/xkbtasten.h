@@ -2,7 +2,7 @@
 // translation for both desktop hosts, which read their keys through xkbcommon.
 #pragma once
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "platform/kern.h"
 #include "platform/pm.h"
 

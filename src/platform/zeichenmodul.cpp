@@ -3,8 +3,8 @@
 // in memory.
 #include "platform/zeichenmodul.h"
 
-#include "platform/cp437.h"
-#include "platform/uebersetzung.h"
+#include "basis/cp437.h"
+#include "basis/uebersetzung.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // window's part is for the readers, and their requests as the windows' messages.
 #include "platform/zugangsstelle.h"
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "platform/uhr.h"
 
 #include <algorithm>

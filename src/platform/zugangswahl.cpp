@@ -1,6 +1,6 @@
 // Whether anybody reads, asked in the window system's wait, and once the desktop's accessibility
 // bus is on, the module that speaks to the readers, served from the same wait (zugangsstelle.h).
-#include "platform/uebersetzung.h"
+#include "basis/uebersetzung.h"
 #include "platform/zugangsfrage.h"
 #include "platform/zugangsstelle.h"
 

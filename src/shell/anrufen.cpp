@@ -9,13 +9,13 @@
 #include <cstring>
 #include <limits>
 
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "calendar/zeitwotag.h"
-#include "display/guenstigst.h"
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/kosten.h"
 #include "shell/rechnung.h"
+#include "tarif/guenstigst.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "shell/ortszeit.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
 #include "shell/geometrie.h"
 #include "shell/vorlage.h"
+#include "tarif/gebuehren.h"
 
 // Zeile: a --format line; Waybar: --waybar's objects.
 enum class Modus { Fenster, Text, Json, Bildschirmfoto, Hilfe, Version, Zeile, Waybar };

@@ -1,13 +1,13 @@
 // The clock's window procedure: one switch from message to handler.
 #include "shell/fenster.h"
 
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "display/anzeige.h"
 #include "display/rahmen3d.h"
 #include "platform/host.h"
 #include "platform/lesbar.h"
-#include "platform/meldung.h"
 #include "platform/textmass.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/hilfeort.h"
 #include "shell/layout.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "calendar/zeitwotag.h"
-#include "display/textwahl.h"
 #include "platform/pm.h"
+#include "tarif/textwahl.h"
 
 constexpr ULONG ID_ZEITGEBER = 3000;   // the refresh timer
 constexpr ULONG ID_SCHLIESSEN = 3001;  // "Fenster schließen"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/uebersetzung.h"
+#include "basis/uebersetzung.h"
 #include "platform/uhr.h"
 
 namespace {

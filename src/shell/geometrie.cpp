@@ -3,9 +3,9 @@
 
 #include <cassert>
 
-#include "platform/meldung.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "platform/pm.h"
-#include "platform/uebersetzung.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/textkatalog.h"
+#include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
-#include "display/textwahl.h"
-#include "platform/cp437.h"
-#include "platform/meldung.h"
-#include "platform/textkatalog.h"
-#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

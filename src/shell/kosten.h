@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "display/gebuehren.h"
-#include "display/guenstigst.h"
+#include "tarif/gebuehren.h"
+#include "tarif/guenstigst.h"
 
 // Start and end, the duration, one line per stretch of a tariff period (its name, seconds per
 // TE, units and when its first unit begins) and the sum in TE and DM.

@@ -8,13 +8,12 @@
 #include <ctime>
 #include <string>
 
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "platform/meldung.h"
 #include "platform/plattform.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/anrufen.h"
 #include "shell/befehlszeile.h"
@@ -28,6 +27,7 @@
 #include "shell/textmodus.h"
 #include "shell/uhrort.h"
 #include "shell/vorlage.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

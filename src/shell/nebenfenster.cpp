@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "platform/host.h"
 #include "platform/platz.h"
 #include "shell/hilfeort.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "display/gebuehren.h"
 #include "platform/platz.h"
 #include "platform/pm.h"
+#include "tarif/gebuehren.h"
 
 // What a window beside the clock is made of: the class of its client (registered with the
 // client's procedure), its title (code page 437), its client's size and smallest size, and

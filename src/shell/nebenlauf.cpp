@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "shell/programm.h"
 #include "shell/woche.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/uebersetzung.h"
+#include "basis/uebersetzung.h"
 
 namespace {
 

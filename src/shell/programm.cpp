@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "basis/uebersetzung.h"
 #include "platform/host.h"
-#include "platform/uebersetzung.h"
 #include "shell/fenster.h"
 #include "shell/layout.h"
 #include "shell/uhrort.h"

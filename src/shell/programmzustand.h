@@ -5,10 +5,10 @@
 // procedures, which name no instance, find it through that binding.
 #pragma once
 
-#include "display/textwahl.h"
 #include "platform/pm.h"
 #include "shell/fensterliste.h"
 #include "shell/geometrie.h"
+#include "tarif/textwahl.h"
 
 struct Zaehler; // a call meter (zaehler.cpp)
 struct Woche;   // a week overview (woche.cpp)

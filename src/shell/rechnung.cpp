@@ -14,16 +14,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/textkatalog.h"
+#include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
-#include "display/gebuehren.h"
-#include "platform/cp437.h"
-#include "platform/meldung.h"
-#include "platform/textkatalog.h"
-#include "platform/uebersetzung.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/ortszeit.h"
+#include "tarif/gebuehren.h"
 
 bool Zeilenleser::Nachfuellen() {
     if (zuEnde_) return false;

@@ -6,15 +6,15 @@
 
 #include <string>
 
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/textkatalog.h"
+#include "basis/uebersetzung.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
-#include "display/gebuehren.h"
-#include "display/textwahl.h"
-#include "platform/cp437.h"
-#include "platform/meldung.h"
-#include "platform/textkatalog.h"
-#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
+#include "tarif/gebuehren.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // place replaces the layout's.
 #include "shell/uhrort.h"
 
+#include "basis/uebersetzung.h"
 #include "platform/host.h"
-#include "platform/uebersetzung.h"
 #include "shell/layout.h"
 #include "shell/programmzustand.h"
 

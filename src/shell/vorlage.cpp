@@ -9,14 +9,14 @@
 #include <cassert>
 #include <cstring>
 
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/textkatalog.h"
+#include "basis/uebersetzung.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
-#include "display/textwahl.h"
-#include "platform/cp437.h"
-#include "platform/meldung.h"
-#include "platform/textkatalog.h"
-#include "platform/uebersetzung.h"
 #include "shell/ortszeit.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 // What a template speaks of: the clock's moment (--print, --follow, --waybar) or a call (--cost).
 enum class Vorlagenart { Moment, Anruf };

@@ -9,15 +9,15 @@
 #include <cstring>
 #include <memory>
 
+#include "basis/uebersetzung.h"
 #include "display/rahmen3d.h"
-#include "display/wochenplan.h"
 #include "platform/lesbar.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
 #include "shell/programmzustand.h"
+#include "tarif/wochenplan.h"
 
 namespace {
 

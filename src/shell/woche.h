@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
 #include "platform/pm.h"
+#include "tarif/gebuehren.h"
 
 // Opens the overview of the week that holds the program clock's today, for zone. Returns its
 // frame, 0 if it cannot be made.

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/wochenplan.h"
-#include "platform/cp437.h"
-#include "platform/textkatalog.h"
+#include "basis/cp437.h"
+#include "basis/textkatalog.h"
+#include "tarif/wochenplan.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 // {"zone", "tage": [{"datum", "wotag", "tagArtText", "abschnitte": [{"von", "bis", "tarifzeit",
 // "tarifName", "sekProTE"}]}]} for the week from Monday to Sunday that holds moment; von and bis

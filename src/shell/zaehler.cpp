@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "basis/uebersetzung.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
 #include "display/rahmen3d.h"
-#include "display/zaehlerstand.h"
 #include "platform/lesbar.h"
-#include "platform/uebersetzung.h"
 #include "platform/uhr.h"
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
 #include "shell/programmzustand.h"
+#include "tarif/zaehlerstand.h"
 
 namespace {
 

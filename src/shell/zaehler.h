@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
 #include "platform/pm.h"
+#include "tarif/gebuehren.h"
 
 // Opens a stopped meter for zone. Returns its frame, 0 if it cannot be made.
 HWND ZaehlerOeffnen(Zone zone);

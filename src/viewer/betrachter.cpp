@@ -2,7 +2,7 @@
 // in the strip below, going back, closing.
 #include "viewer/betrachter.h"
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "platform/host.h"
 #include "platform/lesbar.h"
 #include "platform/platz.h"

@@ -1,9 +1,9 @@
 // Reading the book format: lines to headings, paragraphs, list items and fixed lines; links.
 #include "viewer/buch.h"
 
-#include "platform/cp437.h"
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
+#include "basis/cp437.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "viewer/ersatz.h"
 
 #include <algorithm>

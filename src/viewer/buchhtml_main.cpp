@@ -1,6 +1,6 @@
 // zonaklok-buch-html: writes a help book as one HTML page, for the clock's web page.
-#include "platform/meldung.h"
-#include "platform/uebersetzung.h"
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "viewer/buch.h"
 #include "viewer/buchhtml.h"
 #include "viewer/buchsuche.h"

@@ -1,9 +1,9 @@
 // Finding a book: next to the viewer, in the data directory, on the BOOKSHELF; reading it whole.
 #include "viewer/buchsuche.h"
 
-#include "platform/meldung.h"
-#include "platform/selbst.h"
-#include "platform/uebersetzung.h"
+#include "basis/meldung.h"
+#include "basis/selbst.h"
+#include "basis/uebersetzung.h"
 #include "viewer/buch.h"
 
 #include <algorithm>

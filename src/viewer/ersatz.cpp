@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 
 namespace {
 

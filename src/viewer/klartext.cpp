@@ -1,7 +1,7 @@
 // The book as plain text: the window's typesetting with one column per character.
 #include "viewer/klartext.h"
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "viewer/satz.h"
 
 namespace {

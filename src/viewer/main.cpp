@@ -1,9 +1,9 @@
 // view.exe: the book viewer. Finds the book named on the command line and shows it in a window.
+#include "basis/meldung.h"
+#include "basis/uebersetzung.h"
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "platform/meldung.h"
 #include "platform/plattform.h"
-#include "platform/uebersetzung.h"
 #include "viewer/betrachter.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"

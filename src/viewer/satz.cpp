@@ -1,7 +1,7 @@
 // Typesetting: word wrap, the cutting of fixed lines, and the vertical spacing of blocks.
 #include "viewer/satz.h"
 
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The viewer's texts and its choice of book in the user's language, by gettext.
 #include "viewer/sprache.h"
 
-#include "platform/cp437.h"
-#include "platform/uebersetzung.h"
+#include "basis/cp437.h"
+#include "basis/uebersetzung.h"
 
 std::string SprachName(std::string_view name) {
     if (name.empty() || name.find('/') != std::string_view::npos) return {};

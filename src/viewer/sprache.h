@@ -1,4 +1,4 @@
-// The viewer's language is gettext's (platform/uebersetzung.h, the order LANGUAGE, LC_ALL,
+// The viewer's language is gettext's (basis/uebersetzung.h, the order LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG): its own words and the book it looks for first.
 #pragma once
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "basis/textkatalog.h"
 #include "calendar/zeitwotag.h"
 #include "common/tariforakel.h"
 #include "common/zeitzone.h"
-#include "display/textwahl.h"
-#include "platform/textkatalog.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <clocale>
 
+#include "basis/uebersetzung.h"
 #include "common/umgebung.h"
-#include "platform/uebersetzung.h"
 
 class Deutsch {
 public:

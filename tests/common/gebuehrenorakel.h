@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/textkatalog.h"
+#include "basis/textkatalog.h"
 #include "tariforakel.h"
 
 namespace orakel {

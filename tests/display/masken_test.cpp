@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "basis/textkatalog.h"
 #include "display/anzeige.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/schrift.h"
-#include "platform/textkatalog.h"
 #include "shell/layout.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The font: found through fontconfig, scaled so text keeps its logical width, a missing family reported.
+#include "basis/textkatalog.h"
 #include "platform/schrift.h"
-#include "platform/textkatalog.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 // The Wayland host's translations, without a compositor: keys through real xkb keymaps, pointer
 // positions, wheel notches, the buffer scale, the changed part of a picture, and the backlog of
 // input while the message queue is full.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "platform/host_wayland.h"
 
 #include <gtest/gtest.h>

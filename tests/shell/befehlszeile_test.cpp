@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "aufrufe.h"
+#include "basis/meldung.h"
 #include "common/zeitzone.h"
-#include "platform/meldung.h"
 #include "shell/befehlszeile.h"
 #include "shell/ortszeit.h"
 

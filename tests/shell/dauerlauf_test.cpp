@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "basis/textkatalog.h"
 #include "common/speicherzaehler.h"
 #include "common/tariforakel.h"
-#include "platform/textkatalog.h"
 #include "shell/fenster.h"
 #include "uhrfenster.h"
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "aufrufe.h"
+#include "basis/cp437.h"
+#include "basis/textkatalog.h"
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
-#include "platform/cp437.h"
-#include "platform/textkatalog.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/textmodus.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

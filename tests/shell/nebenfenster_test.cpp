@@ -10,13 +10,13 @@
 
 #include "aufrufe.h"
 #include "common/deutsch.h"
-#include "display/wochenplan.h"
 #include "platform/kern.h"
 #include "shell/befehlszeile.h"
 #include "shell/fenster.h"
 #include "shell/woche.h"
 #include "shell/wochentext.h"
 #include "shell/zaehler.h"
+#include "tarif/wochenplan.h"
 #include "uhrfenster.h"
 
 namespace {

@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "aufrufe.h"
+#include "basis/meldung.h"
 #include "common/deutsch.h"
 #include "common/gebuehrenorakel.h"
 #include "common/temp_verzeichnis.h"
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
-#include "platform/meldung.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/ortszeit.h"
 #include "shell/rechnung.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "basis/cp437.h"
 #include "common/deutsch.h"
-#include "platform/cp437.h"
 #include "platform/kern.h"
 #include "shell/fenster.h"
 #include "shell/woche.h"

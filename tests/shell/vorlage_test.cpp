@@ -13,11 +13,11 @@
 #include <string>
 
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/textmodus.h"
 #include "shell/vorlage.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tests of the viewer's window on the headless host: its parts, scrolling, painting, closing.
+#include "basis/cp437.h"
 #include "common/deutsch.h"
 #include "common/zugangszeilen.h"
-#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/textmass.h"

@@ -1,7 +1,7 @@
 // Tests of the help books Zonaklok.INF and Zonaklok.en.INF: each is a book without a warning,
 // drawable, its links lead somewhere, and it says what the clock does and shows.
-#include "platform/cp437.h"
-#include "platform/textkatalog.h"
+#include "basis/cp437.h"
+#include "basis/textkatalog.h"
 #include "shell/befehlszeile.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"

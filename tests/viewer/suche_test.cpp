@@ -1,5 +1,5 @@
 // Tests of the search in a set book, with the case of letters folded.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 #include "viewer/satz.h"
 #include "viewer/suche.h"
 

@@ -1,5 +1,5 @@
 // Tests of the encoding of UTF-8 texts in code page 437, the character set the windows draw with.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "display/textwahl.h"
-#include "platform/textkatalog.h"
+#include "basis/textkatalog.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The text catalogue: an index over the embedded catalogue file, built once, then looked up by id.
-#include "platform/textkatalog.h"
+#include "basis/textkatalog.h"
 
 #include <algorithm>
 #include <cassert>

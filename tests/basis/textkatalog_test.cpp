@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textkatalog.h"
+#include "basis/textkatalog.h"
 
 namespace {
 

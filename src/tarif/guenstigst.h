@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 struct Guenstigst {
     Anruf sofort;             // the call begun at the start of the span

@@ -7,8 +7,8 @@
 
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
-#include "display/guenstigst.h"
+#include "tarif/gebuehren.h"
+#include "tarif/guenstigst.h"
 
 namespace {
 

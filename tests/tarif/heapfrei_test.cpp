@@ -7,8 +7,8 @@
 #include "calendar/zeitwotag.h"
 #include "common/speicherzaehler.h"
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
-#include "display/textwahl.h"
+#include "tarif/gebuehren.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The week overview's data, built on the clock's own classification: each day walked from its
 // first second from one period change to the next, cut at midnight.
-#include "display/wochenplan.h"
+#include "tarif/wochenplan.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "calendar/wechsel.h"
-#include "display/textwahl.h"
+#include "tarif/textwahl.h"
 
 namespace {
 

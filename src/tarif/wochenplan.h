@@ -7,7 +7,7 @@
 
 #include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 // A stretch of one period within a day: [von, bis).
 struct Tagesstrecke {

@@ -1,5 +1,5 @@
 // The running program's own directory.
-#include "platform/selbst.h"
+#include "basis/selbst.h"
 
 #include <climits>
 #include <string_view>

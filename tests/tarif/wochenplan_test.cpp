@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "basis/textkatalog.h"
 #include "common/tariforakel.h"
 #include "common/zeitzone.h"
-#include "display/wochenplan.h"
-#include "platform/textkatalog.h"
+#include "tarif/wochenplan.h"
 
 namespace {
 

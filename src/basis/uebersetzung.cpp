@@ -1,11 +1,11 @@
 // The program's texts in the user's language.
-#include "platform/uebersetzung.h"
+#include "basis/uebersetzung.h"
 
 #include <sys/stat.h>
 
 #include <clocale>
 
-#include "platform/selbst.h"
+#include "basis/selbst.h"
 
 void UebersetzungEinrichten(const char* installiertRelativ) {
     std::setlocale(LC_MESSAGES, "");

@@ -1,5 +1,5 @@
 // The search for the cheapest start: from one start to the next at which the cost can change.
-#include "display/guenstigst.h"
+#include "tarif/guenstigst.h"
 
 #include <cassert>
 

@@ -4,7 +4,7 @@
 
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
-#include "display/zaehlerstand.h"
+#include "tarif/zaehlerstand.h"
 
 namespace {
 

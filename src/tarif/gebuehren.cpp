@@ -1,15 +1,15 @@
 // The cost of a call: the zone lines of the catalogue read as numbers, and the units of a call
 // counted stretch by stretch between the changes of tariff period.
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
 
+#include "basis/textkatalog.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
-#include "platform/textkatalog.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Lines for the user: shortened values, and the checked end of standard output.
-#include "platform/meldung.h"
+#include "basis/meldung.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/uebersetzung.h"
+#include "basis/uebersetzung.h"
 
 namespace {
 

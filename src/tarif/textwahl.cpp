@@ -1,11 +1,11 @@
 // The choice of the day-type text and the tariff lines, in the order the clock has always made it:
 // a later condition overrides an earlier one, and a pair no row lists keeps the previous lines.
-#include "display/textwahl.h"
+#include "tarif/textwahl.h"
 
 #include <ctime>
 
+#include "basis/textkatalog.h"
 #include "calendar/kalender.h"
-#include "platform/textkatalog.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/textkatalog.h"
+#include "basis/cp437.h"
+#include "basis/textkatalog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "calendar/augenblick.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 struct Zaehlerstand {
     std::int64_t einheiten = 0;

@@ -1,5 +1,5 @@
 // Code page 437, the display's character set: decoding to Unicode and UTF-8, encoding from UTF-8.
-#include "platform/cp437.h"
+#include "basis/cp437.h"
 
 namespace {
 

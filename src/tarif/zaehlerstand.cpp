@@ -1,6 +1,6 @@
 // The call meter's figures, read off the cost model: the units of the whole seconds gone, and the
 // one unit that may have begun in the fraction of a second since.
-#include "display/zaehlerstand.h"
+#include "tarif/zaehlerstand.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "calendar/zeitwotag.h"
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
-#include "display/gebuehren.h"
+#include "tarif/gebuehren.h"
 
 namespace {
 
