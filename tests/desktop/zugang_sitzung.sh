@@ -57,7 +57,11 @@ zugang_schalten() {
 }
 
 # The reader (tests/desktop/zugang_leser.py) with its arguments, as the session's user.
-leser() { in_sitzung timeout $((frist + 30)) /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/zugang_leser.py" "$@"; }
+# (A copy: the session's user may not reach the source tree, a clone in a private directory.)
+tmp_ordner zk_leser_ordner
+cp "$(dirname "${BASH_SOURCE[0]}")/zugang_leser.py" "$zk_leser_ordner/"
+chmod -R a+rX "$zk_leser_ordner"
+leser() { in_sitzung timeout $((frist + 30)) /usr/bin/python3 "$zk_leser_ordner/zugang_leser.py" "$@"; }
 
 # The libraries of a running process that no program mapping nothing for accessibility may map.
 zugangsbibliotheken() {
