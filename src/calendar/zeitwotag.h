@@ -18,7 +18,7 @@ enum : std::uint8_t {
 
 // The classification record.
 struct ZeitStatus {
-    std::uint8_t tarifzeit; // tariff period, 1 to 13; its texts start at id 1000 + 100 * tarifzeit
+    std::uint8_t tarifzeit; // tariff period, 1 to 13; its texts: TarifText (tarif/tariftext.h)
     std::uint8_t tagart;    // day type, 1 to 5
     std::uint8_t tag;       // day of the month
     std::uint8_t monat;     // month

@@ -8,19 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "basis/cp437.h"
 #include "basis/meldung.h"
-#include "basis/textkatalog.h"
 #include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
 #include "shell/ortszeit.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
-
-std::string Tarifname(std::uint8_t tarifzeit) {
-    return Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * tarifzeit));
-}
 
 // "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
 // shows them.

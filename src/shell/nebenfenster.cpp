@@ -11,6 +11,7 @@
 #include "shell/hilfeort.h"
 #include "shell/layout.h"
 #include "shell/programmzustand.h"
+#include "tarif/tariftext.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void ZonenknoepfeAnlegen(HWND anwendung, LONG x, LONG y, ULONG idErste, Zone zon
 std::string Fenstertext(const char* uebersetzt) { return Utf8ZuCp437(uebersetzt); }
 
 void Periodenname(std::uint8_t tarifzeit, char ziel[64]) {
-    WinLoadString(hab, 0, 1000 + 100u * tarifzeit, 64, ziel);
+    WinLoadString(hab, 0, TarifTextId(tarifzeit, kTarifzeileName), 64, ziel);
 }
 
 void Schreiben(HPS hps, LONG x, LONG y, const char* text, LONG farbe) {

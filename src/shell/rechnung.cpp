@@ -14,9 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "basis/cp437.h"
 #include "basis/meldung.h"
-#include "basis/textkatalog.h"
 #include "basis/uebersetzung.h"
 #include "calendar/augenblick.h"
 #include "calendar/zeitwotag.h"
@@ -24,6 +22,7 @@
 #include "shell/kosten.h"
 #include "shell/ortszeit.h"
 #include "tarif/gebuehren.h"
+#include "tarif/tariftext.h"
 
 bool Zeilenleser::Nachfuellen() {
     if (zuEnde_) return false;
@@ -302,10 +301,6 @@ private:
                 a.abschnitte[static_cast<std::size_t>(i)].einheiten;
     }
 
-    static std::string Tarifname(std::size_t tarifzeit) {
-        return Cp437ZuUtf8(KatalogTextSicht(static_cast<std::uint32_t>(1000 + 100 * tarifzeit)));
-    }
-
     // "call " or "calls" in the user's language, as wide as each other.
     static std::string Gespraeche(std::int64_t n) {
         const std::size_t breite = std::max(Zeichen(UebersetztMehrzahl("call", "calls", 1)),
@@ -335,7 +330,8 @@ private:
             if (proTarifzeit_[t] == 0) continue;
             char name[32];
             std::snprintf(name, sizeof name, Uebersetzt("Period %2zu"), t);
-            Summenzeile("  ", name, nullptr, proTarifzeit_[t], ("  " + Tarifname(t)).c_str());
+            Summenzeile("  ", name, nullptr, proTarifzeit_[t],
+                        ("  " + Tarifname(static_cast<std::uint8_t>(t))).c_str());
         }
         std::fputc('\n', aus_);
         Summenzeile("", Uebersetzt("Total"), &summe_, summe_.einheiten, "");
@@ -355,7 +351,7 @@ private:
         for (std::size_t t = 1; t < proTarifzeit_.size(); ++t) {
             if (proTarifzeit_[t] == 0) continue;
             text += std::string(erste ? "" : ",") + "{\"tarifzeit\":" + std::to_string(t) +
-                    ",\"tarifName\":" + nlohmann::json(Tarifname(t)).dump() +
+                    ",\"tarifName\":" + nlohmann::json(Tarifname(static_cast<std::uint8_t>(t))).dump() +
                     ",\"einheiten\":" + std::to_string(proTarifzeit_[t]) +
                     ",\"dm\":" + DmText(proTarifzeit_[t] * kPfennigProTE, '.') + "}";
             erste = false;
@@ -371,7 +367,7 @@ private:
     std::string name_;
     Summe summe_;
     std::array<Summe, kZonenAnzahl> proZone_{};
-    std::array<std::int64_t, 14> proTarifzeit_{}; // units by period 1 to 13
+    std::array<std::int64_t, kTarifzeiten + 1> proTarifzeit_{}; // units by period 1 to 13
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "calendar/zeitwotag.h"
 #include "shell/ortszeit.h"
 #include "tarif/gebuehren.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string WechselText(const Wechsel& w) {
     if (w.keiner) return Einsetzen(Uebersetzt("next change: none before 31.12.%d"), kLetztesJahr);
     const Anzeigestand danach = AnzeigeBerechnen(w.wann, Anzeigestand{});
     return Einsetzen(Uebersetzt("next change: %s, %s at %s → %s"), danach.status.wotag, danach.status.datum,
-                     danach.uhrzeitText, Katalog(1000 + 100u * w.tarifzeit).c_str());
+                     danach.uhrzeitText, Tarifname(w.tarifzeit).c_str());
 }
 
 } // namespace

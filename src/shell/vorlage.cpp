@@ -11,11 +11,11 @@
 
 #include "basis/cp437.h"
 #include "basis/meldung.h"
-#include "basis/textkatalog.h"
 #include "basis/uebersetzung.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
 #include "shell/ortszeit.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
@@ -33,9 +33,6 @@ Momentwerte MomentBerechnen(Augenblick moment) {
 }
 
 std::string Utf8(std::string_view cp437) { return Cp437ZuUtf8(cp437); }
-std::string Tarifname(int tarifzeit) {
-    return Utf8(KatalogTextSicht(1000 + 100u * static_cast<std::uint32_t>(tarifzeit)));
-}
 
 // A number in the digits --json writes, with a decimal comma, or with its point as --json has it.
 std::string Zahl(std::string text, bool json) {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "basis/cp437.h"
-#include "basis/textkatalog.h"
+#include "tarif/tariftext.h"
 #include "tarif/wochenplan.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string WocheJson(Augenblick moment, Zone zone) {
             if (k > 0) text += ",";
             text += "{\"von\":\"" + std::string(von) + "\",\"bis\":\"" + bis +
                     "\",\"tarifzeit\":" + std::to_string(s.tarifzeit) +
-                    ",\"tarifName\":" + Zeichenkette(KatalogTextSicht(1000 + 100u * s.tarifzeit)) +
+                    ",\"tarifName\":" + Zeichenkette(TarifText(s.tarifzeit, kTarifzeileName)) +
                     ",\"sekProTE\":" + ZonenTexte(s.tarifzeit, zone).sekProTE + "}";
         }
         text += "]}";

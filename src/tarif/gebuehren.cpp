@@ -7,15 +7,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "basis/textkatalog.h"
 #include "calendar/wechsel.h"
 #include "calendar/zeitwotag.h"
+#include "tarif/tariftext.h"
 
 namespace {
 
 constexpr const char* schluessel[kZonenAnzahl] = {"city", "region50", "region200", "fern"};
 constexpr const char* namen[kZonenAnzahl] = {"City", "Region 50", "Region 200", "Fern"};
-constexpr int kTarifzeiten = 13;
 
 // One figure of a zone line: its value in units of 1/teiler and its two written forms.
 struct Zahl {
@@ -64,8 +63,8 @@ Zonentabelle TabelleLesen() {
     Zonentabelle t{};
     for (int tarifzeit = 1; tarifzeit <= kTarifzeiten; ++tarifzeit) {
         for (int zone = 0; zone < kZonenAnzahl; ++zone) {
-            const std::string_view zeile =
-                KatalogTextSicht(static_cast<std::uint32_t>(1002 + 100 * tarifzeit + zone));
+            const std::string_view zeile = TarifText(static_cast<std::uint8_t>(tarifzeit),
+                                                     kTarifzeileZone + static_cast<std::uint32_t>(zone));
             // The three figures follow the colon and the two semicolons ("(3 min)" is no figure).
             std::size_t p = 0;
             const Zahl sek = ZahlLesen(zeile, p, 2);

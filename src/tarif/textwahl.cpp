@@ -6,6 +6,7 @@
 
 #include "basis/textkatalog.h"
 #include "calendar/kalender.h"
+#include "tarif/tariftext.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ void TexteFuer(const ZeitStatus& anzeige, const ZeitStatus& arbeit, int beweglic
                Anzeigetexte& texte) {
     TagartTextWaehlen(anzeige, arbeit, beweglicherFeiertag, texte.tagArtText);
     if (!TarifzeileGilt(anzeige.tagart, anzeige.tarifzeit)) return;
-    const std::uint32_t block = 1000 + 100u * anzeige.tarifzeit;
-    for (std::uint32_t k = 0; k < 6; ++k) KatalogText(block + k, puffergroesse, texte.tarifZeilen[k]);
+    for (std::uint32_t k = 0; k < kTarifzeilen; ++k)
+        KatalogText(TarifTextId(anzeige.tarifzeit, k), puffergroesse, texte.tarifZeilen[k]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "calendar/wechsel.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
@@ -125,7 +126,7 @@ void UhrzeitText(Augenblick moment, const Plantag& tag, char* ziel) {
 
 Preisstufen PreisstufenVon(Zone zone) {
     Preisstufen p{};
-    for (std::uint8_t tz = 1; tz <= 13; ++tz) {
+    for (std::uint8_t tz = 1; tz <= kTarifzeiten; ++tz) {
         const std::int32_t h = ZonenZahlen(tz, zone).halbeSekundenProTE;
         if (std::find(p.halbeProTE, p.halbeProTE + p.anzahl, h) == p.halbeProTE + p.anzahl)
             p.halbeProTE[p.anzahl++] = h;

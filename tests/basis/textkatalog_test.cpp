@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basis/textkatalog.h"
+#include "tarif/tariftext.h"
 
 namespace {
 
@@ -153,14 +154,14 @@ TEST(Textkatalog, NurDruckbaresAsciiSowieUUmlautUndLinie) {
 // column; the length differs from block to block.
 TEST(Textkatalog, ZonenzeilenLaengeUndSpalte) {
     constexpr std::size_t laenge[14] = {0, 44, 42, 44, 43, 42, 43, 43, 43, 43, 43, 43, 43, 43};
-    for (std::uint32_t code = 1; code <= 13; ++code) {
-        const std::size_t spalte = KatalogTextSicht(1000 + 100 * code + 2).find(" sek/TE;");
-        for (std::uint32_t k = 2; k <= 5; ++k) {
-            const std::string_view zeile = KatalogTextSicht(1000 + 100 * code + k);
-            EXPECT_EQ(zeile.size(), laenge[code]) << 1000 + 100 * code + k;
-            EXPECT_EQ(zeile.find(" sek/TE;"), spalte) << 1000 + 100 * code + k;
-            EXPECT_TRUE(zeile.starts_with(":  ")) << 1000 + 100 * code + k;
-            EXPECT_TRUE(zeile.ends_with(" DM/h")) << 1000 + 100 * code + k;
+    for (std::uint8_t code = 1; code <= kTarifzeiten; ++code) {
+        const std::size_t spalte = TarifText(code, kTarifzeileZone).find(" sek/TE;");
+        for (std::uint32_t k = kTarifzeileZone; k < kTarifzeilen; ++k) {
+            const std::string_view zeile = TarifText(code, k);
+            EXPECT_EQ(zeile.size(), laenge[code]) << TarifTextId(code, k);
+            EXPECT_EQ(zeile.find(" sek/TE;"), spalte) << TarifTextId(code, k);
+            EXPECT_TRUE(zeile.starts_with(":  ")) << TarifTextId(code, k);
+            EXPECT_TRUE(zeile.ends_with(" DM/h")) << TarifTextId(code, k);
         }
     }
 }

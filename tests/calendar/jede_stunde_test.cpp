@@ -12,6 +12,7 @@
 #include "calendar/zeitwotag.h"
 #include "common/tariforakel.h"
 #include "common/zeitzone.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
@@ -54,8 +55,8 @@ TEST_P(JedeStunde, GleichDemOrakel) {
 
     // The texts of each period, looked up once.
     std::string_view tarifTexte[14][6];
-    for (std::uint32_t code = 1; code <= 13; ++code)
-        for (std::uint32_t k = 0; k < 6; ++k) tarifTexte[code][k] = KatalogTextSicht(1000 + 100 * code + k);
+    for (std::uint8_t code = 1; code <= kTarifzeiten; ++code)
+        for (std::uint32_t k = 0; k < kTarifzeilen; ++k) tarifTexte[code][k] = TarifText(code, k);
 
     // The hours at which the period or the day can change: there the second before counts too.
     bool grenze[24] = {true};

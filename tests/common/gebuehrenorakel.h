@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "basis/textkatalog.h"
+#include "tarif/tariftext.h"
 #include "tariforakel.h"
 
 namespace orakel {
@@ -44,7 +44,8 @@ inline const Zonenliste& Zonenlinien() {
             R"((([0-9]+)[.,]([0-9]{2})) DM/h$)");
         for (int p = 1; p <= 13; ++p) {
             for (int z = 0; z < 4; ++z) {
-                const std::string text(KatalogTextSicht(static_cast<std::uint32_t>(1000 + 100 * p + 2 + z)));
+                const std::string text(
+                    TarifText(static_cast<std::uint8_t>(p), kTarifzeileZone + static_cast<std::uint32_t>(z)));
                 std::smatch m;
                 if (!std::regex_match(text, m, form)) throw std::runtime_error("zone line: " + text);
                 l[p][z] = {Festkomma(m[2], m[3], 3),

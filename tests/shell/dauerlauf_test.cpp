@@ -10,6 +10,7 @@
 #include "common/speicherzaehler.h"
 #include "common/tariforakel.h"
 #include "shell/fenster.h"
+#include "tarif/tariftext.h"
 #include "uhrfenster.h"
 
 namespace {
@@ -29,10 +30,8 @@ bool WieErwartet(const orakel::Berlin::Erwartung& e) {
     if (std::string_view(v.datum) != e.tag->datum || std::string_view(v.wotag) != e.tag->wotag) return false;
     if (std::string_view(LetzteAnzeige().texte.tagArtText) != KatalogTextSicht(e.tag->tagArtTextId))
         return false;
-    for (std::uint32_t k = 0; k < 6; ++k)
-        if (std::string_view(LetzteAnzeige().texte.tarifZeilen[k]) !=
-            KatalogTextSicht(1000 + 100u * v.tarifzeit + k))
-            return false;
+    for (std::uint32_t k = 0; k < kTarifzeilen; ++k)
+        if (std::string_view(LetzteAnzeige().texte.tarifZeilen[k]) != TarifText(v.tarifzeit, k)) return false;
     return true;
 }
 

@@ -12,13 +12,13 @@
 
 #include "aufrufe.h"
 #include "basis/cp437.h"
-#include "basis/textkatalog.h"
 #include "common/gebuehrenorakel.h"
 #include "common/zeitzone.h"
 #include "shell/befehlszeile.h"
 #include "shell/kosten.h"
 #include "shell/textmodus.h"
 #include "tarif/gebuehren.h"
+#include "tarif/tariftext.h"
 
 namespace {
 
@@ -215,7 +215,8 @@ void KostenVergleichen(std::time_t beginn, std::int64_t dauer, int zone) {
         const auto& a = j["abschnitte"][i];
         const orakel::Lauf& l = g.laeufe[i];
         EXPECT_EQ(a["tarifzeit"], l.tarifzeit);
-        EXPECT_EQ(a["tarifName"], Cp437ZuUtf8(KatalogTextSicht(1000 + 100u * l.tarifzeit)));
+        EXPECT_EQ(a["tarifName"],
+                  Cp437ZuUtf8(TarifText(static_cast<std::uint8_t>(l.tarifzeit), kTarifzeileName)));
         EXPECT_EQ(a["beginn"], OrakelIso(utc, l.beginnMs));
         EXPECT_EQ(std::llround(a["sekProTE"].get<double>() * 1000), l.msProTE);
         EXPECT_EQ(a["einheiten"], l.einheiten);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "basis/textkatalog.h"
+#include "tarif/tariftext.h"
 #include "tarif/textwahl.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(TexteWaehlen, ZwischenDenFeiertagenZaehltDieArbeitskopie) {
     EXPECT_STREQ(texte.tagArtText, "vorher");
 }
 
-// Every pair of the tariff table loads the six lines of block 1000 + 100 * tarifzeit; every
+// Every pair of the tariff table loads the six lines of block (TarifText); every
 // other pair, unlisted ones like (2, 1) and out-of-range codes alike, keeps the previous lines.
 TEST(TexteWaehlen, TarifzeilenJedesPaares) {
     bool gelistet[8][16] = {};
@@ -92,7 +92,7 @@ TEST(TexteWaehlen, TarifzeilenJedesPaares) {
             for (int k = 0; k < 6; ++k) {
                 const std::string_view erwartet =
                     gelistet[tagart][tarifzeit]
-                        ? KatalogTextSicht(static_cast<std::uint32_t>(1000 + 100 * tarifzeit + k))
+                        ? TarifText(static_cast<std::uint8_t>(tarifzeit), static_cast<std::uint32_t>(k))
                         : std::string_view(vorher.tarifZeilen[k]);
                 ASSERT_EQ(std::string_view(texte.tarifZeilen[k]), erwartet)
                     << "pair (" << tagart << ", " << tarifzeit << ") line " << k;

@@ -3,6 +3,7 @@
 #include "basis/cp437.h"
 #include "basis/textkatalog.h"
 #include "shell/befehlszeile.h"
+#include "tarif/tariftext.h"
 #include "viewer/buch.h"
 #include "viewer/buchsuche.h"
 
@@ -155,14 +156,13 @@ TEST_P(Hilfebuch, ArtenVonTagenUndJederFeiertag) {
 
 TEST_P(Hilfebuch, DreizehnTarifzeitenMitStundenUndZonen) {
     const char* zonen[] = {"City      ", "Region 50 ", "Region 200", "Fern      "};
-    for (std::uint32_t n = 1; n <= 13; ++n) {
-        const std::uint32_t block = 1000 + 100 * n;
-        EXPECT_TRUE(Enthaelt(KatalogTextSicht(block))) << "name of " << n;
-        EXPECT_TRUE(Enthaelt(KatalogTextSicht(block + 1))) << "hours of " << n;
-        EXPECT_NE(text.find(GetParam().tarifzeit + std::to_string(n) + ","), std::string::npos) << n;
+    for (std::uint8_t n = 1; n <= kTarifzeiten; ++n) {
+        EXPECT_TRUE(Enthaelt(TarifText(n, kTarifzeileName))) << "name of " << int{n};
+        EXPECT_TRUE(Enthaelt(TarifText(n, kTarifzeileStunden))) << "hours of " << int{n};
+        EXPECT_NE(text.find(GetParam().tarifzeit + std::to_string(n) + ","), std::string::npos) << int{n};
         for (std::uint32_t k = 0; k < 4; ++k)
-            EXPECT_TRUE(Enthaelt(zonen[k] + std::string(KatalogTextSicht(block + 2 + k))))
-                << "zone line " << block + 2 + k;
+            EXPECT_TRUE(Enthaelt(zonen[k] + std::string(TarifText(n, kTarifzeileZone + k))))
+                << "zone line " << k << " of " << int{n};
     }
 }
 
@@ -203,10 +203,10 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
     // In the notes, a zone line is named as "period N" with a link, then "City: ..." or the like.
     const std::string zeitwort = f.tarifzeit[0] == 'T' ? "Tarifzeit " : "period ";
     int gefunden = 0;
-    for (std::uint32_t n = 1; n <= 13; ++n) {
+    for (std::uint8_t n = 1; n <= kTarifzeiten; ++n) {
         const std::string periode = zeitwort + std::to_string(n);
-        for (std::uint32_t k = 2; k <= 5; ++k) {
-            const std::string zeile(KatalogTextSicht(1000 + 100 * n + k));
+        for (std::uint32_t k = kTarifzeileZone; k < kTarifzeilen; ++k) {
+            const std::string zeile(TarifText(n, k));
             std::smatch m;
             ASSERT_TRUE(std::regex_match(zeile, m, zone)) << zeile;
             const std::string stunde = m[4].str() + " DM/h";
@@ -224,7 +224,7 @@ TEST_P(Hilfebuch, AnmerkungenNennenJedeEigenheit) {
                 EXPECT_TRUE(zitiert(m[1].str() + " sek/TE")) << zeile;
             }
         }
-        const std::string stunden(KatalogTextSicht(1000 + 100 * n + 1));
+        const std::string stunden(TarifText(n, kTarifzeileStunden));
         if (std::count(stunden.begin(), stunden.end(), '(') !=
             std::count(stunden.begin(), stunden.end(), ')')) {
             ++gefunden;
