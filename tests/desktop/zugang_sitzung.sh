@@ -61,7 +61,11 @@ zugang_schalten() {
 tmp_ordner zk_leser_ordner
 cp "$(dirname "${BASH_SOURCE[0]}")/zugang_leser.py" "$zk_leser_ordner/"
 chmod -R a+rX "$zk_leser_ordner"
-leser() { in_sitzung timeout $((frist + 30)) /usr/bin/python3 "$zk_leser_ordner/zugang_leser.py" "$@"; }
+# Each of its waits has the scripts' budget (pruefung.sh), as a loaded machine needs.
+leser() {
+    in_sitzung env ZUGANG_FRIST="${ZUGANG_FRIST:-$frist}" timeout $((frist + 30)) /usr/bin/python3 \
+        "$zk_leser_ordner/zugang_leser.py" "$@"
+}
 
 # The libraries of a running process that no program mapping nothing for accessibility may map.
 zugangsbibliotheken() {
