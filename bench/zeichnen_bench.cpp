@@ -14,7 +14,7 @@ namespace {
 struct Uhrfenster {
     explicit Uhrfenster(int skala) {
         UhrStellen(851682600); // 27.12.1996 10:30 UTC: the longest day-type text
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(1280, 1024, skala);
         FensterOeffnen();
         HeadlessPumpen();

@@ -68,5 +68,5 @@ void _endthread() { std::longjmp(*fadenEnde, 1); }
 
 int LaufendeFaeden() { return 0; }
 const char* HelferVerzeichnis() { return ""; }
-std::vector<std::string> PlatformProgrammOrte() { return {}; }
-void PlatformHelferVerzeichnis(const char*) {}
+std::vector<std::string> PlattformProgrammOrte() { return {}; }
+void PlattformHelferVerzeichnis(const char*) {}

@@ -64,12 +64,12 @@ bool ParameterLesen(const char* zeilen, Optionen& o, std::string& fehler) {
 
 void Oeffnen(const Optionen& o, int standardSkala) {
     Seite& s = DieSeite();
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(kBildschirmCx, kBildschirmCy, o.skala != 0 ? o.skala : standardSkala);
     LayoutFestlegen(o.layout != 0 ? o.layout : 1024);
     UhrStellen(o.zeitGegeben ? o.zeit : UhrJetzt());
     s.offen = FensterOeffnen();
-    if (!s.offen) s.fehler = PlatformFehler();
+    if (!s.offen) s.fehler = PlattformFehler();
     HeadlessPumpen(); // the first paint
 }
 
@@ -139,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE void zk_maus(int rahmen, int art, int x, int y) {
     CanvasMaus(static_cast<HWND>(rahmen), static_cast<CanvasMausart>(art), x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE int zk_skala() { return PlatformSkala(); }
+EMSCRIPTEN_KEEPALIVE int zk_skala() { return PlattformSkala(); }
 EMSCRIPTEN_KEEPALIVE int zk_uhr_rahmen() { return static_cast<int>(hwndRahmen); }
 
 // The shown frames and their pictures, as canvas.h gives them: x, y, width, height, frame and

@@ -36,7 +36,7 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     const int hs = std::max(1, vorgaben.headlessSkala);
     LONG cx = 0, cy = 0;
     int standardSkala = hs;
-    if (vorgaben.host == PlatformHost::Desktop) {
+    if (vorgaben.host == PlattformHost::Desktop) {
         system->host = DesktopHostStarten(cx, cy, standardSkala, vorgaben.fehler);
         if (!system->host) return nullptr;
     } else {
@@ -56,7 +56,7 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     system->klassen.push_back({WC_BUTTON, KnopfProzedur, 0});
     system->fenster.reserve(64);
     // Whether a screen reader reads the desktop: asked in the wait, so the window comes first.
-    if (vorgaben.host == PlatformHost::Desktop) ZugangBeginnen(*system);
+    if (vorgaben.host == PlattformHost::Desktop) ZugangBeginnen(*system);
     return system;
 }
 
@@ -165,7 +165,7 @@ void RahmenAnpassen(Fenstersystem& system, Fenster& rahmen) {
         bild.schmutz.anzahl = 0;
     }
     const std::string fehler = system.host->RahmenAktualisieren(system, bild);
-    if (!fehler.empty()) VorgabenHolen().fehler = fehler; // the caller finds it in PlatformFehler
+    if (!fehler.empty()) VorgabenHolen().fehler = fehler; // the caller finds it in PlattformFehler
     if (bild.sichtbar) Ungueltig(system, rahmen.hwnd);
 }
 
@@ -314,15 +314,15 @@ ULONG ZeitgeberStarten(const Zeitgeber& neu) {
 
 // ---- Settings before the start ----------------------------------------------------------------
 
-void PlatformHostWaehlen(PlatformHost host) { VorgabenHolen().host = host; }
-void PlatformSkalaSetzen(int skala) { VorgabenHolen().skala = std::clamp(skala, 0, 4); }
+void PlattformHostWaehlen(PlattformHost host) { VorgabenHolen().host = host; }
+void PlattformSkalaSetzen(int skala) { VorgabenHolen().skala = std::clamp(skala, 0, 4); }
 
-int PlatformSkala() {
+int PlattformSkala() {
     if (Fenstersystem* system = SystemFallsGestartet()) return system->skala;
     return VorgabenHolen().skala;
 }
 
-bool PlatformSkalaAendern(int skala) {
+bool PlattformSkalaAendern(int skala) {
     Fenstersystem* system = SystemFallsGestartet();
     if (!system || !system->fenster.empty() || skala < 1 || skala > 4) return false;
     if (skala == system->skala) return true;
@@ -336,7 +336,7 @@ bool PlatformSkalaAendern(int skala) {
     return true;
 }
 
-void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe) {
+void PlattformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int hoehe) {
     auto& icons = VorgabenHolen().icons;
     if (!rgba) {
         std::erase_if(icons, [id](const Icon& i) { return i.id == id; });
@@ -349,23 +349,23 @@ void PlatformIconHinterlegen(ULONG id, const std::uint8_t* rgba, int breite, int
          std::vector<std::uint8_t>(rgba, rgba + static_cast<std::ptrdiff_t>(breite) * hoehe * 4)});
 }
 
-void PlatformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons) {
+void PlattformIconsHinterlegen(ULONG id, std::span<const EingebautesIcon> icons) {
     for (const EingebautesIcon& icon : icons) {
         if (icon.laenge == 0) continue;
         assert(icon.laenge == static_cast<std::size_t>(icon.groesse) * icon.groesse * 4 &&
                "an icon's bytes are its pixels");
-        PlatformIconHinterlegen(id, icon.rgba, icon.groesse, icon.groesse);
+        PlattformIconHinterlegen(id, icon.rgba, icon.groesse, icon.groesse);
     }
 }
 
-std::string PlatformAktivierungWeitergeben() {
+std::string PlattformAktivierungWeitergeben() {
     Fenstersystem* system = SystemFallsGestartet();
     return system ? system->host->AktivierungWeitergeben(*system, system->eingabeStempel) : std::string{};
 }
 
-const char* PlatformFehler() { return VorgabenHolen().fehler.c_str(); }
+const char* PlattformFehler() { return VorgabenHolen().fehler.c_str(); }
 
-bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz) {
+bool PlattformArbeitsplatzLesen(HWND rahmen, PlattformArbeitsplatz& platz) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
     if (!f || !f->bild) return false;
@@ -377,7 +377,7 @@ bool PlatformArbeitsplatzLesen(HWND rahmen, PlatformArbeitsplatz& platz) {
     return true;
 }
 
-void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
+void PlattformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
     if (!f || !f->bild) return;
@@ -385,7 +385,7 @@ void PlatformMindestgroesse(HWND rahmen, LONG cx, LONG cy) {
     f->bild->minCy = std::max<LONG>(0, cy);
 }
 
-void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse, PlatformEcke ecke) {
+void PlattformNutzerwunsch(HWND rahmen, bool ort, bool groesse, PlattformEcke ecke) {
     Fenstersystem* system = SystemFallsGestartet();
     Fenster* f = system ? FensterSuchen(*system, rahmen) : nullptr;
     if (!f || !f->bild) return;
@@ -394,11 +394,11 @@ void PlatformNutzerwunsch(HWND rahmen, bool ort, bool groesse, PlatformEcke ecke
     f->bild->ecke = ecke;
 }
 
-void PlatformAnwendungsname(const char* name) {
+void PlattformAnwendungsname(const char* name) {
     AktuellePlattform().zustand().anwendungsname = name && *name ? name : "zonaklok";
 }
 
-const char* PlatformAnwendungsnameLesen() { return AktuellePlattform().zustand().anwendungsname.c_str(); }
+const char* PlattformAnwendungsnameLesen() { return AktuellePlattform().zustand().anwendungsname.c_str(); }
 
 void HeadlessBildschirm(LONG cx, LONG cy, int skala) {
     Vorgaben& vorgaben = VorgabenHolen();
@@ -992,7 +992,7 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
     return ZeitgeberStarten({true, hwnd, idTimer, periode, UhrMonotonMs() + periode, false});
 }
 
-ULONG PlatformSekundentakt(HWND hwnd, ULONG idTimer) {
+ULONG PlattformSekundentakt(HWND hwnd, ULONG idTimer) {
     return ZeitgeberStarten({true, hwnd, idTimer, 1000, NaechsteSekunde(UhrJetztMs()), true});
 }
 

@@ -1,6 +1,6 @@
 // The headless host for tests and screenshots: windows in memory, virtual time, injected input.
 //
-// Choose it with PlatformHostWaehlen(PlatformHost::Headless) before the first window-system call.
+// Choose it with PlattformHostWaehlen(PlattformHost::Headless) before the first window-system call.
 // Its clock starts at 0 ms and moves only through HeadlessZeitVorruecken (and WinGetMsg, which
 // jumps to the next timer instead of sleeping); it is the monotonic source of the program clock
 // (uhr.h) while the host runs. Coordinates here are logical pixels of the given window, origin
@@ -70,7 +70,7 @@ void HeadlessKlicken(HWND hwnd);
 // The mouse wheel over the first frame: schritte notches, positive away from the user (up).
 void HeadlessRad(int schritte);
 
-// The work area and decoration PlatformArbeitsplatzLesen reports from now on (until called again),
+// The work area and decoration PlattformArbeitsplatzLesen reports from now on (until called again),
 // as a window manager would: logical pixels, y upward.
 void HeadlessArbeitsplatz(RECTL flaeche, LONG links, LONG rechts, LONG oben, LONG unten);
 // Back to the screen and the frame's own border.

@@ -56,7 +56,7 @@ public:
         if (!Zustand().headlessAktivierungVerweigern) EingabeFokus(system, bild.rahmen, true);
     }
 
-    void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+    void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlattformArbeitsplatz& platz) override {
         if (Zustand().headlessArbeitsplatzGesetzt) platz = Zustand().headlessArbeitsplatz;
     }
 

@@ -499,7 +499,7 @@ Nativ* Anlegen(WaylandZustand& z, HWND rahmen, int pufferSkala) {
     xdg_surface_add_listener(n->xdg, &kXdgFlaeche, n.get());
     n->toplevel = xdg_surface_get_toplevel(n->xdg);
     xdg_toplevel_add_listener(n->toplevel, &kToplevel, n.get());
-    xdg_toplevel_set_app_id(n->toplevel, PlatformAnwendungsnameLesen()); // ties it to the desktop entry
+    xdg_toplevel_set_app_id(n->toplevel, PlattformAnwendungsnameLesen()); // ties it to the desktop entry
     // The compositor's own title bar where it offers one; its answer comes with the first
     // configure, and until then the window counts on its own.
     n->eigeneDeko = true;
@@ -531,7 +531,7 @@ xdg_activation_token_v1* TokenAnfordern(WaylandZustand& z, xdg_activation_v1* ak
     xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(aktivierung);
     if (stempel != 0 && z.sitz) xdg_activation_token_v1_set_serial(token, stempel, z.sitz);
     if (z.tastaturBei) xdg_activation_token_v1_set_surface(token, z.tastaturBei->flaeche);
-    xdg_activation_token_v1_set_app_id(token, PlatformAnwendungsnameLesen());
+    xdg_activation_token_v1_set_app_id(token, PlattformAnwendungsnameLesen());
     return token;
 }
 
@@ -722,7 +722,7 @@ public:
     // A client does not learn where its windows lie: the compositor places them. The work area is
     // as large as the compositor lets a window be (configure_bounds, known from a window shown
     // before), else the output less a panel's height.
-    void Arbeitsplatz(Fenstersystem& system, Rahmenbild&, PlatformArbeitsplatz& platz) override {
+    void Arbeitsplatz(Fenstersystem& system, Rahmenbild&, PlattformArbeitsplatz& platz) override {
         z_.system = &system;
         platz.selbstPlatziert = true;
         const int pufferSkala = WaylandPufferSkala(system.skala, z_.ausgabeSkala);

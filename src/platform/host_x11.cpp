@@ -281,7 +281,7 @@ public:
     // The startup-notification convention: DESKTOP_STARTUP_ID ending in _TIME and the user's time.
     std::string AktivierungWeitergeben(Fenstersystem&, std::uint32_t stempel) override {
         if (!stempel) return {};
-        return "DESKTOP_STARTUP_ID=" + std::string(PlatformAnwendungsnameLesen()) + '-' +
+        return "DESKTOP_STARTUP_ID=" + std::string(PlattformAnwendungsnameLesen()) + '-' +
                std::to_string(getpid()) + '-' + std::to_string(++weitergegeben_) + "_TIME" +
                std::to_string(stempel);
     }
@@ -385,7 +385,7 @@ private:
 
     // The desktop's work area (of the current desktop) and the decoration the window manager
     // gives the frame, asked for before the window is shown where the manager can tell it.
-    void Arbeitsplatz(Fenstersystem& system, Rahmenbild& bild, PlatformArbeitsplatz& platz) override {
+    void Arbeitsplatz(Fenstersystem& system, Rahmenbild& bild, PlattformArbeitsplatz& platz) override {
         if (!atomeBereit_) return;
         const int s = system.skala, hoehe = bildschirm_->height_in_pixels,
                   breite = bildschirm_->width_in_pixels;
@@ -472,7 +472,7 @@ private:
         Groessenhinweise(n);
         Betiteln(n, bild.titel);
 
-        const char* name = PlatformAnwendungsnameLesen();
+        const char* name = PlattformAnwendungsnameLesen();
         const std::string klasse = std::string(name) + '\0' + name + '\0';
         TextSetzen(verbindung_, n.fenster, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, klasse);
         EigenschaftSetzen(verbindung_, n.fenster, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, FensterHinweise());
@@ -501,10 +501,10 @@ private:
         n.schwerkraft = XCB_GRAVITY_STATIC;
         if (bild.ortVomNutzer) {
             switch (bild.ecke) {
-            case PlatformEcke::ObenLinks: n.schwerkraft = XCB_GRAVITY_NORTH_WEST; break;
-            case PlatformEcke::ObenRechts: n.schwerkraft = XCB_GRAVITY_NORTH_EAST; break;
-            case PlatformEcke::UntenLinks: n.schwerkraft = XCB_GRAVITY_SOUTH_WEST; break;
-            case PlatformEcke::UntenRechts: n.schwerkraft = XCB_GRAVITY_SOUTH_EAST; break;
+            case PlattformEcke::ObenLinks: n.schwerkraft = XCB_GRAVITY_NORTH_WEST; break;
+            case PlattformEcke::ObenRechts: n.schwerkraft = XCB_GRAVITY_NORTH_EAST; break;
+            case PlattformEcke::UntenLinks: n.schwerkraft = XCB_GRAVITY_SOUTH_WEST; break;
+            case PlattformEcke::UntenRechts: n.schwerkraft = XCB_GRAVITY_SOUTH_EAST; break;
             }
         }
     }

@@ -1,4 +1,4 @@
-// A build tool: decodes an icon's PNG into the bytes PlatformIconHinterlegen takes (R, G, B, A per
+// A build tool: decodes an icon's PNG into the bytes PlattformIconHinterlegen takes (R, G, B, A per
 // pixel, rows from the top), so that a program shows its icon without loading the PNG library.
 // Usage: zk-icon-roh ICON.png SIZE OUTPUT   (the PNG must be SIZE x SIZE pixels)
 #include <png.h>

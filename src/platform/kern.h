@@ -40,8 +40,8 @@ struct Rahmenbild {
     ULONG iconId = 0;
     bool veraenderbar = false;                           // FCF_SIZEBORDER: the user may resize it
     LONG minCx = 0, minCy = 0;                           // its smallest client area then
-    bool ortVomNutzer = false, groesseVomNutzer = false; // PlatformNutzerwunsch
-    PlatformEcke ecke = PlatformEcke::ObenLinks;
+    bool ortVomNutzer = false, groesseVomNutzer = false; // PlattformNutzerwunsch
+    PlattformEcke ecke = PlattformEcke::ObenLinks;
     Bildpuffer puffer;
     Schmutz schmutz;
     std::uint32_t fassung = 0; // counts the times changed areas were shown: a copy of the same
@@ -78,7 +78,7 @@ struct Klasse {
     ULONG stil = 0;
 };
 
-// A timer on the second (PlatformSekundentakt) keeps its due time as a moment of the program clock
+// A timer on the second (PlattformSekundentakt) keeps its due time as a moment of the program clock
 // (uhr.h), read anew at every wait, so it follows when the clock is set or jumps. Other timers
 // count monotonic time.
 struct Zeitgeber {
@@ -150,9 +150,9 @@ public:
     // ever happen (no deadline).
     virtual bool Ueberspringen(std::int64_t bisMs) { return bisMs >= 0; }
     // Fills in what the host knows of the desktop's work area and of the decoration around the
-    // frame (logical pixels, see PlatformArbeitsplatz); the rest keeps the screen and the
+    // frame (logical pixels, see PlattformArbeitsplatz); the rest keeps the screen and the
     // frame's own border.
-    virtual void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlatformArbeitsplatz&) {}
+    virtual void Arbeitsplatz(Fenstersystem&, Rahmenbild&, PlattformArbeitsplatz&) {}
     // The program asks that a shown frame get the keyboard (WinSetActiveWindow, SWP_ACTIVATE),
     // as the user's doing: stempel is the host's own stamp of the last user input it handed
     // over (Fenstersystem::eingabeStempel: X11 the server time of the key or click, Wayland the
@@ -174,7 +174,7 @@ public:
     virtual bool OrteBekannt() const { return true; }
 };
 
-// A picture handed over by PlatformIconHinterlegen; one id may have several sizes.
+// A picture handed over by PlattformIconHinterlegen; one id may have several sizes.
 struct Icon {
     ULONG id = 0;
     int breite = 0, hoehe = 0;
@@ -186,14 +186,14 @@ std::vector<const Icon*> IconsSuchen(ULONG id); // every size of the icon, small
 // The desktop hosts live in shared modules, so that a program which opens no window loads no
 // window-system library. A module is a CMake MODULE library named zk_host_NAME (the file
 // zk_host_NAME.so, NAME x11 or wayland) that includes this header, links its window-system
-// libraries and not zk_platform, and exports
+// libraries and not zk_plattform, and exports
 //
 //     extern "C" Host* ZkHostErzeugen();   // a new, not yet started host; the caller owns it
 //
 // Everything else it calls (the Eingabe functions, FensterSuchen, IconsSuchen, UhrMonotonMs,
 // Cp437ZuUtf8, the painter ...) it finds in the running program, which exports the platform's
 // symbols. The module is looked for beside the running program, then in its helper directory
-// (PlatformHelferVerzeichnis), never in the current directory, and stays loaded to the end.
+// (PlattformHelferVerzeichnis), never in the current directory, and stays loaded to the end.
 // The drawing module zk_zeichnen.so (zeichenmodul.h: the font and PNG libraries) is found the same
 // way and loaded with the first window, screenshot or icon.
 // The host is chosen when the first window opens: ZONAKLOK_HOST=x11|wayland decides; otherwise
@@ -207,7 +207,7 @@ std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala,
 // A headless host whose virtual time is zeitMs (set to 0 when it starts).
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs);
 
-// The helper directory relative to the running program's that PlatformHelferVerzeichnis set ("" if
+// The helper directory relative to the running program's that PlattformHelferVerzeichnis set ("" if
 // none).
 const char* HelferVerzeichnis();
 
@@ -256,8 +256,8 @@ struct Programmuhr {
 // outlast the host: the program clock takes its last reading as that host ends, and a test sets
 // the work area before the first window opens).
 struct Plattform::Zustand {
-    std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlatformAnwendungsname)
-    PlatformHost host = PlatformHost::Desktop;
+    std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlattformAnwendungsname)
+    PlattformHost host = PlattformHost::Desktop;
     int skala = 0;
     LONG headlessCx = 1280, headlessCy = 1024;
     int headlessSkala = 1;
@@ -266,7 +266,7 @@ struct Plattform::Zustand {
     bool fehlgeschlagen = false; // not started again until WinTerminate
     std::int64_t headlessMs = 0;
     bool headlessArbeitsplatzGesetzt = false; // HeadlessArbeitsplatz, set before or while it runs
-    PlatformArbeitsplatz headlessArbeitsplatz{};
+    PlattformArbeitsplatz headlessArbeitsplatz{};
     bool headlessAktivierungVerweigern = false; // HeadlessAktivierungVerweigern
     HeadlessAktivierung headlessAktivierung{};  // the last request for the keyboard
     Programmuhr uhr;

@@ -3,7 +3,7 @@
 //
 // While a screen reader reads the program (the desktop's accessibility bus is on), the window
 // system sends WM_LESBAR (pm.h) to every window but frames and buttons each time before the
-// program sleeps; the window answers with one PlatformLesestueck per part, in reading order, and
+// program sleeps; the window answers with one PlattformLesestueck per part, in reading order, and
 // returns TRUE. It says what it shows now, all of it each time: the window system finds what
 // changed and tells the readers. A window that draws nothing to read passes WM_LESBAR to
 // WinDefWindowProc. Frames, buttons, radio buttons and menus need nothing of this: the window
@@ -41,4 +41,4 @@ struct Lesestueck {
 };
 
 // During WM_LESBAR: one part of the window hwnd. Called at any other time, it does nothing.
-void PlatformLesestueck(HWND hwnd, const Lesestueck& stueck);
+void PlattformLesestueck(HWND hwnd, const Lesestueck& stueck);

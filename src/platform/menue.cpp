@@ -171,7 +171,7 @@ void Beschreiben(const Fenstersystem& system, const Fenster& fenster, const Menu
         s.name = zeile.text;
         s.ort = {kRand, oben - h, fenster.cx - kRand, oben};
         s.fokus = static_cast<int>(i) == m.markiert;
-        PlatformLesestueck(fenster.hwnd, s);
+        PlattformLesestueck(fenster.hwnd, s);
         oben -= h;
     }
 }

@@ -207,7 +207,7 @@ Kasten PlatzWaehlen(const Platzwunsch& w) {
     return Innen(Versetzt(a, w.uhr, w.andere, bester, w.versatz), r);
 }
 
-void ArbeitsplatzUebernehmen(const PlatformArbeitsplatz& platz, Platzwunsch& w) {
+void ArbeitsplatzUebernehmen(const PlattformArbeitsplatz& platz, Platzwunsch& w) {
     w.arbeitsflaeche = {platz.flaeche.xLeft, platz.flaeche.yBottom, platz.flaeche.xRight, platz.flaeche.yTop};
     w.rahmen = {std::max<int>(platz.links, RAHMEN_RAND), std::max<int>(platz.rechts, RAHMEN_RAND),
                 std::max<int>(platz.oben, RAHMEN_RAND + RAHMEN_TITEL),

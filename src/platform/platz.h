@@ -41,7 +41,7 @@ struct Platzwunsch {
 
 // The work area and a frame's decoration as the window system reports them; the decoration
 // counted is at least the frame's own border and title bar: the frame, too, must lie on the screen.
-void ArbeitsplatzUebernehmen(const PlatformArbeitsplatz& platz, Platzwunsch& wunsch);
+void ArbeitsplatzUebernehmen(const PlattformArbeitsplatz& platz, Platzwunsch& wunsch);
 
 // The window's client area. In order: a side of the clock (right, left, below, above) with room
 // for the whole window; a side with room for the window made narrower (lower) down to its

@@ -92,7 +92,7 @@ inline constexpr LONG SV_CYSCREEN = 21;
 inline constexpr ULONG CS_SIZEREDRAW = 0x00000004;
 
 inline constexpr ULONG FCF_TITLEBAR = 0x00000001;
-// A border the user can drag to resize the frame (PlatformMindestgroesse sets how small).
+// A border the user can drag to resize the frame (PlattformMindestgroesse sets how small).
 inline constexpr ULONG FCF_SIZEBORDER = 0x00000008;
 inline constexpr ULONG FCF_DLGBORDER = 0x00000100;
 inline constexpr ULONG FCF_ICON = 0x00004000;
@@ -252,7 +252,7 @@ constexpr LONG AnwendungHoehe(LONG rahmenCy) { return rahmenCy - 2 * RAHMEN_RAND
 
 // ---- Windows and messages -------------------------------------------------------------------
 
-// Opens the connection to the window system; 0 if it cannot be opened (PlatformFehler in host.h
+// Opens the connection to the window system; 0 if it cannot be opened (PlattformFehler in host.h
 // says why). Window operations called earlier open it as well, with the same host.
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
@@ -266,7 +266,7 @@ BOOL WinRegisterClass(HAB hab, const char* pszClassName, PFNWP pfnWndProc, ULONG
 
 // Creates a frame (invisible unless flStyle has WS_VISIBLE) and its client of class
 // pszClientClass; the client receives WM_CREATE before the call returns. With FCF_ICON the frame
-// shows the picture given to PlatformIconHinterlegen under idResources.
+// shows the picture given to PlattformIconHinterlegen under idResources.
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG flCreateFlags, const char* pszClientClass,
                         const char* pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources,
                         HWND* phwndClient);
@@ -321,7 +321,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Compatibility: every period is one of monotonic milliseconds, whatever its length. The 1996
 // design's clock asked for 997 ms, just under a second, so that a tick taken late skipped no
 // second; here a late tick does not push the next one back, and a clock that shows each second
-// when it begins asks for that at the call: PlatformSekundentakt (host.h).
+// when it begins asks for that at the call: PlattformSekundentakt (host.h).
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 

@@ -50,10 +50,10 @@ bool Ausfuehrbar(const std::string& pfad) {
 // array: help threads may still read it while the program's statics are being destroyed.
 char helferVerzeichnis[256];
 
-// A name with a directory is taken as it is; a bare name is looked for in PlatformProgrammOrte.
+// A name with a directory is taken as it is; a bare name is looked for in PlattformProgrammOrte.
 std::string ProgrammSuchen(const char* name) {
     if (std::strchr(name, '/')) return name;
-    for (const std::string& verzeichnis : PlatformProgrammOrte())
+    for (const std::string& verzeichnis : PlattformProgrammOrte())
         if (std::string kandidat = verzeichnis + "/" + name; Ausfuehrbar(kandidat)) return kandidat;
     return {};
 }
@@ -174,7 +174,7 @@ const char* HelferVerzeichnis() { return helferVerzeichnis; }
 // Beside the running program, then in its helper directory, then in the absolute directories of
 // PATH; never in the current directory (an empty or relative PATH entry), where any file could be
 // lying in wait. Without its own directory (no /proc) the program looks only in PATH.
-std::vector<std::string> PlatformProgrammOrte() {
+std::vector<std::string> PlattformProgrammOrte() {
     std::vector<std::string> orte;
     if (const std::string eigenes = EigenesVerzeichnis(); !eigenes.empty()) {
         orte.push_back(eigenes);
@@ -190,6 +190,6 @@ std::vector<std::string> PlatformProgrammOrte() {
     return orte;
 }
 
-void PlatformHelferVerzeichnis(const char* relativ) {
+void PlattformHelferVerzeichnis(const char* relativ) {
     std::snprintf(helferVerzeichnis, sizeof helferVerzeichnis, "%s", relativ ? relativ : "");
 }

@@ -2,7 +2,7 @@
 # enabled belong to the core and need no library; the adapter that speaks AT-SPI2 is the module
 # zk_zugang.so, loaded only when it is, with sd-bus (libsystemd) for the bus and AT-SPI's own
 # constants (the header alone: nothing of libatspi is linked).
-target_sources(zk_platform_kern PRIVATE ${zk_zugang_kern_quellen})
+target_sources(zk_plattform_kern PRIVATE ${zk_zugang_kern_quellen})
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_get_variable(ATSPI_KOPFORT atspi-2 includedir)
 # Beside the other modules, in the build and installed.
@@ -14,4 +14,4 @@ target_include_directories(zk_zugang SYSTEM PRIVATE ${ATSPI_KOPFORT}/at-spi-2.0)
 target_compile_definitions(zk_zugang PRIVATE ZK_VERSION="${PROJECT_VERSION}")
 target_link_libraries(zk_zugang PRIVATE PkgConfig::SYSTEMD)
 install(TARGETS zk_zugang LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zonaklok)
-add_dependencies(zk_platform zk_zugang)
+add_dependencies(zk_plattform zk_zugang)

@@ -365,7 +365,7 @@ void Zugangsstelle::TasteEntschieden(std::uint32_t nummer, bool genommen) {
     }
 }
 
-void PlatformLesestueck(HWND hwnd, const Lesestueck& stueck) {
+void PlattformLesestueck(HWND hwnd, const Lesestueck& stueck) {
     Fenstersystem* system = SystemFallsGestartet();
     if (system && system->zugang) system->zugang->Beschreiben(hwnd, stueck);
 }

@@ -40,7 +40,7 @@ public:
     Zugangsbaum* Baum() { return baum_.get(); }
     // The tree follows the windows (nothing while it is off).
     void Abgleichen();
-    // PlatformLesestueck during Abgleichen's WM_LESBAR.
+    // PlattformLesestueck during Abgleichen's WM_LESBAR.
     void Beschreiben(HWND hwnd, const Lesestueck& stueck);
 
     bool Ausloesen(ZugangsId id, Aktion aktion) override;

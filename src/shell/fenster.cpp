@@ -167,14 +167,14 @@ void Vorlesen(HWND hwnd) {
         s.text = w.text;
         s.ort = ort(w.punkt, w.text);
         s.ansagen = w.ansagen;
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
     }
     for (const auto& e : etikettOrte) {
         Lesestueck s;
         s.schluessel = ++schluessel;
         s.text = e.text;
         s.ort = ort(e.punkt, e.text);
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
     }
 }
 
@@ -245,7 +245,7 @@ MRESULT Fensterhauptfunktion(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_CREATE:
         // Started once here, not at every message: a busy window must not hold the clock back.
-        PlatformSekundentakt(hwnd, ID_ZEITGEBER);
+        PlattformSekundentakt(hwnd, ID_ZEITGEBER);
         Knoepfe(hwnd);
         return 0;
     case WM_COMMAND:
@@ -280,7 +280,7 @@ void StartFehlerMelden(APIRET fehler, const char* name) {
                                                             : Uebersetzt("not allowed to run it");
     // A long PATH would make a line of kilobytes: the first places say enough.
     constexpr std::size_t kOrteHoechstens = 8;
-    const auto orte = PlatformProgrammOrte();
+    const auto orte = PlattformProgrammOrte();
     std::string liste;
     for (std::size_t i = 0; i < orte.size() && i < kOrteHoechstens; ++i)
         liste += (i ? ", " : "") + Gekuerzt(orte[i]);

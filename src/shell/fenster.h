@@ -12,7 +12,7 @@ constexpr ULONG ID_UEBER = 3002;       // "Über Zonaklok"
 constexpr ULONG ID_ZAEHLER = 3003;     // the context menu's "Gebührenzähler …"
 constexpr ULONG ID_WOCHE = 3004;       // the context menu's "Wochenübersicht …"
 constexpr ULONG ZEITGEBER_MS = 997;    // the 1996 design's period; the timer ticks on the second
-                                       // (PlatformSekundentakt), tests step the clock by this
+                                       // (PlattformSekundentakt), tests step the clock by this
 constexpr ULONG HILFE_STAPEL = 0x8000; // stack of a help thread
 
 // Creates the buttons, paints the window, refreshes it on the timer, starts the help, closes;

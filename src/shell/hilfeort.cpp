@@ -12,9 +12,9 @@ extern char** environ;
 
 bool UhrOrtLesen(HWND rahmen, Kasten& uhr, int& freiHoehe) {
     SWP swp{};
-    PlatformArbeitsplatz platz;
+    PlattformArbeitsplatz platz;
     if (!WinQueryWindowPos(rahmen, &swp) || !(swp.fl & SWP_SHOW) ||
-        !PlatformArbeitsplatzLesen(rahmen, platz) || platz.selbstPlatziert)
+        !PlattformArbeitsplatzLesen(rahmen, platz) || platz.selbstPlatziert)
         return false;
     // The client area with the decoration the desktop draws around it.
     const LONG links = swp.x + RAHMEN_RAND, unten = swp.y + RAHMEN_RAND;
@@ -32,7 +32,7 @@ void* UhrPlatzPacken(HWND rahmen) {
     int frei = 0;
     if (!UhrOrtLesen(rahmen, uhr, frei)) return nullptr;
     // In the screen's pixels.
-    const int s = PlatformSkala();
+    const int s = PlattformSkala();
     const auto echt = [s](const Kasten& k) {
         return Kasten{k.links * s, k.unten * s, k.rechts * s, k.oben * s};
     };
@@ -71,7 +71,7 @@ struct Hilfestart {
 
 void* HilfestartPacken(HWND rahmen) {
     auto start =
-        std::make_unique<Hilfestart>(Hilfestart{UhrPlatzPacken(rahmen), PlatformAktivierungWeitergeben()});
+        std::make_unique<Hilfestart>(Hilfestart{UhrPlatzPacken(rahmen), PlattformAktivierungWeitergeben()});
     if (!start->platz && start->aktivierung.empty()) return nullptr;
     return start.release();
 }

@@ -32,7 +32,7 @@ std::string UmgebungMitUhrPlatz(void* gepackt);
 
 // What the help thread takes over from the window thread: the clock's place (UhrPlatzPacken) and
 // the desktop's entry by which the viewer's first window gets the keyboard
-// (PlatformAktivierungWeitergeben). Taken on the window thread while it handles the user's F1 or
+// (PlattformAktivierungWeitergeben). Taken on the window thread while it handles the user's F1 or
 // About; nullptr when there is neither.
 void* HilfestartPacken(HWND rahmen);
 // Frees what no thread took over.

@@ -46,11 +46,11 @@ void BildschirmFuerLayout(int layout, int skala) {
 
 int Bildschirmfoto(const Optionen& o) {
     const int layout = o.layout != 0 ? o.layout : 1024;
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     BildschirmFuerLayout(layout, o.skala != 0 ? o.skala : 1);
     LayoutFestlegen(layout);
     if (!FensterOeffnen()) {
-        std::fprintf(stderr, "zonaklok: %s\n", PlatformFehler());
+        std::fprintf(stderr, "zonaklok: %s\n", PlattformFehler());
         return exitFehler;
     }
     HeadlessPumpen(); // the first paint
@@ -112,8 +112,8 @@ int Nebenfenster(const Optionen& o) {
 }
 
 int Fenster(const Optionen& o) {
-    PlatformHostWaehlen(PlatformHost::Desktop);
-    PlatformSkalaSetzen(o.skala);
+    PlattformHostWaehlen(PlattformHost::Desktop);
+    PlattformSkalaSetzen(o.skala);
     LayoutFestlegen(o.layout);
     UhrGeometrieFestlegen(o.geometrie);
     if (std::string fehler; !UhrSkalaNachGeometrie(fehler)) {
@@ -124,7 +124,7 @@ int Fenster(const Optionen& o) {
     if (!FensterOeffnen()) {
         // Without a display the clock still tells the tariff, as text.
         std::fprintf(stderr, Uebersetzt("zonaklok: no window (%s); printing the text view instead\n"),
-                     PlatformFehler());
+                     PlattformFehler());
         AusgabeBeginnen();
         TextAusgeben(UhrJetzt(), stdout);
         return AusgabeBeenden("zonaklok");
@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     // For every mode alike: an installed program keeps its modules and its help viewer in the
     // helper directory, and each of its windows carries the desktop entry's name (its icon and
     // launcher), whether the clock opened it or it runs alone.
-    PlatformHelferVerzeichnis(ZONAKLOK_HELFER);
-    PlatformAnwendungsname("de.zonaklok.zonaklok");
+    PlattformHelferVerzeichnis(ZONAKLOK_HELFER);
+    PlattformAnwendungsname("de.zonaklok.zonaklok");
     Programmzustand programm; // the clock program's own state, beside the 1996 design's records
     const ProgrammBindung programmBindung(programm);
     Optionen optionen;

@@ -34,10 +34,10 @@ HWND NebenrahmenOeffnen(const Nebenfensterart& art, void* daten) {
         WinDestroyWindow(rahmen);
         return 0;
     }
-    if (veraenderbar) PlatformMindestgroesse(rahmen, art.minCx, art.minCy);
+    if (veraenderbar) PlattformMindestgroesse(rahmen, art.minCx, art.minCy);
     Platzwunsch w;
-    PlatformArbeitsplatz platz;
-    PlatformArbeitsplatzLesen(rahmen, platz);
+    PlattformArbeitsplatz platz;
+    PlattformArbeitsplatzLesen(rahmen, platz);
     ArbeitsplatzUebernehmen(platz, w);
     w.uhrBekannt = UhrOrtLesen(hwndRahmen, w.uhr, w.freiHoehe);
     w.breite = static_cast<int>(art.cx), w.hoehe = static_cast<int>(art.cy);

@@ -26,11 +26,11 @@ HWND Oeffnen(const Optionen& o) {
 }
 
 int Bild(const Optionen& o) {
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(1280, 1024, o.skala != 0 ? o.skala : 1);
     const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
     if (!rahmen) {
-        std::fprintf(stderr, "zonaklok: %s\n", PlatformFehler());
+        std::fprintf(stderr, "zonaklok: %s\n", PlattformFehler());
         return 1;
     }
     HeadlessPumpen(); // the first paint
@@ -46,14 +46,14 @@ int Bild(const Optionen& o) {
 }
 
 int Fenster(const Optionen& o) {
-    PlatformHostWaehlen(PlatformHost::Desktop);
-    PlatformSkalaSetzen(o.skala);
+    PlattformHostWaehlen(PlattformHost::Desktop);
+    PlattformSkalaSetzen(o.skala);
     // The clock's rule: the largest scale at which the window's full form fits the screen.
     GroessteSkalaWaehlen(o.fenster == Fensterart::Woche ? WochePasst : ZaehlerPasst);
     const HWND rahmen = VerbindungOeffnen() ? Oeffnen(o) : 0;
-    if (!rahmen || *PlatformFehler() != '\0') {
+    if (!rahmen || *PlattformFehler() != '\0') {
         std::fprintf(stderr, Uebersetzt("zonaklok: no window (%s)\n"),
-                     *PlatformFehler() ? PlatformFehler() : Uebersetzt("it cannot be made"));
+                     *PlattformFehler() ? PlattformFehler() : Uebersetzt("it cannot be made"));
         if (rahmen) VerbindungSchliessen();
         return 1;
     }

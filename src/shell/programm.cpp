@@ -27,22 +27,22 @@ void IconHinterlegen() {
                                      {icon_48_daten, icon_48_daten_laenge, 48},
                                      {icon_64_daten, icon_64_daten_laenge, 64},
                                      {icon_128_daten, icon_128_daten_laenge, 128}};
-    PlatformIconsHinterlegen(ID_ICON, icons);
+    PlattformIconsHinterlegen(ID_ICON, icons);
 }
 
 } // namespace
 
 void GroessteSkalaWaehlen(bool (*passt)()) {
-    while (!passt() && PlatformSkala() > 1 && PlatformSkalaAendern(PlatformSkala() - 1)) {
+    while (!passt() && PlattformSkala() > 1 && PlattformSkalaAendern(PlattformSkala() - 1)) {
     }
 }
 
 void SkalaHinweisen(int verlangt) {
-    if (verlangt > PlatformSkala())
+    if (verlangt > PlattformSkala())
         std::fprintf(
             stderr,
             Uebersetzt("zonaklok: the window does not fit the screen at --scale %d; using scale %d\n"),
-            verlangt, PlatformSkala());
+            verlangt, PlattformSkala());
 }
 
 bool FensterOeffnen() {
@@ -65,7 +65,7 @@ bool FensterOeffnen() {
                     Layout.fensterCY, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     // The connection is open, but the screen may still refuse the window: a clock nobody sees
     // must not run on.
-    if (*PlatformFehler() != '\0') {
+    if (*PlattformFehler() != '\0') {
         FensterSchliessen();
         return false;
     }

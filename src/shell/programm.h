@@ -6,8 +6,8 @@
 
 // Chooses the layout, opens the connection, registers the client class, creates, places and
 // shows the frame. Where the frame would not fit on the screen at the scale set, the largest
-// scale at which it fits is taken (PlatformSkala tells which). False when the window system cannot be opened
-// (PlatformFehler says why).
+// scale at which it fits is taken (PlattformSkala tells which). False when the window system cannot be opened
+// (PlattformFehler says why).
 bool FensterOeffnen();
 
 // Lowers the scale from the one set, while no window exists, to the largest at which passt()
@@ -19,7 +19,7 @@ void GroessteSkalaWaehlen(bool (*passt)());
 void SkalaHinweisen(int verlangt);
 
 // Opens the connection and hands over the icon, for a run of the call meter or the week overview
-// without the clock. False when the window system cannot be opened (PlatformFehler says why).
+// without the clock. False when the window system cannot be opened (PlattformFehler says why).
 bool VerbindungOeffnen();
 // Destroys the message queue and the anchor block, and with them every window still open.
 void VerbindungSchliessen();

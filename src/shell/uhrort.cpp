@@ -12,10 +12,10 @@ void UhrGeometrieFestlegen(const Geometrie& g) { Programm().geometrie = g; }
 bool UhrSkalaNachGeometrie(std::string& fehler) {
     const Geometrie& geometrie = Programm().geometrie;
     if (!geometrie.groesseGegeben || WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) == 0) return true;
-    const int vorher = PlatformSkala();
+    const int vorher = PlattformSkala();
     std::string groessen;
     for (int skala = 1; skala <= 4; ++skala) {
-        if (!PlatformSkalaAendern(skala)) continue;
+        if (!PlattformSkalaAendern(skala)) continue;
         LayoutWaehlen();
         if (!LayoutPasst()) continue;
         // The size X clients mean: the window's inside, without the title bar and border.
@@ -26,7 +26,7 @@ bool UhrSkalaNachGeometrie(std::string& fehler) {
                                                                static_cast<long>(breite),
                                                                static_cast<long>(hoehe), skala);
     }
-    PlatformSkalaAendern(vorher);
+    PlattformSkalaAendern(vorher);
     fehler = groessen.empty()
                  ? Einsetzen(Uebersetzt("%dx%d is not a size of the clock on this screen; it fits at none"),
                              geometrie.breite, geometrie.hoehe)
@@ -38,7 +38,7 @@ bool UhrSkalaNachGeometrie(std::string& fehler) {
 void UhrOrtNachGeometrie() {
     const Geometrie& geometrie = Programm().geometrie;
     const Rahmenort ort =
-        OrtNachGeometrie(geometrie, PlatformSkala(), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cyScreen,
+        OrtNachGeometrie(geometrie, PlattformSkala(), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cyScreen,
                          {Layout.fensterX, Layout.fensterY, Layout.fensterCX, Layout.fensterCY});
     Layout.fensterX = ort.x;
     Layout.fensterY = ort.y;
@@ -46,14 +46,14 @@ void UhrOrtNachGeometrie() {
 
 void UhrWunschHinterlegen() {
     const Geometrie& geometrie = Programm().geometrie;
-    const PlatformEcke ecke =
-        geometrie.vonRechts ? (geometrie.vonUnten ? PlatformEcke::UntenRechts : PlatformEcke::ObenRechts)
-                            : (geometrie.vonUnten ? PlatformEcke::UntenLinks : PlatformEcke::ObenLinks);
-    PlatformNutzerwunsch(hwndRahmen, geometrie.ortGegeben, geometrie.groesseGegeben, ecke);
+    const PlattformEcke ecke =
+        geometrie.vonRechts ? (geometrie.vonUnten ? PlattformEcke::UntenRechts : PlattformEcke::ObenRechts)
+                            : (geometrie.vonUnten ? PlattformEcke::UntenLinks : PlattformEcke::ObenLinks);
+    PlattformNutzerwunsch(hwndRahmen, geometrie.ortGegeben, geometrie.groesseGegeben, ecke);
 }
 
 bool UhrOrtVomDesktopBestimmt() {
-    PlatformArbeitsplatz platz;
-    return Programm().geometrie.ortGegeben && PlatformArbeitsplatzLesen(hwndRahmen, platz) &&
+    PlattformArbeitsplatz platz;
+    return Programm().geometrie.ortGegeben && PlattformArbeitsplatzLesen(hwndRahmen, platz) &&
            platz.selbstPlatziert;
 }

@@ -438,7 +438,7 @@ void Vorlesen(HWND hwnd, const Woche& w) {
         s.name = name;
         s.text = text;
         s.ort = ort;
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
     };
     char kopf[80];
     std::tm t{};

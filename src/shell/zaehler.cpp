@@ -222,13 +222,13 @@ void Vorlesen(HWND hwnd, const Zaehler& z) {
         s.name = t.name;
         s.text = t.text;
         s.ort = {t.x, t.y - 4, rechts, t.y + 12};
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
         if (t.x != kWertX) continue;
         s.schluessel = ++schluessel; // the figure's label as it stands beside it
         s.name = {};
         s.text = t.name;
         s.ort = {kEtikettX, t.y - 4, kDoppelpunktX, t.y + 12};
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
     }
 }
 

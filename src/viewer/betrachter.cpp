@@ -762,7 +762,7 @@ LONG MindestHoehe() { return kLeiste + 2 * kRandOben + 6 * ansicht.zeilenhoehe; 
 bool UhrPlatz(Kasten& uhr, int& frei, std::vector<Kasten>& andere) {
     const char* text = std::getenv(kUhrPlatzVariable);
     if (!text || !UhrPlatzLesen(text, uhr, frei, &andere)) return false;
-    const int s = std::max(1, PlatformSkala());
+    const int s = std::max(1, PlattformSkala());
     const auto abwaerts = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
     const auto aufwaerts = [s](int v) { return v >= 0 ? (v + s - 1) / s : -(-v / s); };
     const auto logisch = [&](const Kasten& k) {
@@ -776,8 +776,8 @@ bool UhrPlatz(Kasten& uhr, int& frei, std::vector<Kasten>& andere) {
 
 // Beside the clock, inside the work area.
 Kasten Platzieren(HWND rahmen) {
-    PlatformArbeitsplatz platz;
-    PlatformArbeitsplatzLesen(rahmen, platz);
+    PlattformArbeitsplatz platz;
+    PlattformArbeitsplatzLesen(rahmen, platz);
     Platzwunsch w;
     ArbeitsplatzUebernehmen(platz, w);
     w.uhrBekannt = UhrPlatz(w.uhr, w.freiHoehe, w.andere);
@@ -822,7 +822,7 @@ void Vorlesen(HWND hwnd) {
     s.name = ansicht.titel;
     s.ort = t.spalte;
     s.fokus = seite && ansicht.halt == Halt::Seite;
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     for (std::size_t b = 0; b < satz.bloecke.size(); ++b) {
         const Satzblock& block = satz.bloecke[b];
         s = {};
@@ -834,7 +834,7 @@ void Vorlesen(HWND hwnd) {
         s.text = block.text;
         s.ort = {t.spalte.xLeft, oben - block.unten, t.spalte.xRight, oben - block.oben};
         s.sichtbar = s.ort.yTop > t.spalte.yBottom && s.ort.yBottom < t.spalte.yTop;
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
         for (std::size_t n = 0; n < block.verweise.size(); ++n) {
             const Verweis& v = block.verweise[n];
             Lesestueck l;
@@ -855,7 +855,7 @@ void Vorlesen(HWND hwnd) {
             }
             l.sichtbar = s.sichtbar;
             l.fokus = FokusAufVerweis(b, v.anfang);
-            PlatformLesestueck(hwnd, l);
+            PlattformLesestueck(hwnd, l);
         }
     }
     s = {};
@@ -866,7 +866,7 @@ void Vorlesen(HWND hwnd) {
         s.text = ansicht.suche;
         s.ort = t.suchfeld;
         s.fokus = FeldHatFokus();
-        PlatformLesestueck(hwnd, s);
+        PlattformLesestueck(hwnd, s);
     }
     const std::string streifen =
         ansicht.suchen ? Meldung() : std::string(Hinweis(ansicht.texte.hinweis, t.knopf.xLeft - 2 * kRand));
@@ -874,7 +874,7 @@ void Vorlesen(HWND hwnd) {
     s.schluessel = kStreifenTeil;
     s.text = streifen;
     s.ort = ansicht.suchen ? t.meldung : RECTL{kRand, 0, t.knopf.xLeft - kRand, kLeiste};
-    if (!streifen.empty()) PlatformLesestueck(hwnd, s);
+    if (!streifen.empty()) PlattformLesestueck(hwnd, s);
 }
 
 // A screen reader's request: the focus to the page, the field or a link; a link followed.
@@ -942,7 +942,7 @@ HWND BetrachterOeffnen(const Buch& buch) {
         BetrachterSchliessen(0);
         return 0;
     }
-    PlatformMindestgroesse(rahmen, MindestBreite(), MindestHoehe());
+    PlattformMindestgroesse(rahmen, MindestBreite(), MindestHoehe());
     const Kasten platz = Platzieren(rahmen);
     ansicht.cx = platz.Breite();
     ansicht.cy = platz.Hoehe();

@@ -18,7 +18,7 @@ inline constexpr ULONG ID_BETRACHTER_ICON = 1; // the icon resource the frame sh
 // (ZONAKLOK_UHR_PLATZ, see platz.h), else in the middle of the work area; shown and active, and
 // resizable down to a few lines. The viewer's own words
 // are in the user's language. Returns the frame, 0 when the window system cannot be opened
-// (PlatformFehler says why). The book is copied.
+// (PlattformFehler says why). The book is copied.
 HWND BetrachterOeffnen(const Buch& buch);
 
 // Takes and dispatches messages until the window is closed, then destroys it and ends the

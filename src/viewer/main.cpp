@@ -139,17 +139,17 @@ void IconHinterlegen() {
                                      {view_icon_48_daten, view_icon_48_daten_laenge, 48},
                                      {view_icon_64_daten, view_icon_64_daten_laenge, 64},
                                      {view_icon_128_daten, view_icon_128_daten_laenge, 128}};
-    PlatformIconsHinterlegen(ID_BETRACHTER_ICON, icons);
+    PlattformIconsHinterlegen(ID_BETRACHTER_ICON, icons);
 }
 
 int Fenster(const Buch& buch, bool gelungen) {
-    PlatformHostWaehlen(PlatformHost::Desktop);
+    PlattformHostWaehlen(PlattformHost::Desktop);
     // The desktop shows the viewer as a program of its own, with its icon, not as the clock.
-    PlatformAnwendungsname("zonaklok-view");
+    PlattformAnwendungsname("zonaklok-view");
     IconHinterlegen();
     const HWND rahmen = BetrachterOeffnen(buch);
     if (!rahmen) {
-        std::fprintf(stderr, Uebersetzt("view.exe: no window (%s)\n"), PlatformFehler());
+        std::fprintf(stderr, Uebersetzt("view.exe: no window (%s)\n"), PlattformFehler());
         return exitFehler;
     }
     BetrachterLaufen(rahmen);
@@ -157,10 +157,10 @@ int Fenster(const Buch& buch, bool gelungen) {
 }
 
 int Bildschirmfoto(const Buch& buch, const std::string& datei) {
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     const HWND rahmen = BetrachterOeffnen(buch);
     if (!rahmen) {
-        std::fprintf(stderr, "view.exe: %s\n", PlatformFehler());
+        std::fprintf(stderr, "view.exe: %s\n", PlattformFehler());
         return exitFehler;
     }
     HeadlessPumpen();

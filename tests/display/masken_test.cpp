@@ -34,7 +34,7 @@ struct Layout {
 };
 
 Layout LayoutFuer(int hoehe) {
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(1280, hoehe, 1);
     LayoutFestlegen(hoehe);
     LayoutWaehlen();

@@ -128,7 +128,7 @@ TEST_F(HeadlessTest, EinZeitgeberAufDieSekundeTicktKurzNachJedemSekundenbeginn) 
         }
         const std::int64_t start = HeadlessZeitMs();
         HeadlessZeitVorruecken(40);
-        EXPECT_EQ(PlatformSekundentakt(anwendung, 3000), 3000u);
+        EXPECT_EQ(PlattformSekundentakt(anwendung, 3000), 3000u);
         HeadlessZeitVorruecken(fall.ersterTick - start - 41);
         EXPECT_TRUE(Nachrichten(WM_TIMER).empty()) << "never before the second begins";
         HeadlessZeitVorruecken(1 + 600 * 1000);
@@ -175,7 +175,7 @@ TEST_F(HeadlessTest, EinVerspaeteterTickHaeltDenTakt) {
         SetUp();
         RahmenZeigen();
         if (fall.periode == 0)
-            PlatformSekundentakt(anwendung, 3000);
+            PlattformSekundentakt(anwendung, 3000);
         else
             WinStartTimer(hab, anwendung, 3000, fall.periode);
         HeadlessZeitVorruecken(990);
@@ -192,7 +192,7 @@ TEST_F(HeadlessTest, EinVerspaeteterTickHaeltDenTakt) {
 TEST_F(HeadlessTest, EinZeitgeberAufDieSekundeFolgtDerProgrammuhrWennSieSpringt) {
     RahmenZeigen();
     UhrStellen(851682600);
-    PlatformSekundentakt(anwendung, 3000);
+    PlattformSekundentakt(anwendung, 3000);
     HeadlessZeitVorruecken(1500);
     ASSERT_EQ(Nachrichten(WM_TIMER).size(), 1u);
     // Set an hour ahead: the new time is shown at once, and the ticks keep to its seconds.
@@ -238,10 +238,10 @@ TEST_F(HeadlessTest, NeustartEinesZeitgebersErsetztSeineRestzeit) {
 TEST_F(HeadlessTest, NeustartEinesZeitgebersAufDieSekundeHaeltIhnNichtAuf) {
     RahmenZeigen();
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-        PlatformSekundentakt(anwendung, 3000);
+        PlattformSekundentakt(anwendung, 3000);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     };
-    PlatformSekundentakt(anwendung, 3000);
+    PlattformSekundentakt(anwendung, 3000);
     for (int i = 0; i < 10; ++i) {
         HeadlessZeitVorruecken(500);
         WinPostMsg(anwendung, WM_TEST, 0, 0);
@@ -261,7 +261,7 @@ TEST_F(HeadlessTest, WartenAufEinenZeitgeberSchlaeftBisErFaelligIst) {
         SetUp();
         RahmenZeigen();
         if (periode == 0)
-            PlatformSekundentakt(anwendung, 0x12345);
+            PlattformSekundentakt(anwendung, 0x12345);
         else
             WinStartTimer(hab, anwendung, 0x12345, periode);
         QMSG qmsg{};
@@ -366,7 +366,7 @@ TEST_F(HeadlessTest, DerDesktopVerschiebtJedenRahmenUndAendertDieGroesseNurBeiVe
         Rahmenbild& bild = *FensterSuchen(system, rahmen)->bild;
         ASSERT_EQ(bild.cx, kCx);
         bild.veraenderbar = fall.veraenderbar; // as FCF_SIZEBORDER makes it
-        PlatformMindestgroesse(rahmen, 120, 80);
+        PlattformMindestgroesse(rahmen, 120, 80);
         HeadlessPumpen();
         protokoll.clear();
         EingabeUmgestellt(system, rahmen, 40, 30, fall.cx, fall.cy);
@@ -587,7 +587,7 @@ struct Skaliert : HeadlessTest {
 
 TEST_F(Skaliert, SkalaTeiltDenBildschirmUndFensterBleibenLogisch) {
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
-    EXPECT_EQ(PlatformSkala(), 2);
+    EXPECT_EQ(PlattformSkala(), 2);
     RahmenZeigen(200, 100);
     SWP swp{};
     WinQueryWindowPos(anwendung, &swp);
@@ -597,7 +597,7 @@ TEST_F(Skaliert, SkalaTeiltDenBildschirmUndFensterBleibenLogisch) {
 
 TEST(HeadlessInstanzen, JedeBeginntVonVorn) {
     for (int i = 0; i < 2; ++i) {
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(800, 600, 1);
         HAB hab = WinInitialize(0);
         ASSERT_NE(hab, 0u);

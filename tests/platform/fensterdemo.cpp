@@ -55,7 +55,7 @@ void Malen(HWND hwnd) {
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_CLOSE, 0, 0); }
 
 MRESULT Fensterprozedur(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    PlatformSekundentakt(hwnd, kTakt);
+    PlattformSekundentakt(hwnd, kTakt);
     switch (msg) {
     case WM_CREATE: {
         HWND knopf = WinCreateWindow(hwnd, WC_BUTTON,
@@ -96,7 +96,7 @@ void IconHinterlegen() {
             p[2] = rand || zeiger ? 128 : 204;
             p[3] = r2 < 15 * 15 ? 255 : 0;
         }
-    PlatformIconHinterlegen(1000, rgba, 32, 32);
+    PlattformIconHinterlegen(1000, rgba, 32, 32);
 }
 
 } // namespace
@@ -105,15 +105,15 @@ int main(int argc, char** argv) {
     const char* foto = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
-            PlatformSkalaSetzen(std::atoi(argv[++i]));
+            PlattformSkalaSetzen(std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--headless") == 0 && i + 1 < argc)
             foto = argv[++i];
     }
-    if (foto) PlatformHostWaehlen(PlatformHost::Headless);
-    PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS);
+    if (foto) PlattformHostWaehlen(PlattformHost::Headless);
+    PlattformHelferVerzeichnis(ZK_HOST_VERZEICHNIS);
     hab = WinInitialize(0);
     if (!hab) {
-        std::fprintf(stderr, "zk_fensterdemo: %s\n", PlatformFehler());
+        std::fprintf(stderr, "zk_fensterdemo: %s\n", PlattformFehler());
         return 1;
     }
     HMQ hmq = WinCreateMsgQueue(hab, 0);

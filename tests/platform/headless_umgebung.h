@@ -40,10 +40,10 @@ protected:
     void SetUp() override {
         protokoll.clear();
         verhalten = nullptr;
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(1280, 1024, Skala());
         hab = WinInitialize(0);
-        ASSERT_NE(hab, 0u) << PlatformFehler();
+        ASSERT_NE(hab, 0u) << PlattformFehler();
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_TRUE(WinRegisterClass(hab, "Aufzeichner", Aufzeichner, CS_SIZEREDRAW, 0));
     }

@@ -13,7 +13,7 @@ constexpr ULONG kTakt = 3000;
 
 TEST_F(HeadlessTest, TicksUndNeuzeichnenHolenKeinenSpeicher) {
     verhalten = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        PlatformSekundentakt(hwnd, kTakt);
+        PlattformSekundentakt(hwnd, kTakt);
         if (msg == WM_TIMER && SHORT1FROMMP(mp1) == kTakt) {
             HPS hps = WinGetPS(hwnd);
             Auffrischen(hab, hps);

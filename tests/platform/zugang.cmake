@@ -1,11 +1,11 @@
 # Accessibility: the tree and the question whether the bus is on, and the desktop test of the
 # module with a reader in a private session.
 add_executable(zugang_test zugangsbaum_test.cpp zugangsfrage_test.cpp zugangsstelle_test.cpp)
-target_link_libraries(zugang_test PRIVATE zk_platform GTest::gtest_main)
+target_link_libraries(zugang_test PRIVATE zk_plattform GTest::gtest_main)
 zk_gtest(zugang_test)
 
 add_executable(zk_zugangsprobe zugangsprobe.cpp)
-target_link_libraries(zk_zugangsprobe PRIVATE zk_platform)
+target_link_libraries(zk_zugangsprobe PRIVATE zk_plattform)
 target_compile_definitions(zk_zugangsprobe PRIVATE ZK_HOST_VERZEICHNIS="${zk_host_relativ}")
 add_test(NAME zugang_desktop
          COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_desktop.sh $<TARGET_FILE:zk_zugangsprobe>

@@ -209,7 +209,7 @@ int Baum() {
 } // namespace
 
 int main(int argc, char** argv) {
-    PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS);
+    PlattformHelferVerzeichnis(ZK_HOST_VERZEICHNIS);
     if (argc >= 2 && std::strcmp(argv[1], "frage") == 0) {
         Zugangsfrage frage;
         Fragen(frage);

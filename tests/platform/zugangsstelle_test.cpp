@@ -27,27 +27,27 @@ MRESULT Beschreiben(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     s.name = "Uhrzeit";
     s.text = bild.zeit;
     s.ort = {20, 330, 100, 344};
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     s = {};
     s.schluessel = 2;
     s.name = "Tarifzeit";
     s.text = bild.tarif;
     s.ort = {120, 330, 300, 344};
     s.ansagen = true;
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     s = {};
     s.schluessel = 3;
     s.art = Lesart::Dokument;
     s.name = "Seite";
     s.ort = {20, 100, 300, 320};
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     s = {};
     s.schluessel = 4;
     s.in = 3;
     s.art = Lesart::Absatz;
     s.text = "Siehe Kapitel Zwei.";
     s.ort = {20, 300, 300, 320};
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     s = {};
     s.schluessel = 5;
     s.in = 4;
@@ -57,13 +57,13 @@ MRESULT Beschreiben(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     s.von = 6;
     s.bis = 18;
     s.fokus = bild.fokusAufVerweis;
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     s = {};
     s.schluessel = 6;
     s.in = 99;             // in nothing that was said: at the window's level
     s.name = "Fu\xE1note"; // code page 437
     s.ort = {20, 80, 100, 94};
-    PlatformLesestueck(hwnd, s);
+    PlattformLesestueck(hwnd, s);
     return TRUE;
 }
 

@@ -52,8 +52,8 @@ HWND Rahmen(const char* titel, LONG x, LONG cx, HWND* client) {
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     signalDatei = argv[1];
-    PlatformHelferVerzeichnis(ZK_HOST_VERZEICHNIS); // the host modules of the build
-    PlatformAnwendungsname("zk-zwei-rahmen");
+    PlattformHelferVerzeichnis(ZK_HOST_VERZEICHNIS); // the host modules of the build
+    PlattformAnwendungsname("zk-zwei-rahmen");
     HAB hab = WinInitialize(0);
     if (!hab) return 1;
     HMQ hmq = WinCreateMsgQueue(hab, 0);

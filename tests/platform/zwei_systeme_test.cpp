@@ -53,10 +53,10 @@ struct Offen {
 // Starts the bound platform's system on a headless screen and shows one frame with a timer.
 Offen Oeffnen(LONG cx, LONG cy, PFNWP prozedur, const char* titel, ULONG periode) {
     Offen o;
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(cx, cy, 1);
     o.hab = WinInitialize(0);
-    EXPECT_NE(o.hab, 0u) << PlatformFehler();
+    EXPECT_NE(o.hab, 0u) << PlattformFehler();
     WinCreateMsgQueue(o.hab, 0);
     EXPECT_TRUE(WinRegisterClass(o.hab, "Zaehler", prozedur, CS_SIZEREDRAW, 0));
     o.rahmen = WinCreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR, "Zaehler", titel, 0, 0, 0, &o.anwendung);
@@ -126,25 +126,25 @@ TEST(ZweiSysteme, VorgabenGehoerenIhrerPlattform) {
     Plattform a, b;
     {
         PlattformBindung bindung(a);
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(1024, 768, 2);
-        PlatformSkalaSetzen(2);
-        PlatformAnwendungsname("zk-a");
+        PlattformSkalaSetzen(2);
+        PlattformAnwendungsname("zk-a");
     }
     {
         PlattformBindung bindung(b);
-        EXPECT_EQ(PlatformSkala(), 0);
-        EXPECT_STREQ(PlatformAnwendungsnameLesen(), "zonaklok");
-        PlatformHostWaehlen(PlatformHost::Headless);
-        ASSERT_NE(WinInitialize(0), 0u) << PlatformFehler();
+        EXPECT_EQ(PlattformSkala(), 0);
+        EXPECT_STREQ(PlattformAnwendungsnameLesen(), "zonaklok");
+        PlattformHostWaehlen(PlattformHost::Headless);
+        ASSERT_NE(WinInitialize(0), 0u) << PlattformFehler();
         EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024) << "the default headless screen";
         WinTerminate(1);
     }
     {
         PlattformBindung bindung(a);
-        EXPECT_EQ(PlatformSkala(), 2);
-        EXPECT_STREQ(PlatformAnwendungsnameLesen(), "zk-a");
-        ASSERT_NE(WinInitialize(0), 0u) << PlatformFehler();
+        EXPECT_EQ(PlattformSkala(), 2);
+        EXPECT_STREQ(PlattformAnwendungsnameLesen(), "zk-a");
+        ASSERT_NE(WinInitialize(0), 0u) << PlattformFehler();
         EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 768);
         WinTerminate(1);
     }

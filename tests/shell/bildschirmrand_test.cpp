@@ -24,18 +24,18 @@ class Bildschirmrand : public ::testing::TestWithParam<Fall> {
 protected:
     void TearDown() override {
         FensterSchliessen();
-        PlatformSkalaSetzen(0);
+        PlattformSkalaSetzen(0);
     }
 };
 
 TEST_P(Bildschirmrand, RahmenLiegtImBildschirmUndDieSkalaPasst) {
     const Fall& f = GetParam();
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(f.geraetCx, f.geraetCy, 1);
-    PlatformSkalaSetzen(f.skala);
+    PlattformSkalaSetzen(f.skala);
     LayoutFestlegen(0);
     ASSERT_TRUE(FensterOeffnen());
-    EXPECT_EQ(PlatformSkala(), f.erwarteteSkala);
+    EXPECT_EQ(PlattformSkala(), f.erwarteteSkala);
     const HeadlessFenster rahmen = HeadlessInfo(hwndRahmen);
     EXPECT_EQ((std::vector<LONG>{rahmen.x, rahmen.y, rahmen.cx, rahmen.cy}),
               (std::vector<LONG>{f.x, f.y, f.cx, f.cy}));

@@ -323,7 +323,7 @@ TEST_F(ZaehlerTest, WecktLaufendAufDieSekundeUndAngehaltenNie) {
 TEST(ZaehlerAllein, DasProgrammEndetMitSeinemLetztenFenster) {
     ZeitzoneWaechter tz("Europe/Berlin");
     hwndRahmen = 0;
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(1024, 768, 1);
     ASSERT_TRUE(VerbindungOeffnen());
     const HWND z = ZaehlerOeffnen(Zone::City);

@@ -135,7 +135,7 @@ protected:
         const Bildschirm& b = GetParam();
         AnzeigeZuruecksetzen();
         UhrStellen(Lokal(1996, 12, 27, 10, 30));
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(b.cx, b.cy, b.skala);
         HeadlessArbeitsplatz({0, b.leiste, b.cx, b.cy}, kLinks, kRechts, kOben, kUnten);
         LayoutFestlegen(0);
@@ -144,8 +144,8 @@ protected:
         ASSERT_TRUE(UhrOrtLesen(hwndRahmen, uhr, frei));
         oben = {uhr.links, uhr.oben - frei, uhr.rechts, uhr.oben};
         flaeche = {0, static_cast<int>(b.leiste), static_cast<int>(b.cx), static_cast<int>(b.cy)};
-        PlatformArbeitsplatz platz;
-        ASSERT_TRUE(PlatformArbeitsplatzLesen(hwndRahmen, platz));
+        PlattformArbeitsplatz platz;
+        ASSERT_TRUE(PlattformArbeitsplatzLesen(hwndRahmen, platz));
         Platzwunsch w;
         ArbeitsplatzUebernehmen(platz, w);
         raender = w.rahmen;
@@ -248,7 +248,7 @@ TEST(Gekachelt, WocheUndZaehlerInJederKachelGanzZuBedienen) {
     ZeitzoneWaechter tz{"Europe/Berlin"};
     AnzeigeZuruecksetzen();
     UhrStellen(Lokal(1996, 12, 27, 10, 30));
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(640, 480, 1);
     LayoutFestlegen(0);
     ASSERT_TRUE(FensterOeffnen());
@@ -323,7 +323,7 @@ TEST(WocheKompakt, GleichDemGespeichertenBild) {
     ZeitzoneWaechter tz{"Europe/Berlin"};
     AnzeigeZuruecksetzen();
     UhrStellen(Lokal(1996, 12, 27, 10, 30));
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(640, 480, 1);
     HeadlessArbeitsplatz({0, 0, 640, 480}, kLinks, kRechts, kOben, kUnten);
     LayoutFestlegen(0);

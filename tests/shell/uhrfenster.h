@@ -23,7 +23,7 @@ public:
     Uhrfenster(int layout, std::time_t moment, int skala = 1) {
         AnzeigeZuruecksetzen();
         UhrStellen(moment);
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         switch (layout) {
         case 480: HeadlessBildschirm(640, 480, skala); break;
         case 600: HeadlessBildschirm(800, 600, skala); break;

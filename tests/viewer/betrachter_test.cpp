@@ -34,10 +34,10 @@ class Betrachter : public ::testing::Test {
 protected:
     std::optional<Deutsch> deutsch{std::in_place}; // the viewer's words as the tests expect them
     void Oeffnen(const Buch& buch) {
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(1280, 1024, 1);
         rahmen = BetrachterOeffnen(buch);
-        ASSERT_NE(rahmen, 0u) << PlatformFehler();
+        ASSERT_NE(rahmen, 0u) << PlattformFehler();
         for (HWND h : HeadlessKinder(rahmen))
             if (HeadlessInfo(h).id == FID_CLIENT) anwendung = h;
         for (HWND h : HeadlessKinder(anwendung))

@@ -111,7 +111,7 @@ TEST_F(HilfeStart, BetrachterBekommtGenauDenBuchnamenUndDieUmgebung) {
 // environment; an inherited value never does, and without a place there is none.
 TEST_F(HilfeStart, UhrPlatzInDerUmgebung) {
     variablen.Setzen(kUhrPlatzName, "1,2,3,4");
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(1280, 1024, 2);
     HWND anwendung = 0;
     WinRegisterClass(0, "Probe", WinDefWindowProc, 0, 0);
@@ -155,7 +155,7 @@ protected:
     void SetUp() override {
         HilfeStart::SetUp();
         UhrStellen(851682600);
-        PlatformHostWaehlen(PlatformHost::Headless);
+        PlattformHostWaehlen(PlattformHost::Headless);
         HeadlessBildschirm(1280, 1024, 1);
         LayoutFestlegen(0);
         ASSERT_TRUE(FensterOeffnen());

@@ -66,11 +66,11 @@ unsigned long Pruefsumme() {
 
 int main(int argc, char** argv) {
     UhrStellen(851682600); // 1996-12-27 09:30 UTC: the moment only has to run on
-    PlatformHostWaehlen(PlatformHost::Headless);
+    PlattformHostWaehlen(PlattformHost::Headless);
     HeadlessBildschirm(1280, 1024, 1);
     LayoutFestlegen(0);
     if (!FensterOeffnen()) {
-        std::fprintf(stderr, "uhr_mit_hilfe: %s\n", PlatformFehler());
+        std::fprintf(stderr, "uhr_mit_hilfe: %s\n", PlattformFehler());
         return 1;
     }
     bool offen = HeadlessPumpen();
