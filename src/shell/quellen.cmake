@@ -2,9 +2,11 @@
 
 # The screen layout, the program-wide handles and the program's own state.
 zk_quellen(zk_layout_quellen layout.cpp programmzustand.cpp)
-# The command line and the text modes, with --cheapest and --bill: no window system.
-zk_quellen(zk_textmodus_quellen befehlszeile.cpp textmodus.cpp ortszeit.cpp kosten.cpp folgen.cpp wochentext.cpp
-           vorlage.cpp geometrie.cpp anrufen.cpp rechnung.cpp)
+# The command line: its options and their rules, and the readers of what they give (a local time,
+# a geometry, a template, which the lines it gives are then filled from). No window system.
+zk_quellen(zk_befehlszeile_quellen befehlszeile.cpp ortszeit.cpp geometrie.cpp vorlage.cpp)
+# The text modes, with --cost, --cheapest, --bill and the week as JSON: no window system.
+zk_quellen(zk_textmodus_quellen textmodus.cpp kosten.cpp folgen.cpp wochentext.cpp anrufen.cpp rechnung.cpp)
 # The clock's window and the windows beside it: the call meter and the week overview.
 zk_quellen(zk_shell_quellen fenster.cpp programm.cpp hilfeort.cpp uhrort.cpp nebenfenster.cpp zaehler.cpp woche.cpp
            nebenlauf.cpp)
