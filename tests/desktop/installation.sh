@@ -11,14 +11,7 @@ artefakte=$(lauf_ordner "$2")
 . "$quelle/tests/desktop/installiert.sh"
 
 tmp_ordner ziel
-# The build's own install manifest (what `make uninstall` reads) is kept aside and put back.
-manifest="$bau/install_manifest.txt"
-[ -f "$manifest" ] && cp "$manifest" "$ziel.manifest"
-manifest_zurueck() {
-    rm -f "$manifest"
-    [ -f "$ziel.manifest" ] && mv "$ziel.manifest" "$manifest"
-}
-beim_ende manifest_zurueck
+manifest_bewahren "$bau"
 prefix=/opt/zonaklok-test
 DESTDIR="$ziel" cmake --install "$bau" --prefix "$prefix" >"$artefakte/install.log" || melde "cmake --install"
 wurzel="$ziel$prefix"

@@ -59,6 +59,17 @@ zk_am_ende=()
 mitbeenden() { zk_fremde+=("$@"); }
 beim_ende() { zk_am_ende+=("$*"); }
 
+# manifest_bewahren BAU: the build's own install manifest (what `make uninstall` reads) kept
+# aside and put back at the end, for a script that installs the build somewhere of its own. The
+# manifest is one file a build: the tests that install share the lock zk_installation
+# (RESOURCE_LOCK).
+manifest_bewahren() {
+    local manifest="$1/install_manifest.txt" bewahrt
+    bewahrt=$(mktemp) || return 1
+    if [ -f "$manifest" ]; then cp "$manifest" "$bewahrt"; else rm -f "$bewahrt"; fi
+    beim_ende "rm -f $(printf '%q' "$manifest"); [ -f $(printf '%q' "$bewahrt") ] && mv $(printf '%q %q' "$bewahrt" "$manifest")"
+}
+
 # Makes a temporary directory, removed at the end, and stores its name in the variable named.
 tmp_ordner() {
     local -n zk_ziel=$1

@@ -101,6 +101,7 @@ LANGUAGE=de pruefe 0 "^Zonaklok - Hilfe$" leer "$programm" --print Zonaklok.INF
 cmp -s "$bauordner/Zonaklok.INF" "$hilfebuch" || fehlschlag "the build's Zonaklok.INF differs from res/"
 
 # An installation into a staging directory: the viewer finds the book relative to itself.
+manifest_bewahren "$bauordner"
 DESTDIR="$tmp/stufe" cmake --install "$bauordner" >/dev/null || fehlschlag "cmake --install failed"
 installiert=$(find "$tmp/stufe" -path '*/libexec/zonaklok/view.exe' | head -n 1)
 if [ -z "$installiert" ]; then
