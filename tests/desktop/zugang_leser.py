@@ -4,6 +4,7 @@
 #
 #   zugang_leser.py zeigen PROGRAM        prints the program's tree, a node a line
 #   zugang_leser.py probe                 checks zk_zugangsprobe's tree, values, actions, events
+#   zugang_leser.py lauschen SECONDS      listens to every event for that long, as a reader does
 #   zugang_leser.py uhr                   checks the clock (started in German at 1996-07-01
 #                                         17:59:40), its meter, menu and viewer, by keys and
 #                                         actions, and ends it by its close button
@@ -402,6 +403,19 @@ def uhr():
     finden(uhr, "Fenster schließen", "push button").queryAction().doAction(0)
 
 
+def lauschen(sekunden):
+    """Listens to every event of every program for that long, asking nothing back."""
+    gezaehlt = []
+    pyatspi.Registry.registerEventListener(lambda e: gezaehlt.append(e.type), "object:", "window:", "focus:")
+    ende = time.monotonic() + sekunden
+    kontext = GLib.MainContext.default()
+    print("lauscht", flush=True)
+    while time.monotonic() < ende:
+        kontext.iteration(False)
+        time.sleep(0.02)
+    print("%d events" % len(gezaehlt), flush=True)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "zeigen":
         app = programm(sys.argv[2])
@@ -411,8 +425,10 @@ def main():
         probe()
     elif len(sys.argv) == 2 and sys.argv[1] == "uhr":
         uhr()
+    elif len(sys.argv) == 3 and sys.argv[1] == "lauschen":
+        lauschen(float(sys.argv[2]))
     else:
-        print("usage: zugang_leser.py zeigen PROGRAM | probe | uhr", file=sys.stderr)
+        print("usage: zugang_leser.py zeigen PROGRAM | probe | uhr | lauschen SECONDS", file=sys.stderr)
         return 2
     return 1 if fehler else 0
 
