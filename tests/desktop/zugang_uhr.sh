@@ -70,8 +70,40 @@ if uhr_starten aus "1996-07-01 10:00"; then
     case "$bibliotheken" in *libglib* | *libatk* | *libdbus*) melde "the clock maps $bibliotheken" ;; esac
     leser zeigen zonaklok >"$artefakte/baum.txt" 2>&1
     grep -q "label | Uhrzeit | 10:00" "$artefakte/baum.txt" || melde "the reader does not see the clock: $(cat "$artefakte/baum.txt")"
-    beenden "$pid"
-    wait "$pid" 2>/dev/null
+    # Read by a reader that listens to every event, the clock wakes once a second and a stopped
+    # meter, where nothing changes, not at all: counted over five seconds of the wall clock.
+    uhr_pid=$pid
+    "${sitzung_befehl[@]}" "$programm" --meter >"$artefakte/zaehler.out" 2>&1 &
+    zaehler_pid=$!
+    sitzung_pids+=("$zaehler_pid")
+    leser lauschen $((frist + 20)) >"$artefakte/lauschen.txt" 2>&1 &
+    sitzung_pids+=("$!")
+    warten_auf_zeile "$artefakte/lauschen.txt" '^lauscht$' || melde "the listening reader did not start"
+    ende=$((SECONDS + frist))
+    until grep -q zk_zugang "/proc/$zaehler_pid/maps" 2>/dev/null || [ $SECONDS -ge $ende ]; do sleep 0.1; done
+    wecker() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+    # Past the meter's start, its first pictures and the focus it took from the clock: until it
+    # has not woken for two seconds.
+    ruhe=$(wecker "$zaehler_pid") ruhig_seit=$SECONDS
+    until [ $((SECONDS - ruhig_seit)) -ge 2 ] || [ $SECONDS -ge $ende ]; do
+        sleep 0.2
+        jetzt=$(wecker "$zaehler_pid")
+        [ "$jetzt" = "$ruhe" ] || { ruhe=$jetzt; ruhig_seit=$SECONDS; }
+    done
+    beginn=$(date +%s)
+    until [ "$(date +%s)" -ge $((beginn + 1)) ]; do sleep 0.05; done # from a second's start
+    u0=$(wecker "$uhr_pid") z0=$(wecker "$zaehler_pid")
+    until [ "$(date +%s)" -ge $((beginn + 6)) ]; do sleep 0.05; done
+    u=$(($(wecker "$uhr_pid") - u0)) z=$(($(wecker "$zaehler_pid") - z0))
+    echo "in 5 s with a reader listening: the clock woke $u times, the stopped meter $z"
+    # A tick is one wake-up on X11 and two on Wayland, as without a reader (the compositor hands
+    # the buffer back after each picture); two more for the edges of the span.
+    je_takt=1
+    [ "$art" = sway ] && je_takt=2
+    [ "$u" -le $((5 * je_takt + 2)) ] || melde "the clock woke $u times in 5 s with a reader listening"
+    [ "$z" -le 1 ] || melde "a stopped meter woke $z times in 5 s with a reader listening"
+    beenden "$uhr_pid" "$zaehler_pid"
+    wait "$uhr_pid" "$zaehler_pid" 2>/dev/null
 fi
 
 echo "== the clock read and driven by keys"
