@@ -93,14 +93,21 @@ def zeilen(knoten, tiefe=0):
     return ergebnis
 
 
-def finden(knoten, name, rolle=None):
+def suchen(knoten, bedingung):
+    """The first node below the node, depth first, that meets the condition; None if none does."""
     for kind in knoten:
-        if kind.name == name and (rolle is None or kind.getRoleName() == rolle):
+        if kind is None:
+            continue
+        if bedingung(kind):
             return kind
-        tiefer = finden(kind, name, rolle)
+        tiefer = suchen(kind, bedingung)
         if tiefer is not None:
             return tiefer
     return None
+
+
+def finden(knoten, name, rolle=None):
+    return suchen(knoten, lambda k: k.name == name and (rolle is None or k.getRoleName() == rolle))
 
 
 class Ereignisse:
@@ -253,27 +260,11 @@ def rahmen(app, anfang):
 
 def wert(knoten, name):
     """The label of a value named by the label beside it (which is its own label, named by its text)."""
-    for kind in knoten:
-        if kind is None:
-            continue
-        if kind.name == name and kind.getRoleName() == "label" and text(kind) != name:
-            return kind
-        tiefer = wert(kind, name)
-        if tiefer is not None:
-            return tiefer
-    return None
+    return suchen(knoten, lambda k: k.name == name and k.getRoleName() == "label" and text(k) != name)
 
 
 def mit_rolle(knoten, rolle):
-    for kind in knoten:
-        if kind is None:
-            continue
-        if kind.getRoleName() == rolle:
-            return kind
-        tiefer = mit_rolle(kind, rolle)
-        if tiefer is not None:
-            return tiefer
-    return None
+    return suchen(knoten, lambda k: k.getRoleName() == rolle)
 
 
 def fokussiert(app, name, rolle):
