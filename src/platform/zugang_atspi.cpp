@@ -1051,7 +1051,8 @@ void AtspiAdapter::Melden() {
         case Ereignisart::Grenzen:
             // A page's text moves as it scrolls, all of it at each step: readers ask where it is
             // when they want to know, as they do in the browsers.
-            if (k && (k->rolle == Rolle::Absatz || k->rolle == Rolle::Ueberschrift || k->rolle == Rolle::Verweis))
+            if (k &&
+                (k->rolle == Rolle::Absatz || k->rolle == Rolle::Ueberschrift || k->rolle == Rolle::Verweis))
                 break;
             Senden(pfad.text, kObjektEreignis, "BoundsChanged", "", 0, 0, 'i', nullptr);
             break;
