@@ -39,6 +39,9 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     if (vorgaben.host == PlattformHost::Desktop) {
         system->host = DesktopHostStarten(cx, cy, standardSkala, vorgaben.fehler);
         if (!system->host) return nullptr;
+    } else if (vorgaben.host == PlattformHost::Textausgabe) {
+        system->host = TextausgabeHostErzeugen(vorgaben.textausgabe);
+        vorgaben.fehler = system->host->Starten(cx, cy, standardSkala);
     } else {
         system->host =
             HeadlessHostErzeugen(vorgaben.headlessCx * hs, vorgaben.headlessCy * hs, vorgaben.headlessMs);
@@ -50,7 +53,9 @@ std::unique_ptr<Fenstersystem> Starten(Vorgaben& vorgaben) {
     system->geraetCy = cy;
     system->bildschirmCx = cx / system->skala;
     system->bildschirmCy = cy / system->skala;
-    vorgaben.fehler = SchriftLaden(system->schrift, system->skala);
+    // Text alone needs no font.
+    if (vorgaben.host != PlattformHost::Textausgabe)
+        vorgaben.fehler = SchriftLaden(system->schrift, system->skala);
     if (!vorgaben.fehler.empty()) return nullptr;
     system->klassen.push_back({kRahmenKlasse, RahmenProzedur, 0});
     system->klassen.push_back({WC_BUTTON, KnopfProzedur, 0});
@@ -258,10 +263,10 @@ bool Malnachricht(Fenstersystem& system, QMSG& nachricht) {
     return false;
 }
 
-// The first moment of the program clock's next second.
-std::int64_t NaechsteSekunde(std::int64_t uhrMs) {
-    return (uhrMs >= 0 ? uhrMs / 1000 : -((-uhrMs + 999) / 1000)) * 1000 + 1000;
-}
+// Just after the second, for every timer on the second (the clock's window and --follow alike):
+// due at the first moment of the program clock's next second, and the wait wakes a millisecond
+// late rather than early (Warten), so whoever reads the clock then reads the new second.
+std::int64_t NaechsteSekunde(std::int64_t uhrMs) { return (UhrSekundeVon(uhrMs) + 1) * 1000; }
 
 // Milliseconds until the timer falls due (0 or less: due). A timer on the second due more than
 // a second ahead finds the clock set back: it takes the next second from now.
@@ -315,6 +320,10 @@ ULONG ZeitgeberStarten(const Zeitgeber& neu) {
 // ---- Settings before the start ----------------------------------------------------------------
 
 void PlattformHostWaehlen(PlattformHost host) { VorgabenHolen().host = host; }
+void PlattformTextausgabeWaehlen(int ausgabe) {
+    VorgabenHolen().host = PlattformHost::Textausgabe;
+    VorgabenHolen().textausgabe = ausgabe;
+}
 void PlattformSkalaSetzen(int skala) { VorgabenHolen().skala = std::clamp(skala, 0, 4); }
 
 int PlattformSkala() {

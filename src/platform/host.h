@@ -11,13 +11,19 @@
 #include <vector>
 
 enum class PlattformHost {
-    Desktop,  // a real window: X11 or Wayland, loaded when the system starts (see kern.h)
-    Headless, // windows in memory, input and time given by the caller (see headless.h)
+    Desktop,     // a real window: X11 or Wayland, loaded when the system starts (see kern.h)
+    Headless,    // windows in memory, input and time given by the caller (see headless.h)
+    Textausgabe, // no window: a run that writes text as the clock ticks (PlattformTextausgabeWaehlen)
 };
 
 // Chooses the host; call it before the first window-system call (WinQuerySysValue included).
 // The choice lasts until WinTerminate. The default is Desktop.
 void PlattformHostWaehlen(PlattformHost host);
+// Chooses the host of a run that opens no window and writes text to the descriptor ausgabe as the
+// clock ticks (--follow): the queue, the timers and the one wait in real time, no screen and no
+// font. The wait watches ausgabe for its reader going away (an error or a hang-up: a pipe's last
+// reader closed it, a terminal hung up), and then WM_QUIT ends the message loop.
+void PlattformTextausgabeWaehlen(int ausgabe);
 
 // Sets the integer scale factor (1 to 4) that multiplies every coordinate and the font size;
 // 0 chooses the default (the desktop's scale setting, else the screen's height in pixels / 1024,

@@ -206,6 +206,8 @@ inline constexpr const char* kHostFabrik = "ZkHostErzeugen";
 std::unique_ptr<Host> DesktopHostStarten(LONG& cx, LONG& cy, int& standardSkala, std::string& fehler);
 // A headless host whose virtual time is zeitMs (set to 0 when it starts).
 std::unique_ptr<Host> HeadlessHostErzeugen(LONG cx, LONG cy, std::int64_t& zeitMs);
+// The host of a run that writes text to the descriptor ausgabe and opens no window (host.h).
+std::unique_ptr<Host> TextausgabeHostErzeugen(int ausgabe);
 
 // The helper directory relative to the running program's that PlattformHelferVerzeichnis set ("" if
 // none).
@@ -258,6 +260,7 @@ struct Programmuhr {
 struct Plattform::Zustand {
     std::string anwendungsname = "zonaklok"; // the desktop's name for the program (PlattformAnwendungsname)
     PlattformHost host = PlattformHost::Desktop;
+    int textausgabe = -1; // with PlattformHost::Textausgabe: the output it watches
     int skala = 0;
     LONG headlessCx = 1280, headlessCy = 1024;
     int headlessSkala = 1;

@@ -1,9 +1,9 @@
 # The platform's source files, library by library (zk_quellen, cmake/Quellen.cmake).
 
-# The window system on the headless host, in both builds.
+# The window system on the headless host and the text-only one, in both builds.
 zk_quellen(zk_fenstersystem_quellen fenster.cpp gpi.cpp knopf.cpp maler.cpp schriftform.cpp textmass.cpp
            textmessen.cpp host_headless.cpp menue.cpp radioknopf.cpp knopfdruck.cpp fensterzustand.cpp
-           plattform.cpp tastenweg.cpp uhr.cpp zugangsbaum.cpp zugangsstelle.cpp platz.cpp)
+           plattform.cpp tastenweg.cpp uhr.cpp zugangsbaum.cpp zugangsstelle.cpp platz.cpp host_textausgabe.cpp)
 # The desktop's part of it: the font through the drawing module, PNG files, starting programs,
 # choosing and loading a host.
 zk_quellen(zk_fenstersystem_desktop_quellen schrift.cpp pngdatei.cpp programm.cpp hostwahl.cpp)

@@ -18,8 +18,6 @@ std::int64_t Monoton(const Programmuhr& uhr) { return uhr.quelle ? uhr.quelle() 
 
 std::int64_t GestelltMs(const Programmuhr& uhr) { return uhr.basisMs + (Monoton(uhr) - uhr.monotonBeiMs); }
 
-std::int64_t AbrundenAufSekunden(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
-
 // The precise system clock: time() may read a copy that lags up to a scheduler tick, and a
 // refresh just after the second changed would still see the old second.
 std::int64_t SystemMs() {
@@ -32,7 +30,9 @@ std::int64_t JetztMs(const Programmuhr& uhr) { return uhr.gestellt ? GestelltMs(
 
 } // namespace
 
-std::int64_t UhrJetzt() { return AbrundenAufSekunden(UhrJetztMs()); }
+std::int64_t UhrSekundeVon(std::int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
+
+std::int64_t UhrJetzt() { return UhrSekundeVon(UhrJetztMs()); }
 
 std::int64_t UhrJetztMs() { return JetztMs(Uhr()); }
 
@@ -50,7 +50,7 @@ void UhrSystemzeit() {
     Programmuhr& uhr = Uhr();
     uhr.gestellt = false;
     if (uhr.quelle) {
-        UhrStellen(AbrundenAufSekunden(SystemMs()));
+        UhrStellen(UhrSekundeVon(SystemMs()));
         uhr.vonQuelle = true;
     }
 }
@@ -73,6 +73,6 @@ void UhrQuelleSetzen(UhrQuelle quelle) {
     if (!uhr.gestellt) uhr.vonQuelle = true;
     uhr.gestellt = true;
     uhr.quelle = quelle;
-    uhr.basisMs = AbrundenAufSekunden(jetztMs) * 1000;
+    uhr.basisMs = UhrSekundeVon(jetztMs) * 1000;
     uhr.monotonBeiMs = Monoton(uhr);
 }

@@ -14,6 +14,9 @@ std::int64_t UhrJetzt();
 // The same in milliseconds, for waiting until the next second begins.
 std::int64_t UhrJetztMs();
 
+// The second a millisecond of the program clock lies in (rounded down, also before 1970).
+std::int64_t UhrSekundeVon(std::int64_t ms);
+
 // From now on the clock runs on from moment.
 void UhrStellen(std::int64_t moment);
 

@@ -1,25 +1,25 @@
-// --follow: one wake-up a second. The ending signals are caught by a handler that ends the
-// process itself, so no state (a sleep, a write blocked on a full pipe) can hold them off; the
-// wait between seconds also watches the output, so a reader that goes away ends it at once.
+// --follow: one wake-up a second, on the window system's loop and its timer on the second, as the
+// clock's window ticks. The ending signals are caught by a handler that ends the process itself,
+// so no state (a sleep, a write blocked on a full pipe) can hold them off; the wait between
+// seconds also watches the output, so a reader that goes away ends it at once.
 #include "shell/folgen.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string_view>
 
 #include "basis/uebersetzung.h"
+#include "platform/host.h"
+#include "platform/pm.h"
 #include "platform/uhr.h"
 
 namespace {
 
-// Just after the second changes, so the record read then is already of the new second.
-constexpr std::int64_t nachlaufMs = 2;
+constexpr ULONG kTakt = 1; // the timer on the second
 
 constexpr std::string_view kCursorAus = "\x1b[?25l\x1b[H\x1b[2J";
 constexpr std::string_view kCursorAn = "\x1b[?25h\n"; // the cursor back, below the view
@@ -59,13 +59,6 @@ void SignaleFangen() {
     std::signal(SIGPIPE, SIG_IGN); // a closed pipe shows as EPIPE on the write
 }
 
-// The program clock's second, from the same reading the waiting uses, so that a waking just after
-// the change never reads the second before it.
-Augenblick Sekunde() {
-    const std::int64_t ms = UhrJetztMs();
-    return static_cast<Augenblick>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
-}
-
 // Back to the top left, every line cleared to its end, and what is below the view cleared.
 std::string Bild(const std::string& text) {
     std::string bild = "\x1b[H";
@@ -93,20 +86,6 @@ int Schreibfehler() {
     return 1;
 }
 
-// The time until the second after gezeigt begins, plus the lag: none when that has passed
-// already (a slow write must not cost a second), at most a second when the clock was set back.
-int BisZurSekundeNachMs(Augenblick gezeigt) {
-    return static_cast<int>(std::clamp<std::int64_t>(
-        (static_cast<std::int64_t>(gezeigt) + 1) * 1000 + nachlaufMs - UhrJetztMs(), 0, 1000 + nachlaufMs));
-}
-
-// Sleeps for ms, or less when the reader goes away (a pipe's last reader closes it, a terminal
-// hangs up): then false.
-bool Warten(int ms) {
-    pollfd ausgabe{ausgabeFd, 0, 0}; // no events asked: only an error or a hang-up wakes it
-    return poll(&ausgabe, 1, ms) <= 0 || (ausgabe.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
-}
-
 } // namespace
 
 int Folgen(Folgeart art, const Datensatzquelle& datensatz, std::FILE* aus) {
@@ -119,18 +98,24 @@ int Folgen(Folgeart art, const Datensatzquelle& datensatz, std::FILE* aus) {
         return bildschirm ? Bild(datensatz(moment)) : datensatz(moment);
     };
     if (bildschirm && !Schreiben(kCursorAus)) return Schreibfehler();
-    Augenblick gezeigt = Sekunde();
+    PlattformTextausgabeWaehlen(ausgabeFd);
+    const HAB hab = WinInitialize(0);
+    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+    PlattformSekundentakt(0, kTakt); // of no window: WM_TIMER comes to this loop
+    Augenblick gezeigt = UhrJetzt();
     int status = Schreiben(satz(gezeigt)) ? -1 : Schreibfehler();
-    while (status < 0) {
-        if (!Warten(BisZurSekundeNachMs(gezeigt))) {
-            status = 0;
-            break;
-        }
-        const Augenblick jetzt = Sekunde();
-        if (jetzt == gezeigt) continue; // woken early
+    // Until the reader goes away (WM_QUIT) or a write fails.
+    QMSG nachricht{};
+    while (status < 0 && WinGetMsg(hab, &nachricht, 0, 0, 0)) {
+        if (nachricht.msg != WM_TIMER) continue;
+        const Augenblick jetzt = UhrJetzt();
+        if (jetzt == gezeigt) continue; // a tick in the same second: the clock was set back
         gezeigt = jetzt;
         if (!Schreiben(satz(jetzt))) status = Schreibfehler();
     }
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    if (status < 0) status = 0;
     if (bildschirm && status == 0) Schreiben(kCursorAn);
     return status;
 }

@@ -1,7 +1,9 @@
 // The core's one wait (Warten, kern.h) with a host of the test's own on a pipe and parties beside
 // it: their steps around one poll(), their own deadlines, input at hand, a hang-up, parties
 // coming and going, and the headless host's jump in time.
+#include "platform/host.h"
 #include "platform/kern.h"
+#include "platform/plattform.h"
 #include "platform/uhr.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +220,32 @@ TEST(Warten, NebenEinemHostOhneAnschlussWirdNurGeschaut) {
     EXPECT_TRUE(partei.ereignisse & POLLIN);
     EXPECT_EQ(zeit, 500);
     WartenAbmelden(system, partei);
+}
+
+// The host of a run that writes text (--follow): no screen; the timer on the second of no window
+// comes to the loop when the clock's second has turned, and the output's reader going away ends
+// the loop.
+TEST(Warten, DerTextausgabeHostTicktAufDieSekundeBisDerLeserGeht) {
+    int rohr[2];
+    ASSERT_EQ(pipe(rohr), 0);
+    Plattform plattform;
+    const PlattformBindung bindung(plattform);
+    PlattformTextausgabeWaehlen(rohr[1]);
+    const HAB hab = WinInitialize(0);
+    ASSERT_NE(hab, 0u);
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 0) << "no screen";
+    const std::int64_t sekunde = UhrJetzt();
+    ASSERT_EQ(PlattformSekundentakt(0, 7), 7u);
+    QMSG nachricht{};
+    ASSERT_TRUE(WinGetMsg(hab, &nachricht, 0, 0, 0));
+    EXPECT_EQ(nachricht.msg, static_cast<ULONG>(WM_TIMER));
+    EXPECT_EQ(nachricht.hwnd, 0u);
+    EXPECT_EQ(nachricht.mp1, 7u);
+    EXPECT_GT(UhrJetzt(), sekunde) << "the tick came before its second";
+    close(rohr[0]);
+    EXPECT_FALSE(WinGetMsg(hab, &nachricht, 0, 0, 0)) << "the reader went away: WM_QUIT";
+    WinTerminate(hab);
+    close(rohr[1]);
 }
 
 } // namespace
