@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -155,11 +156,12 @@ struct Angaben {
 
 // The first of --print, --json and --screenshot given is the mode; the first given after it that
 // names another is kept for the rule that allows only one.
-void ModusMerken(Angaben& a, Modus m, const char* name) {
+bool ModusMerken(Angaben& a, Modus m, const char* name) {
     if (a.o.modus == Modus::Fenster)
         a.o.modus = m;
     else if (a.o.modus != m && !a.zweiterModus)
         a.zweiterModus = name;
+    return true;
 }
 
 // The run's output form: --format makes it one line from the template (in place of --print's
@@ -327,17 +329,202 @@ bool Entscheiden(Angaben& a, bool terminal, Optionen& o, std::string& fehler) {
     return true;
 }
 
-// --display names the X display for this run and the windows it starts (the help viewer).
-void AnzeigeSetzen(const std::string& name) {
-    setenv("DISPLAY", name.c_str(), 1);
-    setenv("ZONAKLOK_HOST", "x11", 0); // an X display: X11, unless the user chose otherwise
+// What the command line gives that the environment carries, set in one place once every option is
+// read: --display names the X display for this run and the windows it starts (the help viewer),
+// --tz the zone it runs in and --at is read in.
+void UmgebungSetzen(const Optionen& o) {
+    if (!o.anzeige.empty()) {
+        setenv("DISPLAY", o.anzeige.c_str(), 1);
+        setenv("ZONAKLOK_HOST", "x11", 0); // an X display: X11, unless the user chose otherwise
+    }
+    if (!o.zeitzone.empty()) setenv("TZ", o.zeitzone.c_str(), 1);
+    tzset();
 }
+
+// ---- The options, a row each with its reader ---------------------------------------------------
+
+// A reader puts what its option gives into the Angaben; on a fault it returns false with the
+// reason in fehler. wert is the option's value, nullptr for one that takes none.
+using Leser = bool (*)(Angaben& a, const char* wert, std::string& fehler);
+
+struct Option {
+    const char* name; // long, with one dash or two
+    bool mitWert;
+    Leser lesen;
+    char kurz = 0; // its one-letter form, if any
+};
+
+// A flag the option sets; it cannot fail.
+bool Gesetzt(bool& schalter) { return schalter = true; }
 
 // A duration option's value; a fault names the option first ("--cost: ...").
 bool DauerOption(const char* option, const char* text, std::int64_t& sekunden, std::string& fehler) {
     if (DauerLesen(text, sekunden, fehler)) return true;
     fehler.insert(0, std::string(option) + ": ");
     return false;
+}
+
+// A file name that must not be empty; the fault is the msgid leer.
+bool NichtLeer(const char* wert, const char* leer, std::string& fehler) {
+    if (*wert != '\0') return true;
+    fehler = Uebersetzt(leer);
+    return false;
+}
+
+bool ZoneOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (!ZoneLesen(wert, a.o.zone)) {
+        fehler = Einsetzen(Uebersetzt("--zone: %s is not a zone: choose city, region50, region200 or fern"),
+                           Zitiert(wert).c_str());
+        return false;
+    }
+    a.zoneGegeben = true;
+    return true;
+}
+
+bool TzOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (std::string grund; !ZeitzoneBekannt(wert, &grund)) {
+        fehler = "--tz: " + Zitiert(wert) + " " + grund;
+        return false;
+    }
+    a.o.zeitzone = wert;
+    return true;
+}
+
+// --meter or --week: the window in place of the clock; both given is kept for their rule.
+bool Nebenfenster(Angaben& a, Fensterart art) {
+    if (a.o.fenster != Fensterart::Uhr && a.o.fenster != art)
+        a.zaehlerUndWoche = true;
+    else
+        a.o.fenster = art;
+    return true;
+}
+
+bool LayoutOption(Angaben& a, const char* wert, std::string& fehler) {
+    int& l = a.o.layout;
+    if (GanzzahlLesen(wert, l) && (l == 480 || l == 600 || l == 768 || l == 1024)) return true;
+    fehler = Einsetzen(Uebersetzt("--layout: %s is not one of 480, 600, 768, 1024"), Zitiert(wert).c_str());
+    return false;
+}
+
+bool ScaleOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (GanzzahlLesen(wert, a.o.skala) && a.o.skala >= 1 && a.o.skala <= 4) return true;
+    fehler = Einsetzen(Uebersetzt("--scale: %s is not a whole number from 1 to 4"), Zitiert(wert).c_str());
+    return false;
+}
+
+bool ScreenshotOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (!NichtLeer(wert, Uebersetzbar("--screenshot: the file name is empty"), fehler)) return false;
+    a.o.fotoDatei = wert;
+    return ModusMerken(a, Modus::Bildschirmfoto, "--screenshot");
+}
+
+bool BillOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (!NichtLeer(wert, Uebersetzbar("--bill: the file name is empty (- reads standard input)"), fehler))
+        return false;
+    a.o.rechnung = true;
+    a.o.rechnungDatei = wert;
+    return true;
+}
+
+bool GeometryOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (GeometrieLesen(wert, a.o.geometrie, fehler)) return true;
+    fehler.insert(0, "--geometry: ");
+    return false;
+}
+
+bool DisplayOption(Angaben& a, const char* wert, std::string& fehler) {
+    if (!NichtLeer(wert, Uebersetzbar("--display: the display name is empty"), fehler)) return false;
+    a.o.anzeige = wert;
+    return true;
+}
+
+// Every option, in the order --help lists them. Long options also take one dash (-display :1,
+// -geometry +0+0), as X clients take them.
+constexpr Option kOptionen[] = {
+    {"print", false,
+     [](Angaben& a, const char*, std::string&) { return ModusMerken(a, Modus::Text, "--print"); }},
+    {"json", false,
+     [](Angaben& a, const char*, std::string&) { return ModusMerken(a, Modus::Json, "--json"); }},
+    {"follow", false, [](Angaben& a, const char*, std::string&) { return Gesetzt(a.o.folgen); }},
+    {"format", true,
+     [](Angaben& a, const char* w, std::string&) {
+         a.vorlageText = w;
+         return true;
+     }},
+    {"waybar", false, [](Angaben& a, const char*, std::string&) { return Gesetzt(a.waybar); }},
+    {"cost", true,
+     [](Angaben& a, const char* w, std::string& f) {
+         return Gesetzt(a.o.kosten) && DauerOption("--cost", w, a.o.dauer, f);
+     }},
+    {"cheapest", true,
+     [](Angaben& a, const char* w, std::string& f) {
+         return Gesetzt(a.o.guenstigst) && DauerOption("--cheapest", w, a.o.dauer, f);
+     }},
+    {"within", true,
+     [](Angaben& a, const char* w, std::string& f) {
+         return Gesetzt(a.spanneGegeben) && DauerOption("--within", w, a.o.spanne, f);
+     }},
+    {"bill", true, BillOption},
+    {"csv", false, [](Angaben& a, const char*, std::string&) { return Gesetzt(a.o.csv); }},
+    {"zone", true, ZoneOption},
+    {"meter", false,
+     [](Angaben& a, const char*, std::string&) { return Nebenfenster(a, Fensterart::Zaehler); }},
+    {"elapsed", true,
+     [](Angaben& a, const char* w, std::string& f) { return DauerOption("--elapsed", w, a.o.vergangen, f); }},
+    {"week", false, [](Angaben& a, const char*, std::string&) { return Nebenfenster(a, Fensterart::Woche); }},
+    {"screenshot", true, ScreenshotOption},
+    // Read once every option is, in the zone of --tz wherever that stands.
+    {"at", true,
+     [](Angaben& a, const char* w, std::string&) {
+         a.zeitText = w;
+         return true;
+     }},
+    {"tz", true, TzOption},
+    {"layout", true, LayoutOption},
+    {"scale", true, ScaleOption},
+    {"geometry", true, GeometryOption},
+    {"display", true, DisplayOption},
+    {"help", false, [](Angaben& a, const char*, std::string&) { return Gesetzt(a.hilfe); }, 'h'},
+    {"version", false, [](Angaben& a, const char*, std::string&) { return Gesetzt(a.version); }},
+};
+constexpr int kOptionenAnzahl = static_cast<int>(std::size(kOptionen));
+constexpr int kErsterCode = 1000; // getopt's code of the first row; the others follow
+
+// The table as getopt_long_only takes it, and its short options ("+:" first: stop at the first
+// operand, and a missing value comes back as ':').
+struct Getopt {
+    std::array<option, kOptionenAnzahl + 1> lang{};
+    std::string kurz = "+:";
+};
+
+Getopt GetoptTabelle() {
+    Getopt g;
+    for (int i = 0; i < kOptionenAnzahl; ++i) {
+        const Option& o = kOptionen[i];
+        g.lang[static_cast<std::size_t>(i)] = {o.name, o.mitWert ? required_argument : no_argument, nullptr,
+                                               kErsterCode + i};
+        if (o.kurz) g.kurz += o.kurz;
+    }
+    return g;
+}
+
+// The row of getopt's code c, nullptr for none.
+const Option* OptionVon(int c) {
+    if (c >= kErsterCode && c < kErsterCode + kOptionenAnzahl) return &kOptionen[c - kErsterCode];
+    for (const Option& o : kOptionen)
+        if (o.kurz && o.kurz == c) return &o;
+    return nullptr;
+}
+
+// The fault of an option getopt refused: a value missing, one given to an option that takes none
+// (--print=x comes back with its code in optopt), an unknown option.
+std::string OptionsFehler(int c, char** argv) {
+    if (c == ':') return Einsetzen(Uebersetzt("option %s needs a value"), Gekuerzt(argv[optind - 1]).c_str());
+    if (optopt >= kErsterCode)
+        return Einsetzen(Uebersetzt("option %s takes no value"),
+                         Gekuerzt(OptionsName(argv[optind - 1])).c_str());
+    if (optopt != 0) return Einsetzen(Uebersetzt("unknown option -%c"), optopt);
+    return Einsetzen(Uebersetzt("unknown option %s"), Gekuerzt(argv[optind - 1]).c_str());
 }
 
 } // namespace
@@ -429,187 +616,29 @@ bool DauerLesen(const char* text, std::int64_t& sekunden, std::string& fehler) {
 }
 
 bool BefehlszeileLesen(int argc, char** argv, Optionen& ergebnis, std::string& fehler, bool terminal) {
-    enum {
-        AT = 1000,
-        LAYOUT,
-        SCALE,
-        SCREENSHOT,
-        PRINT,
-        JSON,
-        HELP,
-        VERSION,
-        COST,
-        ZONE,
-        TZ,
-        FOLLOW,
-        METER,
-        WEEK,
-        ELAPSED,
-        FORMAT,
-        WAYBAR,
-        GEOMETRY,
-        DISPLAY,
-        CHEAPEST,
-        WITHIN,
-        BILL,
-        CSV
-    };
-    static const option optionen[] = {
-        {"at", required_argument, nullptr, AT},
-        {"layout", required_argument, nullptr, LAYOUT},
-        {"scale", required_argument, nullptr, SCALE},
-        {"screenshot", required_argument, nullptr, SCREENSHOT},
-        {"print", no_argument, nullptr, PRINT},
-        {"json", no_argument, nullptr, JSON},
-        {"help", no_argument, nullptr, HELP},
-        {"version", no_argument, nullptr, VERSION},
-        {"cost", required_argument, nullptr, COST},
-        {"zone", required_argument, nullptr, ZONE},
-        {"tz", required_argument, nullptr, TZ},
-        {"follow", no_argument, nullptr, FOLLOW},
-        {"meter", no_argument, nullptr, METER},
-        {"week", no_argument, nullptr, WEEK},
-        {"elapsed", required_argument, nullptr, ELAPSED},
-        {"format", required_argument, nullptr, FORMAT},
-        {"waybar", no_argument, nullptr, WAYBAR},
-        {"geometry", required_argument, nullptr, GEOMETRY},
-        {"display", required_argument, nullptr, DISPLAY},
-        {"cheapest", required_argument, nullptr, CHEAPEST},
-        {"within", required_argument, nullptr, WITHIN},
-        {"bill", required_argument, nullptr, BILL},
-        {"csv", no_argument, nullptr, CSV},
-        {nullptr, 0, nullptr, 0},
-    };
+    static const Getopt getopt = GetoptTabelle();
     opterr = 0; // our own messages, one line each
     optind = 0; // 0, not 1: makes glibc start afresh, also after an earlier parse stopped early
     Angaben a;
-    Optionen& o = a.o;
-    int c;
-    // Long options also with one dash (-display :1, -geometry +0+0), as X clients take them.
-    while ((c = getopt_long_only(argc, argv, "+:h", optionen, nullptr)) != -1) {
-        switch (c) {
-        case AT: a.zeitText = optarg; break;
-        case COST:
-            if (!DauerOption("--cost", optarg, o.dauer, fehler)) return false;
-            o.kosten = true;
-            break;
-        case ZONE:
-            if (!ZoneLesen(optarg, o.zone)) {
-                fehler = Einsetzen(
-                    Uebersetzt("--zone: %s is not a zone: choose city, region50, region200 or fern"),
-                    Zitiert(optarg).c_str());
-                return false;
-            }
-            a.zoneGegeben = true;
-            break;
-        case TZ:
-            if (std::string grund; !ZeitzoneBekannt(optarg, &grund)) {
-                fehler = "--tz: " + Zitiert(optarg) + " " + grund;
-                return false;
-            }
-            o.zeitzone = optarg;
-            break;
-        case FOLLOW: o.folgen = true; break;
-        case FORMAT: a.vorlageText = optarg; break;
-        case WAYBAR: a.waybar = true; break;
-        case METER:
-        case WEEK: {
-            const Fensterart art = c == METER ? Fensterart::Zaehler : Fensterart::Woche;
-            if (o.fenster != Fensterart::Uhr && o.fenster != art)
-                a.zaehlerUndWoche = true;
-            else
-                o.fenster = art;
-            break;
-        }
-        case ELAPSED:
-            if (!DauerOption("--elapsed", optarg, o.vergangen, fehler)) return false;
-            break;
-        case CHEAPEST:
-            if (!DauerOption("--cheapest", optarg, o.dauer, fehler)) return false;
-            o.guenstigst = true;
-            break;
-        case WITHIN:
-            if (!DauerOption("--within", optarg, o.spanne, fehler)) return false;
-            a.spanneGegeben = true;
-            break;
-        case BILL:
-            if (*optarg == '\0') {
-                fehler = Uebersetzt("--bill: the file name is empty (- reads standard input)");
-                return false;
-            }
-            o.rechnung = true;
-            o.rechnungDatei = optarg;
-            break;
-        case CSV: o.csv = true; break;
-        case LAYOUT:
-            if (!GanzzahlLesen(optarg, o.layout) ||
-                (o.layout != 480 && o.layout != 600 && o.layout != 768 && o.layout != 1024)) {
-                fehler = Einsetzen(Uebersetzt("--layout: %s is not one of 480, 600, 768, 1024"),
-                                   Zitiert(optarg).c_str());
-                return false;
-            }
-            break;
-        case SCALE:
-            if (!GanzzahlLesen(optarg, o.skala) || o.skala < 1 || o.skala > 4) {
-                fehler = Einsetzen(Uebersetzt("--scale: %s is not a whole number from 1 to 4"),
-                                   Zitiert(optarg).c_str());
-                return false;
-            }
-            break;
-        case SCREENSHOT:
-            if (*optarg == '\0') {
-                fehler = Uebersetzt("--screenshot: the file name is empty");
-                return false;
-            }
-            o.fotoDatei = optarg;
-            ModusMerken(a, Modus::Bildschirmfoto, "--screenshot");
-            break;
-        case PRINT: ModusMerken(a, Modus::Text, "--print"); break;
-        case JSON: ModusMerken(a, Modus::Json, "--json"); break;
-        case GEOMETRY:
-            if (!GeometrieLesen(optarg, o.geometrie, fehler)) {
-                fehler.insert(0, "--geometry: ");
-                return false;
-            }
-            break;
-        case DISPLAY:
-            if (*optarg == '\0') {
-                fehler = Uebersetzt("--display: the display name is empty");
-                return false;
-            }
-            o.anzeige = optarg;
-            break;
-        case HELP:
-        case 'h': a.hilfe = true; break;
-        case VERSION: a.version = true; break;
-        case ':':
-            fehler = Einsetzen(Uebersetzt("option %s needs a value"), Gekuerzt(argv[optind - 1]).c_str());
-            return false;
-        default:
-            // A known option with a value it does not take (--print=x) comes back with its code.
-            if (optopt >= AT)
-                fehler = Einsetzen(Uebersetzt("option %s takes no value"),
-                                   Gekuerzt(OptionsName(argv[optind - 1])).c_str());
-            else if (optopt != 0)
-                fehler = Einsetzen(Uebersetzt("unknown option -%c"), optopt);
-            else
-                fehler = Einsetzen(Uebersetzt("unknown option %s"), Gekuerzt(argv[optind - 1]).c_str());
+    for (int c; (c = getopt_long_only(argc, argv, getopt.kurz.c_str(), getopt.lang.data(), nullptr)) != -1;) {
+        const Option* zeile = OptionVon(c);
+        if (!zeile) {
+            fehler = OptionsFehler(c, argv);
             return false;
         }
+        if (!zeile->lesen(a, optarg, fehler)) return false;
     }
     if (optind < argc) {
         fehler = Einsetzen(Uebersetzt("unexpected argument %s"), Zitiert(argv[optind]).c_str());
         return false;
     }
-    if (!o.anzeige.empty()) AnzeigeSetzen(o.anzeige);
-    if (!o.zeitzone.empty()) setenv("TZ", o.zeitzone.c_str(), 1);
-    tzset(); // the zone --at is read in
+    UmgebungSetzen(a.o);
     if (a.zeitText) {
-        if (!ZeitLesen(a.zeitText, o.zeit, fehler)) {
+        if (!ZeitLesen(a.zeitText, a.o.zeit, fehler)) {
             fehler = "--at: " + fehler;
             return false;
         }
-        o.zeitGegeben = true;
+        a.o.zeitGegeben = true;
     }
     return Entscheiden(a, terminal, ergebnis, fehler);
 }
