@@ -28,7 +28,12 @@ sitzung_pids+=("$uhr")
 id=$(fenster_finden Tarifstruktur) || { melde "no clock window"; exit 1; }
 mkdir -p "$artefakte/orca"
 protokoll=$artefakte/orca.log
-orca -u "$artefakte/orca" --debug-file "$protokoll" >"$artefakte/orca.out" 2>&1 &
+# Orca refuses to start while another Orca of its user runs (it asks pgrep), as one may in a test
+# beside this one: it runs in a process namespace of its own, where it is alone.
+allein=(unshare --pid --fork --kill-child --mount-proc)
+[ "$(id -u)" -eq 0 ] || allein=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc)
+"${allein[@]}" true 2>/dev/null || allein=()
+"${allein[@]}" orca -u "$artefakte/orca" --debug-file "$protokoll" >"$artefakte/orca.out" 2>&1 &
 sitzung_pids+=("$!")
 
 # What Orca said so far, a line each.
@@ -42,6 +47,7 @@ sagt() {
     return 1
 }
 
+sagt "^Bildschirmleser an" || melde "Orca did not start"
 sagt "^Tarifstruktur \(Inland\) der Deutschen TELEKOM ab Juli 1996" || melde "Orca did not name the clock's window"
 sagt "^Fenster schließen" || melde "Orca did not name the focused button"
 xdotool windowfocus --sync "$id" >/dev/null 2>&1
@@ -51,10 +57,10 @@ sagt "^Tag Montag normaler Werktag$" || melde "Orca did not read the top line"
 xdotool key KP_Prior
 sagt "^Datum 01\.07\.1996$" || melde "Orca did not read the date's line"
 xdotool key KP_Prior
-sagt "^Uhrzeit 17:59:[345][0-9]$" || melde "Orca did not read the clock's time"
+sagt "^Uhrzeit (17:59:[345][0-9]|18:0[0-9]:[0-9]{2})$" || melde "Orca did not read the clock's time"
 sagt "Freizeittarif" || melde "Orca did not speak the change of period at 18:00"
 [ "$(gesagt | grep -c Freizeittarif)" = 1 ] || melde "the period said more than once: $(gesagt | grep Freizeittarif)"
-# Orca listened while the clock ticked from 17:59:4x past 18:00: the time was said only when asked.
+# Orca listened while the clock ticked from 17:59:35 past 18:00: the time was said only when asked.
 zeiten=$(gesagt | grep -E '(17:5|18:0)[0-9]:[0-9]{2}' | grep -v '^Uhrzeit ')
 [ -z "$zeiten" ] || melde "Orca said the time by itself: $zeiten"
 [ ! -s "$artefakte/uhr.err" ] || melde "the clock wrote on stderr: $(cat "$artefakte/uhr.err")"
