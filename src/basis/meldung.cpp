@@ -61,11 +61,8 @@ std::string Gekuerzt(std::string_view wert) {
     return text;
 }
 std::string Zitiert(std::string_view wert) {
-    // Appended rather than added up: GCC 12 at -O3 misreads "\"" + text as an overlapping copy.
-    std::string text = "\"";
-    text += Gekuerzt(wert);
-    text += '"';
-    return text;
+    // TRANSLATORS: a value repeated in a message, in the quotation marks of every message.
+    return Einsetzen(Uebersetzt("\"%s\""), Gekuerzt(wert).c_str());
 }
 
 void AusgabeBeginnen() {

@@ -14,7 +14,7 @@ inline constexpr std::size_t kWertHoechstens = 60;
 // value can neither break the line nor steer the terminal.
 std::string Gekuerzt(std::string_view wert);
 
-// The same in double quotes.
+// The same in the quotation marks of the user's language ("mond", »mond«).
 std::string Zitiert(std::string_view wert);
 
 // Call before a text mode writes to standard output: a reader that goes away early

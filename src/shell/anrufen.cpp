@@ -38,7 +38,7 @@ int GuenstigstLauf(const Optionen& o) {
             Uebersetzt("zonaklok: --cheapest: the calls looked at would end after 31.12.9999 23:59:59, "
                        "where the clock's calendar ends\n"),
             stderr);
-        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
+        std::fputs(Uebersetzt("Try \"zonaklok --help\" for more information.\n"), stderr);
         return exitAufruf;
     }
     const Guenstigst g = GuenstigstenBeginnSuchen(von, o.spanne, o.dauer, o.zone);
@@ -67,8 +67,8 @@ int RechnungLauf(const Optionen& o) {
     const Rechnungsform form = o.csv                    ? Rechnungsform::Csv
                                : o.modus == Modus::Json ? Rechnungsform::Json
                                                         : Rechnungsform::Text;
-    const Rechnungsbilanz bilanz =
-        RechnungSchreiben(ein, standard ? "(standard input)" : o.rechnungDatei, form, stdout, stderr);
+    const Rechnungsbilanz bilanz = RechnungSchreiben(
+        ein, standard ? Uebersetzt("(standard input)") : o.rechnungDatei, form, stdout, stderr);
     if (!standard) std::fclose(ein);
     if (bilanz.lesefehler != 0)
         LesefehlerMelden(standard ? Uebersetzt("standard input") : o.rechnungDatei, bilanz.lesefehler);

@@ -181,21 +181,16 @@ void Vorlesen(HWND hwnd) {
 // Ends the message loop; main then tears down frame, queue and anchor block once each.
 void Schliessen(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, 0, 0); }
 
-// The context menu at the pointer, or where a key asked for it (its first line highlighted). Code
-// page 437 has no ellipsis: three full stops stand for it.
+// The context menu at the pointer, or where a key asked for it (its first line highlighted), in
+// the user's language. Code page 437 has no ellipsis: three full stops stand for it.
 void MenueOeffnen(HWND hwnd, MPARAM mp1, bool taste) {
-    static constexpr MENUITEM punkte[] = {
-        {"Geb\x81hrenz\x84hler ...", ID_ZAEHLER, 0},
-        {"Wochen\x81"
-         "bersicht ...",
-         ID_WOCHE, 0},
-        {nullptr, 0, 0},
-        {"\x9A"
-         "ber Zonaklok",
-         ID_UEBER, MIA_HELP},
-        {"Fenster schlie\xE1"
-         "en",
-         ID_SCHLIESSEN, 0},
+    const std::string zaehler = Fenstertext(Uebersetzt("Call meter ...")),
+                      woche = Fenstertext(Uebersetzt("Week overview ...")),
+                      ueber = Fenstertext(Uebersetzt("About Zonaklok")),
+                      schliessen = Fenstertext(Uebersetzt("Close window"));
+    const MENUITEM punkte[] = {
+        {zaehler.c_str(), ID_ZAEHLER, 0},    {woche.c_str(), ID_WOCHE, 0},           {nullptr, 0, 0},
+        {ueber.c_str(), ID_UEBER, MIA_HELP}, {schliessen.c_str(), ID_SCHLIESSEN, 0},
     };
     const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     WinPopupMenu(hwnd, hwnd, x, y, punkte, sizeof punkte / sizeof punkte[0], taste ? punkte[0].id : 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "basis/meldung.h"
@@ -17,11 +18,13 @@
 
 namespace {
 
-// "Montag, 01.07.1996 17:59:00" (with ",5" half a second later), weekday and date as the window
-// shows them.
+// "Monday, 01.07.1996 17:59:00" (with ",5" half a second later): the weekday in the user's
+// language, date and time as the window shows them.
 std::string Zeitpunkt(Augenblick moment, bool halbeSekunde) {
     const Anzeigestand s = AnzeigeBerechnen(moment, Anzeigestand{});
-    return std::string(s.status.wotag) + ", " + s.status.datum + " " + s.uhrzeitText +
+    std::tm ort{};
+    Ortszeit(moment, ort);
+    return std::string(WochentagName(ort.tm_wday)) + ", " + s.status.datum + " " + s.uhrzeitText +
            (halbeSekunde ? ",5" : "");
 }
 
@@ -105,7 +108,8 @@ std::string KostenText(const Anruf& a) {
     }
     for (const Zeile& z : zeilen)
         text += Aufgefuellt(z.ab, breite[0]) + "  " + Aufgefuellt(z.name, breite[1]) + "  " +
-                Rechtsbuendig(z.sek, breite[2]) + " sek/TE  " + Rechtsbuendig(z.te, breite[3]) + " TE\n";
+                Einsetzen(Uebersetzt("%s s/TE"), Rechtsbuendig(z.sek, breite[2]).c_str()) + "  " +
+                Rechtsbuendig(z.te, breite[3]) + " TE\n";
     text += "\n" + marke(summe) + std::to_string(a.einheiten) + " TE = " + DmText(a.pfennig, ',') + " DM\n";
     return text;
 }

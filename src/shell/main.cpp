@@ -75,7 +75,7 @@ bool EndetImKalender(Augenblick beginn, std::int64_t dauer, const char* option) 
                  Uebersetzt("zonaklok: %s: the call would end after 31.12.9999 23:59:59, where the clock's "
                             "calendar ends\n"),
                  option);
-    std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
+    std::fputs(Uebersetzt("Try \"zonaklok --help\" for more information.\n"), stderr);
     return false;
 }
 
@@ -118,7 +118,7 @@ int Fenster(const Optionen& o) {
     UhrGeometrieFestlegen(o.geometrie);
     if (std::string fehler; !UhrSkalaNachGeometrie(fehler)) {
         std::fprintf(stderr, "zonaklok: --geometry: %s\n", fehler.c_str());
-        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
+        std::fputs(Uebersetzt("Try \"zonaklok --help\" for more information.\n"), stderr);
         return exitAufruf;
     }
     if (!FensterOeffnen()) {
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     std::string fehler;
     if (!BefehlszeileLesen(argc, argv, optionen, fehler, isatty(STDOUT_FILENO) != 0)) {
         std::fprintf(stderr, "zonaklok: %s\n", fehler.c_str());
-        std::fputs(Uebersetzt("Try 'zonaklok --help' for more information.\n"), stderr);
+        std::fputs(Uebersetzt("Try \"zonaklok --help\" for more information.\n"), stderr);
         return exitAufruf;
     }
     const Auftrag auftrag = optionen.auftrag;

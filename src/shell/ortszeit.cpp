@@ -228,3 +228,15 @@ std::string IsoZeit(Augenblick moment, bool halbeSekunde) {
     char text[kIsoZeitPlatz];
     return std::string(text, IsoZeitSchreiben(zeit, halbeSekunde, text));
 }
+
+const char* WochentagName(int wotag) {
+    switch (wotag) {
+    case 0: return Uebersetzt("Sunday");
+    case 1: return Uebersetzt("Monday");
+    case 2: return Uebersetzt("Tuesday");
+    case 3: return Uebersetzt("Wednesday");
+    case 4: return Uebersetzt("Thursday");
+    case 5: return Uebersetzt("Friday");
+    default: return Uebersetzt("Saturday");
+    }
+}

@@ -1,5 +1,5 @@
 // The time zone of this run: the check of a --tz name, the zone's name as the output shows it,
-// and local times in ISO 8601 with their offset from UTC.
+// local times in ISO 8601 with their offset from UTC, and the weekday's name for the user.
 #pragma once
 
 #include <cstddef>
@@ -38,3 +38,7 @@ inline constexpr std::size_t kVersatzPlatz = 16;
 inline constexpr std::size_t kIsoZeitPlatz = 48;
 std::size_t VersatzSchreiben(long versatz, char* ziel);
 std::size_t IsoZeitSchreiben(const std::tm& zeit, bool halbeSekunde, char* ziel);
+
+// The weekday's name in the user's language (gettext's, UTF-8), wotag counted as tm_wday counts
+// (0 Sunday): the one list of the English names, for the windows and the text modes alike.
+const char* WochentagName(int wotag);

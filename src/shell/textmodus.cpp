@@ -50,8 +50,10 @@ std::string Beschriftung(std::uint32_t id, std::size_t breite) {
 std::string WechselText(const Wechsel& w) {
     if (w.keiner) return Einsetzen(Uebersetzt("next change: none before 31.12.%d"), kLetztesJahr);
     const Anzeigestand danach = AnzeigeBerechnen(w.wann, Anzeigestand{});
-    return Einsetzen(Uebersetzt("next change: %s, %s at %s → %s"), danach.status.wotag, danach.status.datum,
-                     danach.uhrzeitText, Tarifname(w.tarifzeit).c_str());
+    std::tm ort{};
+    Ortszeit(w.wann, ort);
+    return Einsetzen(Uebersetzt("next change: %s, %s at %s → %s"), WochentagName(ort.tm_wday),
+                     danach.status.datum, danach.uhrzeitText, Tarifname(w.tarifzeit).c_str());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/zeichnen.h"
 #include "shell/layout.h"
 #include "shell/nebenfenster.h"
+#include "shell/ortszeit.h"
 #include "shell/programmzustand.h"
 #include "tarif/wochenplan.h"
 
@@ -124,10 +125,10 @@ struct Wochentexte {
     // TRANSLATORS: seconds per unit (TE, Tarifeinheit) of the period in force.
     std::string takt = Fenstertext(Uebersetzt("%s s/TE"));
     // The columns' weekdays, Monday first; the compact form shows their first two letters.
-    std::string wotage[7] = {Fenstertext(Uebersetzt("Monday")),    Fenstertext(Uebersetzt("Tuesday")),
-                             Fenstertext(Uebersetzt("Wednesday")), Fenstertext(Uebersetzt("Thursday")),
-                             Fenstertext(Uebersetzt("Friday")),    Fenstertext(Uebersetzt("Saturday")),
-                             Fenstertext(Uebersetzt("Sunday"))};
+    std::string wotage[7] = {Fenstertext(WochentagName(1)), Fenstertext(WochentagName(2)),
+                             Fenstertext(WochentagName(3)), Fenstertext(WochentagName(4)),
+                             Fenstertext(WochentagName(5)), Fenstertext(WochentagName(6)),
+                             Fenstertext(WochentagName(0))};
 };
 
 } // namespace

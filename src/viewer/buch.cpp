@@ -18,7 +18,7 @@ bool Beginnt(std::string_view text, std::string_view anfang) {
 }
 
 std::string ZeilenFehler(std::size_t nummer, std::string_view text) {
-    return "line " + std::to_string(nummer) + ": " + std::string(text);
+    return Einsetzen(Uebersetzt("line %zu: %s"), nummer, std::string(text).c_str());
 }
 
 // The number of characters of a UTF-8 text: every byte but the continuation bytes.
@@ -90,7 +90,7 @@ public:
     // One line without its line end; false with fehler set if it is not part of a book.
     bool Zeile(std::size_t nummer, std::string zeile, std::string& fehler) {
         if (HatSteuerzeichen(zeile) || !Utf8Gueltig(zeile)) {
-            fehler = ZeilenFehler(nummer, "not UTF-8 text (the file may be binary)");
+            fehler = ZeilenFehler(nummer, Uebersetzt("not UTF-8 text (the file may be binary)"));
             return false;
         }
         for (char& c : zeile)
@@ -116,15 +116,19 @@ public:
 
     bool Ende(std::string& fehler) {
         if (!titelGesehen_) {
-            fehler = "no title (a line \"@titel TEXT\")";
+            fehler = Uebersetzt("no title (a line \"@titel TEXT\")");
             return false;
         }
         InhaltEinfuegen();
         VerweiseAufloesen();
         if (fehlend_ > 0)
-            buch_.warnungen.push_back(std::to_string(fehlend_) +
-                                      (fehlend_ == 1 ? " character" : " characters") +
-                                      " outside code page 437 cannot be shown and appear as '?'");
+            buch_.warnungen.push_back(
+                Einsetzen(UebersetztMehrzahl("%zu character outside code page 437 cannot be shown and "
+                                             "appears as \"?\"",
+                                             "%zu characters outside code page 437 cannot be shown and "
+                                             "appear as \"?\"",
+                                             fehlend_),
+                          fehlend_));
         return true;
     }
 
@@ -133,16 +137,17 @@ private:
         const auto name = zeile.substr(0, zeile.find(' '));
         if (name == "@inhalt") return Inhalt(nummer, Getrimmt(zeile.substr(name.size())), fehler);
         if (name != "@titel") {
-            fehler = ZeilenFehler(nummer, "unknown directive " + std::string(name));
+            fehler = ZeilenFehler(nummer,
+                                  Einsetzen(Uebersetzt("unknown directive %s"), std::string(name).c_str()));
             return false;
         }
         if (titelGesehen_) {
-            fehler = ZeilenFehler(nummer, "a second title");
+            fehler = ZeilenFehler(nummer, Uebersetzt("a second title"));
             return false;
         }
         buch_.titel = Getrimmt(zeile.substr(name.size()));
         if (buch_.titel.empty()) {
-            fehler = ZeilenFehler(nummer, "the title is empty");
+            fehler = ZeilenFehler(nummer, Uebersetzt("the title is empty"));
             return false;
         }
         titelGesehen_ = true;
@@ -154,7 +159,7 @@ private:
         const auto stufe = zeile.find_first_not_of('=');
         const auto gleich = stufe == std::string_view::npos ? zeile.size() : stufe;
         if (gleich > 2) {
-            fehler = ZeilenFehler(nummer, "a heading has one or two '='");
+            fehler = ZeilenFehler(nummer, Uebersetzt("a heading has one or two \"=\""));
             return false;
         }
         BenannteUeberschrift(nummer, gleich == 1 ? Blockart::Ueberschrift : Blockart::Unterueberschrift,
@@ -176,7 +181,7 @@ private:
 
     bool Inhalt(std::size_t nummer, std::string_view text, std::string& fehler) {
         if (inhalt_) {
-            fehler = ZeilenFehler(nummer, "a second contents");
+            fehler = ZeilenFehler(nummer, Uebersetzt("a second contents"));
             return false;
         }
         BenannteUeberschrift(nummer, Blockart::Ueberschrift, text);
@@ -187,7 +192,8 @@ private:
 
     void Benennen(std::size_t nummer, const std::string& name) {
         if (!namen_.emplace(name, buch_.bloecke.size() - 1).second) {
-            Warnen(nummer, "the name #" + Gekuerzt(name) + " is given twice; links lead to the first");
+            Warnen(nummer, Einsetzen(Uebersetzt("the name #%s is given twice; links lead to the first"),
+                                     Gekuerzt(name).c_str()));
             return;
         }
         buch_.bloecke.back().name = name;
@@ -248,7 +254,8 @@ private:
         for (const Rohverweis& v : verweise_) {
             const auto ziel = namen_.find(v.name);
             if (ziel == namen_.end()) {
-                Warnen(v.zeile, "a link to #" + Gekuerzt(v.name) + ", but no heading has that name");
+                Warnen(v.zeile, Einsetzen(Uebersetzt("a link to #%s, but no heading has that name"),
+                                          Gekuerzt(v.name).c_str()));
                 continue;
             }
             buch_.bloecke[v.block].verweise.push_back({v.anfang, v.ende, ziel->second});
@@ -277,11 +284,11 @@ std::string_view Getrimmt(std::string_view text, std::string_view weg) {
 bool BuchLesen(std::string_view inhalt, Buch& buch, std::string& fehler) {
     buch = {};
     if (inhalt.size() > kBuchHoechstgroesse) {
-        fehler = "larger than " + std::to_string(kBuchHoechstgroesse / 1024) + " KiB, not a book";
+        fehler = Einsetzen(Uebersetzt("larger than %zu KiB, not a book"), kBuchHoechstgroesse / 1024);
         return false;
     }
     if (inhalt.empty()) {
-        fehler = "the file is empty";
+        fehler = Uebersetzt("the file is empty");
         return false;
     }
     Leser leser(buch);

@@ -29,27 +29,28 @@ constexpr int exitAufruf = 2; // a bad command line
 constexpr int kSpalten = 78;  // of --print
 
 const char* Hilfetext() {
-    return Uebersetzt(
-        "Usage: view.exe [--print | --screenshot FILE] BOOK\n"
-        "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the scroll\n"
-        "bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End; click a link to\n"
-        "follow it, Backspace or Alt+Left goes back; Ctrl+F or / searches, Enter or F3 goes\n"
-        "to the next hit; Escape or the button \"Close\" closes it.\n"
-        "\n"
-        "  --print              print the book as text and exit\n"
-        "  --screenshot FILE    render the first page without a display and write it as PNG\n"
-        "  -h, --help           show this help and exit\n"
-        "      --version        show the version and exit\n"
-        "\n"
-        "A BOOK without a '/' is looked for next to view.exe, then in the installed data\n"
-        "directory, then in each directory of BOOKSHELF (separated by ':' or ';').\n"
-        "Blanks around BOOK are ignored. The book in the user's language (by LANGUAGE,\n"
-        "LC_ALL, LC_MESSAGES and LANG, as gettext reads them) is looked for first: in\n"
-        "English Zonaklok.en.INF for Zonaklok.INF, in German Zonaklok.INF itself; the\n"
-        "viewer speaks that language too.\n"
-        "\n"
-        "Exit status: 0 when the book was shown, 1 when the book cannot be found, read or\n"
-        "understood, or no window can be opened, 2 on a usage error.\n");
+    return Uebersetzt("Usage: view.exe [--print | --screenshot FILE] BOOK\n"
+                      "Shows a book (a help file such as Zonaklok.INF) in a window: scroll with the\n"
+                      "scroll bar, the mouse wheel, the arrow keys, Page Up/Page Down and Home/End;\n"
+                      "click a link to follow it, Backspace or Alt+Left goes back; Ctrl+F or /\n"
+                      "searches, Enter or F3 goes to the next hit; Escape or the button \"Close\"\n"
+                      "closes it.\n"
+                      "\n"
+                      "  --print              print the book as text and exit\n"
+                      "  --screenshot FILE    render the first page without a display and write it\n"
+                      "                       as PNG\n"
+                      "  -h, --help           show this help and exit\n"
+                      "      --version        show the version and exit\n"
+                      "\n"
+                      "A BOOK without a \"/\" is looked for next to view.exe, then in the installed\n"
+                      "data directory, then in each directory of BOOKSHELF (separated by \":\" or\n"
+                      "\";\"). Blanks around BOOK are ignored. The book in the user's language (by\n"
+                      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG, as gettext reads them) is looked for\n"
+                      "first: in English Zonaklok.en.INF for Zonaklok.INF, in German Zonaklok.INF\n"
+                      "itself; the viewer speaks that language too.\n"
+                      "\n"
+                      "Exit status: 0 when the book was shown, 1 when the book cannot be found, read\n"
+                      "or understood, or no window can be opened, 2 on a usage error.\n");
 }
 
 enum class Art { Fenster, Drucken, Bildschirmfoto, Hilfe, Version };

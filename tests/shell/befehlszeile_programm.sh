@@ -150,7 +150,7 @@ regel() {
     "$programm" "$@" >"$tmp/out" 2>"$tmp/err"
     local rc=$?
     local erwartet
-    erwartet=$(printf 'zonaklok: %s\nTry %s for more information.' "$meldung" "'zonaklok --help'")
+    erwartet=$(printf 'zonaklok: %s\nTry "zonaklok --help" for more information.' "$meldung")
     if [ "$rc" -ne 2 ] || [ -s "$tmp/out" ] || [ "$(cat "$tmp/err")" != "$erwartet" ]; then
         echo "FAIL: zonaklok $*: exit $rc, stderr:"; cat "$tmp/err"; fehler=1
     fi

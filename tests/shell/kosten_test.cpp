@@ -244,12 +244,12 @@ TEST(Kosten, TextNenntAbschnitteUndSumme) {
     const std::string text = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 17, 59), 120, Zone::Fern));
     // In the texts' own language, English (the German of de.po is checked on the program).
     EXPECT_EQ(text, "Call in the zone Fern, time zone Europe/Berlin\n"
-                    "Start    : Montag, 01.07.1996 17:59:00 (UTC+02:00)\n"
-                    "End      : Montag, 01.07.1996 18:01:00 (UTC+02:00)\n"
+                    "Start    : Monday, 01.07.1996 17:59:00 (UTC+02:00)\n"
+                    "End      : Monday, 01.07.1996 18:01:00 (UTC+02:00)\n"
                     "Duration : 0:02:00 (120 seconds)\n"
                     "\n"
-                    "from Montag, 01.07.1996 17:59:00    Nachmittagstarif  13,5 sek/TE  5 TE\n"
-                    "from Montag, 01.07.1996 18:00:07,5  Freizeittarif     21,5 sek/TE  3 TE\n"
+                    "from Monday, 01.07.1996 17:59:00    Nachmittagstarif  13,5 s/TE  5 TE\n"
+                    "from Monday, 01.07.1996 18:00:07,5  Freizeittarif     21,5 s/TE  3 TE\n"
                     "\n"
                     "Total    : 8 TE = 0,96 DM\n");
     const std::string ortsgespraech = KostenText(AnrufBerechnen(Lokal(1996, 7, 1, 19, 0), 600, Zone::City));

@@ -10,6 +10,7 @@
 
 #include "aufrufe.h"
 #include "common/deutsch.h"
+#include "common/zugangszeilen.h"
 #include "platform/kern.h"
 #include "shell/befehlszeile.h"
 #include "shell/fenster.h"
@@ -112,6 +113,26 @@ TEST(Kontextmenue, RechtsklickOeffnetEsAmZeiger) {
     Maus(hwndRahmen, Mausart::Loslassen, 5, 5);
     EXPECT_EQ(Menue(), 0u);
     EXPECT_TRUE(HeadlessPumpen());
+}
+
+// The menu's lines in the user's language, as a screen reader reads them (in UTF-8): the words of
+// the windows they open, in code page 437 with three full stops for the ellipsis.
+TEST(Kontextmenue, SprichtDieSpracheDesBenutzers) {
+    ZeitzoneWaechter tz("Europe/Berlin");
+    const auto zeilen = [] {
+        Uhrfenster f(1024, Lokal(1996, 7, 1, 12, 0));
+        Maus(hwndRahmen, Mausart::RechtsDruecken, 100, 300);
+        std::vector<std::string> punkte;
+        for (const std::string& z : ZugangsZeilen(ZugangsbaumAbgeglichen()))
+            if (const auto p = z.find("menu item | "); p != std::string::npos)
+                punkte.push_back(z.substr(p + 12, z.find(" |", p + 12) - p - 12));
+        return punkte;
+    };
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{"Call meter ...", "Week overview ...", "About Zonaklok",
+                                                  "Close window"}));
+    const Deutsch deutsch;
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{"Gebührenzähler ...", "Wochenübersicht ...",
+                                                  "Über Zonaklok", "Fenster schließen"}));
 }
 
 TEST(Kontextmenue, JedeZeileTutWasSieSagt) {

@@ -500,7 +500,7 @@ TEST(Rechnung, WorteInDerSpracheDesBenutzers) {
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("Duration"))),
               "Cheapest start of a call in the zone Fern, time zone Europe/Berlin\n"
               "Duration : 1:00:00 (3600 seconds)");
-    EXPECT_NE(text.find("\nAt once  : Montag, 01.07.1996 17:00:00 (UTC+02:00)    267 TE"), std::string::npos)
+    EXPECT_NE(text.find("\nAt once  : Monday, 01.07.1996 17:00:00 (UTC+02:00)   267 TE"), std::string::npos)
         << text;
     EXPECT_NE(text.find("\nSaving   : 236 TE = 28,32 DM\n"), std::string::npos) << text;
     const std::string rechnung = Rechnen(csv, Rechnungsform::Text).aus;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# zonaklok in the user's language: --help, the error lines, --cost and --print's own words, the meter's and the week's,
-# the help viewer's words and its book in German or English by gettext's order of the locale variables, --json and
-# the window's face the same in every language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
+# zonaklok in the user's language: --help, the error lines, the words of --cost, --cheapest, --bill and --print (the
+# weekday too, the catalogue's German in German), the quotation marks of one kind in each language, the context menu
+# (in its own test), the meter's and the week's words, the help viewer's words, its errors and its book in German or
+# English by gettext's order of the locale variables, --json and the window's face the same in every language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
 # bildschirmfotos/englisch/.
 set -u
 programm=$1
@@ -30,17 +31,34 @@ faelle=(
     "C de:en - en"
 )
 declare -A erwartet_fenster seite_in erwartet_buch erwartet_betrachter erwartet_hilfe erwartet_fehler erwartet_rat erwartet_format erwartet_summe erwartet_zeitzone erwartet_tz
+declare -A erwartet_kosten erwartet_guenstigst erwartet_rechnung erwartet_feld erwartet_wechsel erwartet_kaputt
+declare -A fremde_wotage=([de]="Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday"
+    [en]="Montag|Dienstag|Mittwoch|Donnerstag|Freitag|Samstag|Sonntag")
+# The other language's quotation marks (a German line never has the English ones, nor an English line the German),
+# as alternatives: a bracket would match their bytes one by one where the locale is not UTF-8.
+declare -A fremde_zeichen=([de]='"|„|“' [en]='»|«|„|“')
 erwartet_summe=([de]="Summe  : 5 TE = 0,60 DM" [en]="Total    : 5 TE = 0,60 DM")
+erwartet_kosten=([de]="Beginn : Montag, 01.07.1996 19:00:00 (UTC+02:00)|ab Montag, 01.07.1996 19:00:00  Freizeittarif  150 sek/TE  5 TE"
+    [en]="Start    : Monday, 01.07.1996 19:00:00 (UTC+02:00)|from Monday, 01.07.1996 19:00:00  Freizeittarif  150 s/TE  5 TE")
+erwartet_guenstigst=([de]="Günstigst : Dienstag, 02.07.1996 01:59:30 (UTC+02:00)   31 TE =  3,72 DM"
+    [en]="Cheapest : Tuesday, 02.07.1996 01:59:30 (UTC+02:00)   31 TE =  3,72 DM")
+erwartet_rechnung=([de]="Rechnung aus (Standardeingabe), Zeitzone Europe/Berlin" [en]="Bill from (standard input), time zone Europe/Berlin")
+erwartet_feld=([de]="zonaklok: (Standardeingabe):3: 1 Feld, wo ein Gespräch 3 hat (beginn,dauer,zone): »x«"
+    [en]="zonaklok: (standard input):3: 1 field where a call has 3 (beginn,dauer,zone): \"x\"")
+erwartet_wechsel=([de]="nächster Wechsel: Freitag, 27.12.1996 um 18:00:00 → Feiertags-Freizeittarif"
+    [en]="next change: Friday, 27.12.1996 at 18:00:00 → Feiertags-Freizeittarif")
+erwartet_kaputt=([de]="ist kein Buch: Zeile 2: kein UTF-8-Text (die Datei ist wohl binär)"
+    [en]="is not a book: line 2: not UTF-8 text (the file may be binary)")
 erwartet_zeitzone=([de]="Zeitzone: Europe/Berlin (UTC+02:00)" [en]="Time zone: Europe/Berlin (UTC+02:00)")
 erwartet_hilfe=([de]="Aufruf: zonaklok" [en]="Usage: zonaklok")
-erwartet_fehler=([de]="zonaklok: --zone: \"mond\" ist keine Zone" [en]="zonaklok: --zone: \"mond\" is not a zone")
-erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try 'zonaklok --help' for more information.")
-erwartet_format=([de]="unbekannter Platzhalter \"{x}\"" [en]="unknown placeholder \"{x}\"")
+erwartet_fehler=([de]="zonaklok: --zone: »mond« ist keine Zone" [en]="zonaklok: --zone: \"mond\" is not a zone")
+erwartet_rat=([de]="»zonaklok --help« gibt weitere Auskunft." [en]="Try \"zonaklok --help\" for more information.")
+erwartet_format=([de]="unbekannter Platzhalter »{x}«" [en]="unknown placeholder \"{x}\"")
 erwartet_buch=([de]="Zonaklok - Hilfe" [en]="Zonaklok - Help")
 erwartet_betrachter=([de]="view.exe: kein Buch angegeben (siehe --help)" [en]="view.exe: no book given (try --help)")
 erwartet_fenster=([de]="zonaklok: kein Fenster (keine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)"
     [en]="zonaklok: no window (no display: neither DISPLAY nor WAYLAND_DISPLAY is set)")
-erwartet_tz=([de]="zonaklok: --tz: \"Mond/Basis\" ist keine Zone der Zeitzonendatenbank"
+erwartet_tz=([de]="zonaklok: --tz: »Mond/Basis« ist keine Zone der Zeitzonendatenbank"
     [en]="zonaklok: --tz: \"Mond/Basis\" is not a zone of the time-zone database")
 
 mit() {
@@ -52,6 +70,7 @@ mit() {
     "${umgebung[@]}" "$@"
 }
 
+printf '@titel T\n\001\n' >"$tmp/kaputt.INF"
 for fall in "${faelle[@]}"; do
     read -r lang language lcall sprache <<<"$fall"
     name="LANG=$lang LANGUAGE=$language LC_ALL=$lcall"
@@ -73,6 +92,25 @@ for fall in "${faelle[@]}"; do
     grep -qxF "${erwartet_summe[$sprache]}" "$tmp/kosten" || { falsch "$name: --cost not in $sprache"; cat "$tmp/kosten"; }
     mit "$lang" "$language" "$lcall" "$programm" --print --at "1996-07-01 19:00" | head -n 1 >"$tmp/ansicht"
     grep -qxF "${erwartet_zeitzone[$sprache]}" "$tmp/ansicht" || { falsch "$name: --print not in $sprache"; cat "$tmp/ansicht"; }
+    # The words outside the face: each expected line whole, and no weekday of the other language anywhere.
+    IFS='|' read -r -a zeilen <<<"${erwartet_kosten[$sprache]}"
+    for zeile in "${zeilen[@]}"; do
+        grep -qxF "$zeile" "$tmp/kosten" || { falsch "$name: --cost has no line '$zeile'"; cat "$tmp/kosten"; }
+    done
+    mit "$lang" "$language" "$lcall" "$programm" --cheapest 1h --zone fern --at "1996-07-01 17:00" >"$tmp/guenstigst"
+    grep -qxF "${erwartet_guenstigst[$sprache]}" "$tmp/guenstigst" ||
+        { falsch "$name: --cheapest not in $sprache"; cat "$tmp/guenstigst"; }
+    printf 'beginn,dauer,zone\n1996-07-01 19:00,10:00,city\nx\n' |
+        mit "$lang" "$language" "$lcall" "$programm" --bill - >"$tmp/rechnung" 2>"$tmp/rechnung.fehler"
+    head -n 1 "$tmp/rechnung" | grep -qxF "${erwartet_rechnung[$sprache]}" ||
+        { falsch "$name: --bill not in $sprache"; cat "$tmp/rechnung"; }
+    grep -qxF "${erwartet_feld[$sprache]}" "$tmp/rechnung.fehler" ||
+        { falsch "$name: --bill's error not in $sprache"; cat "$tmp/rechnung.fehler"; }
+    mit "$lang" "$language" "$lcall" "$programm" --print --at "1996-12-27 10:30" | tail -n 1 >"$tmp/wechsel"
+    grep -qxF "${erwartet_wechsel[$sprache]}" "$tmp/wechsel" || { falsch "$name: --print's next change not in $sprache"; cat "$tmp/wechsel"; }
+    if grep -E "${fremde_wotage[$sprache]}" "$tmp/kosten" "$tmp/guenstigst" "$tmp/rechnung" "$tmp/wechsel"; then
+        falsch "$name: a weekday of the other language in a text mode"
+    fi
     # Machine output and the face never change with the language.
     mit "$lang" "$language" "$lcall" "$programm" --json --at "1996-12-27 10:30" >"$tmp/json.$fall"
     mit "$lang" "$language" "$lcall" "$programm" --cost 600 --zone city --at "1996-07-01 19:00" --json >"$tmp/kosten.$fall"
@@ -89,6 +127,13 @@ for fall in "${faelle[@]}"; do
     grep -qxF "${erwartet_buch[$sprache]}" "$tmp/buch" || { falsch "$name: the viewer's book not in $sprache"; cat "$tmp/buch"; }
     mit "$lang" "$language" "$lcall" "$betrachter" 2>"$tmp/fehler"
     grep -qxF "${erwartet_betrachter[$sprache]}" "$tmp/fehler" || { falsch "$name: the viewer's error not in $sprache"; cat "$tmp/fehler"; }
+    mit "$lang" "$language" "$lcall" "$betrachter" --print "$tmp/kaputt.INF" 2>"$tmp/kaputt.fehler"
+    grep -qF "${erwartet_kaputt[$sprache]}" "$tmp/kaputt.fehler" ||
+        { falsch "$name: the viewer's reason not in $sprache"; cat "$tmp/kaputt.fehler"; }
+    # Every message and help of this case in the language's one kind of quotation marks.
+    for datei in "$tmp/hilfe" "$tmp/fehler" "$tmp/rechnung.fehler" "$tmp/kaputt.fehler"; do
+        if grep -HE "${fremde_zeichen[$sprache]}" "$datei"; then falsch "$name: another language's quotation marks"; fi
+    done
     mit "$lang" "$language" "$lcall" "$betrachter" --screenshot "$tmp/seite.$fall.png" Fehlt.INF 2>/dev/null
     [ -s "$tmp/seite.$fall.png" ] || falsch "$name: no page for a missing book"
     [ -n "${seite_in[$sprache]:-}" ] || seite_in[$sprache]="$tmp/seite.$fall.png"

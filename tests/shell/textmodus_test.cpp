@@ -30,7 +30,7 @@ TEST(Textmodus, ZeigtDenFensterinhaltInLeseordnung) {
                     "Region 200 :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "Fern       :    36 sek/TE; 0,60 DM/(3 min); 12,00 DM/h\n"
                     "\n"
-                    "next change: Freitag, 27.12.1996 at 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
+                    "next change: Friday, 27.12.1996 at 18:00:00 \xe2\x86\x92 Feiertags-Freizeittarif\n");
 }
 
 TEST(Textmodus, JsonTraegtAlleFelderInUtf8) {

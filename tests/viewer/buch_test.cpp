@@ -82,7 +82,7 @@ TEST(Buch, KeinBuch) {
         {"@titel\n", "line 1: the title is empty"},
         {"@titel A\n@titel B\n", "line 2: a second title"},
         {"@titel A\n@bild x.png\n", "line 2: unknown directive @bild"},
-        {"@titel A\n=== zu tief\n", "line 2: a heading has one or two '='"},
+        {"@titel A\n=== zu tief\n", "line 2: a heading has one or two \"=\""},
         {"@titel A\nText\n\x7F"
          "ELF\x02\x01\x01\n",
          "line 3: not UTF-8"},
@@ -216,7 +216,7 @@ TEST(Buch, ZeichenAusserhalbVonCodepage437) {
     EXPECT_EQ(buch.bloecke[2].text, "Polnisch: \xC5\x82\xC3\xB3"
                                     "d\xC5\xBA \xF0\x9F\x98\x80, \xC3\xA4 \xCE\xB1 Noch ein \xC5\x82");
     EXPECT_EQ(buch.warnungen, (std::vector<std::string>{
-                                  "4 characters outside code page 437 cannot be shown and appear as '?'"}));
+                                  "4 characters outside code page 437 cannot be shown and appear as \"?\""}));
     EXPECT_TRUE(Gelesen("@titel Nur \xC3\xA4\xC3\xB6\xC3\xBC \xC3\x9F\n").warnungen.empty());
 }
 
