@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# zonaklok in the user's language: --help, the error lines, the words of --cost, --cheapest, --bill and --print (the
+# zonaklok in the user's language: --help (within 80 columns, as the viewer's), the error lines, the words of --cost, --cheapest, --bill and --print (the
 # weekday too, the catalogue's German in German), the quotation marks of one kind in each language, the context menu
 # (in its own test), the meter's and the week's words, the help viewer's words, its errors and its book in German or
 # English by gettext's order of the locale variables, --json and the window's face the same in every language. The meter and the week are compared with the pictures kept in bildschirmfotos/ (German) and
@@ -61,6 +61,12 @@ erwartet_fenster=([de]="zonaklok: kein Fenster (keine Anzeige: weder DISPLAY noc
 erwartet_tz=([de]="zonaklok: --tz: »Mond/Basis« ist keine Zone der Zeitzonendatenbank"
     [en]="zonaklok: --tz: \"Mond/Basis\" is not a zone of the time-zone database")
 
+# The lines of a file wider than 80 columns, counted in characters (an umlaut is one, not two bytes).
+zu_breit() {
+    local LC_ALL=C.UTF-8 zeile
+    while IFS= read -r zeile; do [ ${#zeile} -le 80 ] || printf '%s: %s\n' "${#zeile}" "$zeile"; done <"$1"
+}
+
 mit() {
     local lang=$1 language=$2 lcall=$3
     shift 3
@@ -76,6 +82,10 @@ for fall in "${faelle[@]}"; do
     name="LANG=$lang LANGUAGE=$language LC_ALL=$lcall"
     mit "$lang" "$language" "$lcall" "$programm" --help >"$tmp/hilfe" || falsch "$name: --help failed"
     grep -qF "${erwartet_hilfe[$sprache]}" "$tmp/hilfe" || { falsch "$name: --help not in $sprache"; head -n 2 "$tmp/hilfe"; }
+    mit "$lang" "$language" "$lcall" "$betrachter" --help >"$tmp/hilfe.betrachter" || falsch "$name: view.exe --help failed"
+    for datei in "$tmp/hilfe" "$tmp/hilfe.betrachter"; do
+        [ -z "$(zu_breit "$datei")" ] || { falsch "$name: $(head -c 20 "$datei" | head -n 1) wider than 80 columns"; zu_breit "$datei"; }
+    done
     mit "$lang" "$language" "$lcall" "$programm" --cost 60 --zone mond 2>"$tmp/fehler"
     [ $? -eq 2 ] || falsch "$name: a usage error not with status 2"
     grep -qF "${erwartet_fehler[$sprache]}" "$tmp/fehler" || { falsch "$name: the error line not in $sprache"; cat "$tmp/fehler"; }
