@@ -2,9 +2,12 @@
 // (linked from emscripten's copy of musl, see CMakeLists.txt) called on 64-bit seconds, and the
 // zone file of German time built into the program instead of read from /usr/share/zoneinfo.
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "calendar/augenblick.h"
+#include "deutsche_zeit.h"
 
 // musl's internal conversions (src/time/time_impl.h); they take 64-bit seconds.
 extern "C" {
@@ -17,11 +20,19 @@ void __secs_to_zone(long long t, int local, int* isdst, long* offset, long* oppo
 extern const unsigned char berlin_daten[];
 extern const std::size_t berlin_daten_laenge;
 
+namespace {
+constexpr const char* kZone = "Europe/Berlin"; // the one zone built in
+} // namespace
+
+void DeutscheZeitEinstellen() {
+    setenv("TZ", kZone, 1);
+    tzset();
+}
+
 // musl reads a zone file through __map_file: the one zone the page knows comes from memory.
 extern "C" const unsigned char* __map_file(const char* pfad, std::size_t* groesse) {
-    constexpr const char* kZone = "/Europe/Berlin";
     const std::size_t n = std::strlen(pfad), z = std::strlen(kZone);
-    if (n < z || std::strcmp(pfad + n - z, kZone) != 0) return nullptr;
+    if (n <= z || pfad[n - z - 1] != '/' || std::strcmp(pfad + n - z, kZone) != 0) return nullptr;
     *groesse = berlin_daten_laenge;
     return berlin_daten;
 }

@@ -2,15 +2,16 @@
 // German time, whatever the zone of the machine it runs on (zonaklok-kern.js --json --at MOMENT).
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "calendar/augenblick.h"
 #include "shell/befehlszeile.h"
 #include "shell/textmodus.h"
 
+#include "deutsche_zeit.h"
+
 int main(int argc, char** argv) {
-    setenv("TZ", "Europe/Berlin", 1);
+    DeutscheZeitEinstellen();
     Optionen optionen;
     std::string fehler;
     if (!BefehlszeileLesen(argc, argv, optionen, fehler)) {

@@ -4,7 +4,6 @@
 // overview; German time and German words whatever the visitor's zone and language.
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "shell/woche.h"
 #include "shell/zaehler.h"
 #include "tarif/gebuehren.h"
+
+#include "deutsche_zeit.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ extern "C" {
 // invalid parameter is said in one line (read it with zk_fehler) and the live clock opens
 // instead. Returns whether the clock's window is open.
 EMSCRIPTEN_KEEPALIVE int zk_starten(const char* parameter, const char* zone, int skala, int steht) {
-    setenv("TZ", "Europe/Berlin", 1);
+    DeutscheZeitEinstellen();
     Seite& s = DieSeite();
     s.bindung.emplace(s.plattform);
     s.programmBindung.emplace(s.programm);
