@@ -3,7 +3,8 @@
 # (the week overview) and F1 (the help viewer), on a 640x480 screen and on a 1920x1080 screen at
 # Xft.dpi 192 (scale 2). Each frame, the window manager's decoration counted, lies inside the
 # work area and below the clock's upper panels (nothing fits beside the clock on either screen);
-# the place the clock hands the viewer is the clock frame's real place. Screenshots of each window
+# the place the clock hands the viewer is the clock frame's real place, followed by the meter's and
+# the week overview's. Screenshots of each window
 # as it opens and of the whole screen go to the artefacts.
 set -u
 . "$(dirname "$0")/pruefung.sh"
@@ -64,7 +65,7 @@ pruefen() {
     local pid platz pl pu pb ph frei skala=$((dpi / 96))
     pid=$(xprop -id "$hilfe_id" _NET_WM_PID 2>/dev/null | sed -n 's/.*= //p')
     platz=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^ZONAKLOK_UHR_PLATZ=//p')
-    IFS=, read -r pl pu pb ph frei <<<"$platz"
+    IFS=, read -r pl pu pb ph frei <<<"${platz%%;*}"
     echo "$name: work area $al,$ao-$ar,$au; clock $ul,$uo-$ur,$uu; handed to the viewer: $platz"
     if [ -z "$frei" ]; then
         melde "$name: the viewer was handed no place of the upper panels ('$platz')"
@@ -77,8 +78,22 @@ pruefen() {
     done
     local panele=$((uo + frei))
     [ "$frei" -gt 0 ] && [ "$panele" -lt "$uu" ] || melde "$name: upper panels $frei high in a clock $uo-$uu"
+    # Then the windows open before the viewer, as they lie (LEFT,BOTTOM,WIDTH,HEIGHT, each edge
+    # to the scale's rounding), in the order they opened.
+    local gereicht id l o r u gl gu gb gh
+    IFS=';' read -r -a gereicht <<<"${platz#*;}"
+    [ "${#gereicht[@]}" -eq 2 ] || melde "$name: the viewer was handed '${platz#*;}' for the meter and the week overview"
+    for id in "$zaehler_id" "$woche_id"; do
+        read -r l o r u < <(aussen "$id")
+        IFS=, read -r gl gu gb gh <<<"${gereicht[0]:-,,,}"
+        gereicht=("${gereicht[@]:1}")
+        for abweichung in $((gl - l)) $((hoehe - gu - gh - o)) $((gl + gb - r)) $((hoehe - gu - u)); do
+            [ "${abweichung#-}" -lt "$skala" ] ||
+                melde "$name: the window at $l,$o-$r,$u handed to the viewer as $gl,$gu,$gb,$gh"
+        done
+    done
 
-    local id art l o r u erlaubt
+    local art erlaubt
     for art in zaehler woche hilfe; do
         eval "id=\$${art}_id"
         read -r l o r u < <(aussen "$id")
@@ -90,8 +105,10 @@ pruefen() {
         [ $((panele - o)) -le "$erlaubt" ] ||
             melde "$name: the $art's frame $l,$o-$r,$u reaches $((panele - o)) pixels over the clock's upper panels (ending at $panele)"
     done
-    kill "$uhr" 2>/dev/null
+    kill "$uhr" "$pid" 2>/dev/null
     warten_auf "$uhr" >/dev/null
+    # The viewer is the clock's child, not this script's: its end is only seen.
+    warten_auf "$pid" >/dev/null 2>&1
     xvfb_aufraeumen
     xvfb_pids=()
 }
