@@ -143,6 +143,8 @@ public:
     const Zugangsknoten& Wurzel() const { return *Suchen(kZugangWurzel); }
     // The child's place among its parent's children, -1 if it has none.
     int Stelle(const Zugangsknoten& knoten) const;
+    // Whether the child is at that place among its parent's children: without a search.
+    bool AnStelle(const Zugangsknoten& knoten, int stelle) const;
     // The frame a node lies in (itself for a frame), nullptr for the root.
     const Zugangsknoten* RahmenVon(const Zugangsknoten& knoten) const;
     std::size_t Anzahl() const { return knoten_.size(); }

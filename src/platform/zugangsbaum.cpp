@@ -104,6 +104,12 @@ int Zugangsbaum::Stelle(const Zugangsknoten& knoten) const {
     return it == eltern->kinder.end() ? -1 : static_cast<int>(it - eltern->kinder.begin());
 }
 
+bool Zugangsbaum::AnStelle(const Zugangsknoten& knoten, int stelle) const {
+    const Zugangsknoten* eltern = Suchen(knoten.eltern);
+    return eltern && stelle >= 0 && static_cast<std::size_t>(stelle) < eltern->kinder.size() &&
+           eltern->kinder[static_cast<std::size_t>(stelle)] == knoten.id;
+}
+
 const Zugangsknoten* Zugangsbaum::RahmenVon(const Zugangsknoten& knoten) const {
     for (const Zugangsknoten* k = &knoten; k; k = Suchen(k->eltern))
         if (k->eltern == kZugangWurzel) return k;

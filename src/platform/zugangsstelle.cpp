@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -171,19 +174,24 @@ void Zugangsstelle::Teile(Fenster& fenster, std::vector<Glied>& glieder) {
         }
         liste.emplace_back(s.in, std::move(g));
     }
-    // Each part into the one it lies in, from the last, so that a part's own are in it first.
-    std::vector<bool> drin(liste.size());
-    for (std::size_t i = liste.size(); i-- > 0;) {
-        if (liste[i].first == 0) continue;
-        for (std::size_t j = i; j-- > 0;) {
-            if (gesagt_[j].first.schluessel != liste[i].first) continue;
-            liste[j].second.kinder.insert(liste[j].second.kinder.begin(), std::move(liste[i].second));
-            drin[i] = true;
-            break;
-        }
+    // Each part into the last said before it with the key it lies in. A page says hundreds of
+    // parts, and this runs before every sleep: in one pass each way, never a search per part.
+    constexpr std::size_t kKeiner = SIZE_MAX;
+    std::vector<std::size_t> in(liste.size(), kKeiner);
+    std::unordered_map<ULONG, std::size_t> zuletzt;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        if (liste[i].first != 0)
+            if (const auto it = zuletzt.find(liste[i].first); it != zuletzt.end()) in[i] = it->second;
+        zuletzt[gesagt_[i].first.schluessel] = i;
     }
-    for (std::size_t i = 0; i < liste.size(); ++i)
-        if (!drin[i]) glieder.push_back(std::move(liste[i].second));
+    // From the last, so that a part is whole when it goes into its own; its parts came in backwards.
+    std::vector<Glied> aussen;
+    for (std::size_t i = liste.size(); i-- > 0;) {
+        Glied& g = liste[i].second;
+        std::reverse(g.kinder.begin(), g.kinder.end());
+        (in[i] == kKeiner ? aussen : liste[in[i]].second.kinder).push_back(std::move(g));
+    }
+    std::move(aussen.rbegin(), aussen.rend(), std::back_inserter(glieder));
 }
 
 Zugangsstelle::Glied Zugangsstelle::RahmenGlied(Fenster& rahmen) {
@@ -269,7 +277,7 @@ void Zugangsstelle::Einordnen(const Glied& glied, ZugangsId eltern, int stelle) 
     Zugangsknoten soll = glied.knoten;
     soll.eltern = eltern;
     const Zugangsknoten* ist = baum_->Suchen(soll.id);
-    if (ist && baum_->Stelle(*ist) != stelle) {
+    if (ist && !baum_->AnStelle(*ist, stelle)) {
         baum_->Entfernen(soll.id);
         ist = nullptr;
     }
@@ -359,7 +367,10 @@ void Zugangsstelle::TasteEntschieden(std::uint32_t nummer, bool genommen) {
     while (!vorgelegt_.empty() && vorgelegt_.front().entschieden) {
         const Vorgelegt v = vorgelegt_.front();
         vorgelegt_.pop_front();
-        if (!v.genommen)
+        // A key answered after the desktop gave the keyboard to another frame (the release of the
+        // key that opened it) is no longer that frame's, and must not take the keyboard back.
+        const bool verwaist = system_.tastaturGemeldet && v.taste.rahmen != system_.aktiv;
+        if (!v.genommen && !verwaist)
             EingabeTaste(system_, v.taste.rahmen, v.taste.vk, v.taste.zeichen, v.taste.losgelassen,
                          v.taste.umschalter);
     }

@@ -302,6 +302,47 @@ TEST_F(Zugangsstelle, TastenGehenErstZuDenLesernUndDannInIhrerFolgeZumProgramm) 
     EXPECT_EQ(Nachrichten(WM_CHAR).size(), 1u);
 }
 
+// F2 opens a window and the desktop gives it the keyboard while the readers still decide about
+// the key's release, or another program takes the keyboard: the key answered late takes it back
+// for nobody and goes to nobody.
+TEST_F(Zugangsstelle, EineSpaetBeantworteteTasteNimmtDieTastaturNichtZurueck) {
+    Fenstersystem& system = *SystemFallsGestartet();
+    for (const bool anderesProgramm : {false, true}) {
+        SCOPED_TRACE(anderesProgramm ? "another program's window" : "a new window of ours");
+        WinSetActiveWindow(HWND_DESKTOP, rahmen);
+        HeadlessTastaturGeben(rahmen);
+        WinSetFocus(HWND_DESKTOP, eins);
+        HeadlessPumpen();
+        ZugangsbaumAbgeglichen();
+        Tastenadapter adapter;
+        system.zugang->AdapterSetzen(&adapter);
+        Tastenherkunft herkunft{0xffbf, 68, 0, 900};
+        EingabeTaste(system, rahmen, VK_F2, 0, true, 0, &herkunft);
+        ASSERT_EQ(adapter.gezeigt.size(), 1u);
+
+        HWND neuerClient = 0;
+        const HWND neu = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, FCF_TITLEBAR | FCF_DLGBORDER,
+                                            "Aufzeichner", "Zweites", 0, 0, 1001, &neuerClient);
+        const HWND start = WinCreateWindow(neuerClient, WC_BUTTON, "Start", WS_VISIBLE, 10, 10, 90, 30,
+                                           neuerClient, HWND_TOP, 0, nullptr, nullptr);
+        WinSetFocus(HWND_DESKTOP, start);
+        HeadlessTastaturGeben(anderesProgramm ? 0 : neu);
+        HeadlessPumpen();
+        protokoll.clear();
+
+        system.zugang->TasteEntschieden(adapter.gezeigt[0].first, false);
+        HeadlessPumpen();
+        EXPECT_TRUE(Nachrichten(WM_CHAR).empty());
+        EXPECT_EQ(system.aktiv, anderesProgramm ? 0 : neu);
+        EXPECT_EQ(HeadlessFokus(), anderesProgramm ? 0 : start);
+        EXPECT_EQ(ZugangsbaumAbgeglichen().Suchen(start)->zustaende & zustand::kFokussiert,
+                  anderesProgramm ? 0u : zustand::kFokussiert);
+        system.zugang->AdapterSetzen(nullptr);
+        WinDestroyWindow(neu);
+        HeadlessPumpen();
+    }
+}
+
 class ZugangsstelleSkala2 : public Zugangsstelle {
 protected:
     int Skala() const override { return 2; }
