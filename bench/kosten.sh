@@ -114,12 +114,7 @@ for r in $(seq 1 "$runden"); do
 done
 
 echo
-awk -v d="$dauer" -v n="$runden" -v s="$starts" '
-function med(a, k,    i, j, t, b) { for (i = 1; i <= k; i++) b[i] = a[i]
-    for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
-    return (k % 2) ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2 }
-function lo(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] < m) m = a[i]; return m }
-function hi(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] > m) m = a[i]; return m }
+awk -v d="$dauer" -v n="$runden" -v s="$starts" "$(cat "$(dirname "$0")/spanne.awk")"'
 { for (c = 1; c <= 18; c++) w[c, NR] = $c }
 END {
     printf "| Xvfb 1024x768, %d rounds (median, range over the rounds) | zonaklok | xclock -digital -update 1 | ratio |\n", n

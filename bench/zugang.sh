@@ -115,12 +115,7 @@ for r in $(seq "$runden"); do
 done
 
 echo
-awk -v n="$runden" -v d="$dauer" -v s="$starts" '
-function med(a, k,    i, j, t, b) { for (i = 1; i <= k; i++) b[i] = a[i]
-    for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
-    return (k % 2) ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2 }
-function lo(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] < m) m = a[i]; return m }
-function hi(a, k,    i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] > m) m = a[i]; return m }
+awk -v n="$runden" -v d="$dauer" -v s="$starts" "$(cat "$(dirname "$0")/spanne.awk")"'
 function zeile(name, a, f) { printf "  %-52s " f " (" f "-" f ")\n", name, med(a, n), lo(a, n), hi(a, n) }
 { k++
   sv[k] = $1; sn[k] = $2; sr[k] = $2 / $1
