@@ -17,7 +17,7 @@ vergleich=$4
 bau=$(lauf_ordner "$2")
 artefakte=$(lauf_ordner "$3")
 . "$quelle/tests/desktop/installiert.sh"
-noetig dpkg-buildpackage dpkg-deb lintian appstreamcli desktop-file-validate autopkgtest apt-get flock \
+noetig dpkg-buildpackage dpkg-deb jq lintian appstreamcli desktop-file-validate autopkgtest apt-get flock \
     Xvfb xdotool xprop compare
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 changes=$bau/zonaklok_${version}_$arch.changes
@@ -32,7 +32,8 @@ declare -A erlaubt=(
     # debian/copyright carries the licence of the font whose glyphs the browser build embeds;
     # no file of this source is under it, so no Files paragraph names it.
     [unused-license-paragraph-in-dep5-copyright]=1
-    # The German manual page's translations, one paragraph a line as po4a keeps them.
+    # The German manual page's translations, one paragraph a line as po4a keeps them, and the
+    # bill reader's fuzzing corpus, whose long line is one of its cases.
     [very-long-line-length-in-source-file]=1
 )
 
@@ -53,10 +54,22 @@ fi
 for datei in "$changes" "$paket" "$dbgsym" "$bau/zonaklok_$version.dsc" "$bau/zonaklok_$version.tar.xz"; do
     [ -f "$datei" ] || melde "make deb did not make $(basename "$datei")"
 done
-# The package's own tests ran (dh_auto_test), none that needs a desktop.
+# The package's own tests ran (dh_auto_test), none of those its build labels as needing a desktop
+# or a browser; with nocheck, debian/rules neither builds nor runs them.
 grep -q "tests passed, 0 tests failed" "$artefakte/dpkg-buildpackage.log" || melde "dh_auto_test ran no tests"
-grep -qE "Test +#[0-9]+: (paket|uhr_desktop|web_seite) " "$artefakte/dpkg-buildpackage.log" &&
-    melde "dh_auto_test ran tests that need a desktop"
+paketbau=$(echo "$bau"/zonaklok/obj-*)
+ctest --test-dir "$paketbau" --show-only=json-v1 | jq -r '.tests[]
+    | select([(.properties // [])[] | select(.name == "LABELS") | .value[]] | index("desktop") or index("web"))
+    | .name' >"$artefakte/desktop-tests.txt"
+[ -s "$artefakte/desktop-tests.txt" ] || melde "the package build has no tests labelled desktop or web"
+while read -r name; do
+    melde "dh_auto_test ran $name, which needs a desktop or a browser"
+done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/p' "$artefakte/dpkg-buildpackage.log" |
+    grep -Fxf "$artefakte/desktop-tests.txt")
+regeln() { (cd "$bau/zonaklok" && DEB_BUILD_OPTIONS=$1 make -s -n -f debian/rules "$2"); }
+regeln nocheck override_dh_auto_test | grep -q ctest && melde "with nocheck, dh_auto_test runs ctest"
+regeln nocheck override_dh_auto_configure | grep -q -- "-DZONAKLOK_TESTS=OFF" || melde "with nocheck, the tests are built"
+regeln "" override_dh_auto_test | grep -q ctest || melde "without nocheck, dh_auto_test runs no ctest"
 
 # lintian on the source and the binaries: no error, no warning, no info but those named above.
 # As an unprivileged user where the test runs as root, as lintian asks.

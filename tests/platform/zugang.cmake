@@ -17,11 +17,11 @@ foreach(host x11 sway)
     add_test(NAME zugang_uhr_${host}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_uhr.sh ${host} $<TARGET_FILE:zonaklok>
                      ${CMAKE_CURRENT_BINARY_DIR}/artefakte-zugang-uhr-${host})
-    set_tests_properties(zugang_uhr_${host} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+    set_tests_properties(zugang_uhr_${host} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS desktop)
 endforeach()
 
 # Orca itself reading the clock on X11, its speech into its debug log.
 add_test(NAME zugang_orca
          COMMAND ${PROJECT_SOURCE_DIR}/tests/desktop/zugang_orca.sh $<TARGET_FILE:zonaklok>
                  ${CMAKE_CURRENT_BINARY_DIR}/artefakte-zugang-orca)
-set_tests_properties(zugang_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(zugang_orca PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS desktop)
