@@ -66,8 +66,9 @@ deb: deps
 	  DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc
 	@ls $(DEB_BUILD)/*.changes
 
-# The clock as a web page: zonaklok.html with its .js and .wasm in build-web/, built with Debian's
-# emscripten (tools/web-bauen). Serve that directory over HTTP: a browser loads no .wasm from file://.
+# The clock as a web site: built with Debian's emscripten in build-web/, and what is published, and
+# only that, in build-web/site/ (tools/web-bauen). Serve that folder over HTTP: a browser loads no
+# .wasm from file://.
 WEB_BUILD ?= build-web
 web: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zk-web-werkzeuge

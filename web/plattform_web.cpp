@@ -3,8 +3,10 @@
 // the help book, which opens as a page of its own.
 #include <emscripten.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include "platform/kern.h"
 #include "platform/pngdatei.h"
@@ -12,15 +14,27 @@
 #include "platform/zugangsstelle.h"
 #include "schriftatlas.h"
 
-extern const unsigned char schriftatlas_daten[];
-extern const std::size_t schriftatlas_daten_laenge;
+namespace {
+
+// The atlases the page handed over, by scale.
+std::vector<std::uint8_t>& Atlas(int skala) {
+    static std::array<std::vector<std::uint8_t>, kAtlasSkalen> atlanten;
+    return atlanten[static_cast<std::size_t>(skala - 1)];
+}
+
+} // namespace
+
+void SchriftatlasNehmen(int skala, const std::uint8_t* daten, std::size_t laenge) {
+    if (skala >= 1 && skala <= kAtlasSkalen) Atlas(skala).assign(daten, daten + laenge);
+}
 
 std::string SchriftLaden(Schrift& schrift, int skala, const char*, int) {
     if (skala < 1 || skala > kAtlasSkalen) return "the glyph atlas has no scale " + std::to_string(skala);
-    const std::uint8_t* p = schriftatlas_daten;
-    for (int s = 1; s <= skala; ++s)
-        if (!SchriftEntnehmen(p, schriftatlas_daten + schriftatlas_daten_laenge, schrift))
-            return "the glyph atlas is cut short";
+    const std::vector<std::uint8_t>& atlas = Atlas(skala);
+    if (atlas.empty()) return "the page has not loaded the glyph atlas of scale " + std::to_string(skala);
+    const std::uint8_t* p = atlas.data();
+    if (!SchriftEntnehmen(p, atlas.data() + atlas.size(), schrift) || p != atlas.data() + atlas.size())
+        return "the glyph atlas of scale " + std::to_string(skala) + " is damaged";
     schrift.datei = "glyph atlas";
     return {};
 }

@@ -4,6 +4,8 @@
 // overview; German time and German words whatever the visitor's zone and language.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/plattform.h"
 #include "platform/uhr.h"
+#include "schriftatlas.h"
 #include "shell/befehlszeile.h"
 #include "shell/layout.h"
 #include "shell/programm.h"
@@ -106,6 +109,11 @@ EMSCRIPTEN_KEEPALIVE int zk_starten(const char* parameter, const char* zone, int
 
 EMSCRIPTEN_KEEPALIVE const char* zk_fehler() { return DieSeite().fehler.c_str(); }
 
+// The glyph atlas of one scale, as the page fetched it (schriftatlas.h): before zk_starten.
+EMSCRIPTEN_KEEPALIVE void zk_schrift(int skala, const std::uint8_t* daten, int laenge) {
+    SchriftatlasNehmen(skala, daten, static_cast<std::size_t>(laenge < 0 ? 0 : laenge));
+}
+
 // One tick: the clock's time moves on to msSeitStart after it opened (a standing clock's does
 // not). Returns whether the clock still runs (0 once its window was closed).
 EMSCRIPTEN_KEEPALIVE int zk_schritt(double msSeitStart) {
@@ -143,19 +151,25 @@ EMSCRIPTEN_KEEPALIVE void zk_maus(int rahmen, int art, int x, int y) {
 EMSCRIPTEN_KEEPALIVE int zk_skala() { return PlattformSkala(); }
 EMSCRIPTEN_KEEPALIVE int zk_uhr_rahmen() { return static_cast<int>(hwndRahmen); }
 
-// The shown frames and their pictures, as canvas.h gives them: x, y, width, height, frame and
-// fassung into mass; returns 0 when there is no i-th frame, 1 with the picture's bytes in *rgba
-// (mitPixeln), else 1 and no picture.
+// The shown frames and their pictures, as canvas.h gives them: x, y, width, height, frame,
+// fassung and the changed part (x, y, width, height) into mass; kopie as CanvasKopie (0 none,
+// 1 what changed, 2 all). Returns 0 when there is no i-th frame, else 1 with the picture's bytes
+// in *rgba (nullptr for none).
 EMSCRIPTEN_KEEPALIVE int zk_rahmen_anzahl() { return CanvasRahmenZaehlen(); }
-EMSCRIPTEN_KEEPALIVE int zk_rahmen_bild(int i, int mitPixeln, int* mass, const std::uint8_t** rgba) {
+EMSCRIPTEN_KEEPALIVE int zk_rahmen_bild(int i, int kopie, int* mass, const std::uint8_t** rgba) {
     CanvasBild& b = DieSeite().bild;
-    if (!CanvasRahmenBild(i, mitPixeln != 0, b)) return 0;
-    mass[0] = b.x;
-    mass[1] = b.y;
-    mass[2] = b.breite;
-    mass[3] = b.hoehe;
-    mass[4] = static_cast<int>(b.rahmen);
-    mass[5] = static_cast<int>(b.fassung);
+    if (kopie < 0 || kopie > 2 || !CanvasRahmenBild(i, static_cast<CanvasKopie>(kopie), b)) return 0;
+    const int werte[] = {b.x,
+                         b.y,
+                         b.breite,
+                         b.hoehe,
+                         static_cast<int>(b.rahmen),
+                         static_cast<int>(b.fassung),
+                         b.aenderungX,
+                         b.aenderungY,
+                         b.aenderungBreite,
+                         b.aenderungHoehe};
+    std::copy(std::begin(werte), std::end(werte), mass);
     *rgba = b.rgba;
     return 1;
 }

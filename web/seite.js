@@ -20,6 +20,7 @@
 
   function zeile(text) {
     document.getElementById("zeile").textContent = text;
+    document.getElementById("fuss").hidden = false;
   }
 
   // The parameters: the command line's options one a line, the zone, the windows to open; the
@@ -72,36 +73,33 @@
     return c;
   }
 
-  // The i-th shown frame's place, size and fassung; with mitPixeln its picture too.
-  function rahmenBild(i, mitPixeln, mass, zeiger) {
-    if (!Module._zk_rahmen_bild(i, mitPixeln ? 1 : 0, mass, zeiger)) return null;
-    var m = Module.HEAP32.subarray(mass >> 2, (mass >> 2) + 6);
-    var b = { x: m[0], y: m[1], breite: m[2], hoehe: m[3], rahmen: m[4], fassung: m[5], daten: null };
+  // The i-th shown frame's place, size, fassung and changed part; with kopie (1: what changed since
+  // its canvas's copy, 2: all) its picture too, a view of the program's memory to be drawn before
+  // the next call into it.
+  function rahmenBild(i, kopie, mass, zeiger) {
+    if (!Module._zk_rahmen_bild(i, kopie, mass, zeiger)) return null;
+    var m = Module.HEAP32.subarray(mass >> 2, (mass >> 2) + 10);
+    var b = { x: m[0], y: m[1], breite: m[2], hoehe: m[3], rahmen: m[4], fassung: m[5],
+              neu: [m[6], m[7], m[8], m[9]], daten: null };
     var p = Module.HEAP32[zeiger >> 2] >>> 0;
-    if (mitPixeln && p)
-      b.daten = new ImageData(new Uint8ClampedArray(Module.HEAPU8.subarray(p, p + b.breite * b.hoehe * 4)),
+    if (kopie && p)
+      b.daten = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, p, b.breite * b.hoehe * 4),
                               b.breite, b.hoehe);
     return b;
   }
 
   // Every shown frame onto its canvas, where it lies on the screen (the upper left one at the
-  // page's corner); canvases of frames that are gone go too. A picture is copied only when it
-  // changed since its canvas got it.
+  // page's corner); canvases of frames that are gone go too. Of a picture that changed since its
+  // canvas got it only the changed part is copied.
   function zeichnen() {
     var n = Module._zk_rahmen_anzahl();
-    var mass = Module._malloc(6 * 4);
+    var mass = Module._malloc(10 * 4);
     var zeiger = Module._malloc(4);
     var bilder = [];
     for (var i = 0; i < n; ++i) {
-      var b = rahmenBild(i, false, mass, zeiger);
-      if (!b) continue;
-      var c = leinwaende[b.rahmen];
-      if (!c || c.dataset.fassung !== String(b.fassung) || c.width !== b.breite || c.height !== b.hoehe)
-        b = rahmenBild(i, true, mass, zeiger) || b;
-      bilder.push(b);
+      var b = rahmenBild(i, 0, mass, zeiger);
+      if (b) bilder.push(b);
     }
-    Module._free(zeiger);
-    Module._free(mass);
     var links = Infinity, oben = Infinity;
     bilder.forEach(function (b) { links = Math.min(links, b.x); oben = Math.min(oben, b.y); });
     var dpr = window.devicePixelRatio || 1;
@@ -109,6 +107,7 @@
     var breite = 0, hoehe = 0;
     bilder.forEach(function (b, i) {
       var c = leinwaende[b.rahmen] || (leinwaende[b.rahmen] = leinwand(b.rahmen));
+      var ganz = c.width !== b.breite || c.height !== b.hoehe || !c.dataset.fassung;
       if (c.width !== b.breite || c.height !== b.hoehe) {
         c.width = b.breite;
         c.height = b.hoehe;
@@ -118,8 +117,10 @@
       c.style.left = (b.x - links) / dpr + "px";
       c.style.top = (b.y - oben) / dpr + "px";
       c.style.zIndex = String(i);
-      if (b.daten) {
-        c.getContext("2d").putImageData(b.daten, 0, 0);
+      if (ganz || c.dataset.fassung !== String(b.fassung)) {
+        var bild = rahmenBild(i, ganz ? 2 : 1, mass, zeiger);
+        if (bild && bild.daten && bild.neu[2] > 0)
+          c.getContext("2d").putImageData(bild.daten, 0, 0, bild.neu[0], bild.neu[1], bild.neu[2], bild.neu[3]);
         c.dataset.fassung = String(b.fassung);
         // A standing page is for tests and pictures: each canvas carries its picture as PNG.
         if (steht) c.dataset.png = c.toDataURL("image/png");
@@ -128,14 +129,22 @@
       breite = Math.max(breite, (b.x - links + b.breite) / dpr);
       hoehe = Math.max(hoehe, (b.y - oben + b.hoehe) / dpr);
     });
+    Module._free(zeiger);
+    Module._free(mass);
     Object.keys(leinwaende).forEach(function (r) {
       if (!gezeigt[r]) { leinwaende[r].remove(); delete leinwaende[r]; }
     });
     var bildschirm = document.getElementById("bildschirm");
     bildschirm.style.width = breite + "px";
     bildschirm.style.height = hoehe + "px";
-    // The first painted canvas, from navigation start (bench/web.sh reads it).
-    if (!bildschirm.dataset.erstesBild && bilder.length) bildschirm.dataset.erstesBild = performance.now().toFixed(1);
+    // The first painted canvas, from navigation start (bench/web.sh reads it); the page's foot in
+    // the frame after it, so that its text does not hold the clock's first picture up.
+    if (!bildschirm.dataset.erstesBild && bilder.length) {
+      bildschirm.dataset.erstesBild = performance.now().toFixed(1);
+      requestAnimationFrame(function () {
+        setTimeout(function () { document.getElementById("fuss").hidden = false; }, 0);
+      });
+    }
   }
 
   function angehalten() {
@@ -185,7 +194,14 @@
     var p = parameter();
     var woerter = text(p.woerter.join("\n"));
     var zone = text(p.zone);
-    var skala = Math.max(1, Math.min(4, Math.round(window.devicePixelRatio || 1)));
+    // The glyphs the page's start-up fetched (index.html), for the device's scale and the URL's.
+    Module.atlanten.forEach(function (a) {
+      var zeiger = Module._malloc(a.bytes.length);
+      Module.HEAPU8.set(a.bytes, zeiger);
+      Module._zk_schrift(a.skala, zeiger, a.bytes.length);
+      Module._free(zeiger);
+    });
+    var skala = Module.geraeteSkala;
     // The virtual time counts from the beginning of the second the clock starts at.
     start = performance.now() - (Date.now() % 1000);
     var offen = Module._zk_starten(woerter, zone, skala, steht ? 1 : 0);

@@ -13,7 +13,7 @@ const { senden, wert, warten, ziele, ende } = await browserStarten();
 setTimeout(() => ende(1, "the browser test did not finish"), 6 * kFrist).unref();
 
 async function oeffnen(abfrage) {
-  await senden("Page.navigate", { url: `${basis}/zonaklok.html${abfrage}` });
+  await senden("Page.navigate", { url: `${basis}/index.html${abfrage}` });
   await warten(`document.readyState === "complete" && !!document.getElementById("uhr")`, `showed the clock (${abfrage})`);
 }
 
@@ -31,6 +31,26 @@ await oeffnen("?layout=480&scale=1");
 const erstes = await wert(bild);
 const zweites = await warten(`(() => { const b = ${bild}; return b !== ${JSON.stringify(erstes)} && b; })()`,
   "ticked");
+// What the canvas shows after its changed parts were copied is the clock's whole picture.
+const wieGanz = await wert(`(() => {
+  const c = document.getElementById("uhr");
+  const gezeigt = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  const mass = Module._malloc(40), zeiger = Module._malloc(4);
+  let gleich = false;
+  for (let i = 0; i < Module._zk_rahmen_anzahl(); ++i) {
+    if (!Module._zk_rahmen_bild(i, 2, mass, zeiger) || Module.HEAP32[(mass >> 2) + 4] !== Module._zk_uhr_rahmen()) continue;
+    const p = Module.HEAP32[zeiger >> 2] >>> 0;
+    const ganz = Module.HEAPU8.subarray(p, p + gezeigt.length);
+    gleich = ganz.every((wert, k) => wert === gezeigt[k]);
+  }
+  Module._free(zeiger);
+  Module._free(mass);
+  return gleich;
+})()`);
+if (!wieGanz) {
+  console.log("after a tick the clock's canvas is not the clock's whole picture");
+  fehler = 1;
+}
 writeFileSync(join(ziel, "live1.png"), png(erstes));
 writeFileSync(join(ziel, "live2.png"), png(zweites));
 

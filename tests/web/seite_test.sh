@@ -11,16 +11,11 @@ if [[ ! -f $web/zonaklok.wasm ]] || ! command -v chromium >/dev/null; then
     exit 77
 fi
 . "$(dirname "$0")/../desktop/pruefung.sh"
+. "$(dirname "$0")/webserver.sh"
 tmp_ordner tmp
 
 # A local web server on a free port: a browser loads no .wasm from file://.
-python3 -u -m http.server --bind 127.0.0.1 --directory "$web" 0 >"$tmp/server.log" 2>&1 &
-for _ in $(seq 100); do
-    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -1)
-    [[ -n $port ]] && break
-    sleep 0.1
-done
-[[ -n $port ]] || { echo "the web server did not start"; cat "$tmp/server.log"; exit 1; }
+webserver_starten "$web/site" "$tmp/server.log" || exit 1
 
 browser() { # ARGS... : headless Chromium in New York time
     TZ=America/New_York timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
@@ -29,7 +24,7 @@ browser() { # ARGS... : headless Chromium in New York time
 
 # The PNG of the canvas with id (or the last canvas for "letzte") of a standing page, into datei.
 leinwand() { # QUERY ID DATEI
-    browser --virtual-time-budget=10000 --dump-dom "http://127.0.0.1:$port/zonaklok.html?$1&stand=1" >"$tmp/dom.html"
+    browser --virtual-time-budget=10000 --dump-dom "http://127.0.0.1:$port/index.html?$1&stand=1" >"$tmp/dom.html"
     python3 - "$tmp/dom.html" "$2" "$3" <<'PY'
 import base64, re, sys
 dom, wer, ziel = sys.argv[1:]
