@@ -1,47 +1,83 @@
 #!/usr/bin/env bash
-# The browser build's figures: the size of zonaklok.wasm and zonaklok.js (as served, and gzipped),
-# and the first painted canvas in headless Chromium, from navigation start (the page notes the
-# moment it first drew, performance.now(); web_bild.mjs reads it), beside the desktop program's
-# first painted window under Xvfb from its start (bench_startzeit), the two taking turns. Prints
-# the median and range of each, and of their ratio run by run. Not a test. Usage: bench/web.sh [RUNS]   (default 9). BUILD and WEB_BUILD name the build directories
-# (default build and build-web: make build web).
+# The browser build's figures. The site's files, as served and gzipped. Then, side by side in
+# headless Chromium, the page beside a plain canvas clock of ten lines (bench/uhr10.html: the time
+# drawn onto a canvas each second), each in a fresh browser, the two taking turns, from one local
+# web server: the first painted canvas from navigation start (each page notes the moment;
+# web_messen.mjs reads it), the part of it after the page's HTML had arrived, and the main
+# thread's busy time while the page runs idle (DevTools' TaskDuration, ms per second); and the
+# page's first painted canvas beside the desktop program's first painted window under Xvfb from
+# its start (bench_startzeit). Prints the median and range of each, and of the ratios run by run.
+# Not a test. Usage: bench/web.sh [RUNS [IDLE_SECONDS]]   (default 11 and 20). BUILD and WEB_BUILD
+# name the build directories (default build and build-web: make build web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-laeufe=${1:-9}
+laeufe=${1:-11}
+leerlauf=${2:-20}
 bau=${BUILD:-build}
 web=${WEB_BUILD:-build-web}
-for p in "$web/zonaklok.wasm" "$bau/zonaklok" "$bau/bench/bench_startzeit"; do
+for p in "$web/site/index.html" "$bau/zonaklok" "$bau/bench/bench_startzeit"; do
     [ -e "$p" ] || { echo "web: build $p first (make build web)" >&2; exit 1; }
 done
 . tests/desktop/xvfb.sh
+. tests/web/webserver.sh
 export TZ=Europe/Berlin
-tmp=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill "$server"; xvfb_aufraeumen; rm -rf "$tmp"' EXIT
+tmp_ordner tmp
 
-median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-spanne() { sort -n | awk 'NR == 1 {min = $1} {max = $1} END {print min "–" max}'; }
 kb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1024}'; }
 
-roh=$(($(stat -c %s "$web/zonaklok.wasm") + $(stat -c %s "$web/zonaklok.js")))
-gz=$(($(gzip -9c "$web/zonaklok.wasm" | wc -c) + $(gzip -9c "$web/zonaklok.js" | wc -c)))
-echo "size: zonaklok.wasm + zonaklok.js $(kb $roh) KB, gzipped $(kb $gz) KB (goal: 700 KB, 250 KB)"
+echo "the site ($web/site), plain and gzipped (gzip -9):"
+roh=0 gz=0
+for datei in "$web"/site/*; do
+    r=$(stat -c %s "$datei") g=$(gzip -9c "$datei" | wc -c)
+    roh=$((roh + r)) gz=$((gz + g))
+    printf '  %-36s %8s KB %8s KB\n' "$(basename "$datei")" "$(kb "$r")" "$(kb "$g")"
+done
+printf '  %-36s %8s KB %8s KB\n' "all" "$(kb $roh)" "$(kb $gz)"
 
-python3 -u -m http.server --bind 127.0.0.1 --directory "$web" 0 >"$tmp/server.log" 2>&1 &
-server=$!
-until port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -1) && [ -n "$port" ]; do sleep 0.1; done
+# One server for both pages: the site, and the ten-line clock beside it.
+mkdir "$tmp/www"
+cp -r "$web/site/." "$tmp/www/"
+cp bench/uhr10.html "$tmp/www/"
+# The browsers and the server run at a raised priority where the benchmark may set one (as root):
+# on a machine shared with other work, the many steps of the page's start would each wait for
+# other programs more than the ten-line clock's one does.
+vorrang=()
+nice -n -10 true 2>/dev/null && vorrang=(nice -n -10)
+webserver_starten "$tmp/www" "$tmp/server.log"
+seite="http://127.0.0.1:$port/index.html?layout=768&scale=1"
+zehn="http://127.0.0.1:$port/uhr10.html"
+messen() { "${vorrang[@]}" node --experimental-websocket bench/web_messen.mjs "$1" "$leerlauf"; }
 xvfb_starten 1024 768
 for i in $(seq 1 "$laeufe"); do
-    read -r seite eigen < <(node --experimental-websocket bench/web_bild.mjs \
-        "http://127.0.0.1:$port/zonaklok.html?layout=768&scale=1")
+    if ((i % 2)); then
+        read -r s_bild s_eigen s_leer < <(messen "$seite")
+        read -r z_bild z_eigen z_leer < <(messen "$zehn")
+    else
+        read -r z_bild z_eigen z_leer < <(messen "$zehn")
+        read -r s_bild s_eigen s_leer < <(messen "$seite")
+    fi
     nativ=$("$bau/bench/bench_startzeit" 4 4 "$bau/zonaklok" --layout 768 --scale 1)
-    echo "$seite" >>"$tmp/seite"
-    echo "$eigen" >>"$tmp/eigen"
+    echo "$s_bild" >>"$tmp/seite"
+    echo "$s_eigen" >>"$tmp/eigen"
+    echo "$s_leer" >>"$tmp/seite_leer"
+    echo "$z_bild" >>"$tmp/zehn"
+    echo "$z_leer" >>"$tmp/zehn_leer"
     echo "$nativ" >>"$tmp/nativ"
-    echo "$seite $nativ" | awk '{printf "%.2f\n", $1 / $2}' >>"$tmp/verhaeltnis"
+    awk -v a="$s_bild" -v b="$z_bild" 'BEGIN {printf "%.2f\n", a / b}' >>"$tmp/bild_verhaeltnis"
+    awk -v a="$s_leer" -v b="$z_leer" 'BEGIN {printf "%.2f\n", a / b}' >>"$tmp/leer_verhaeltnis"
+    awk -v a="$s_bild" -v b="$nativ" 'BEGIN {printf "%.2f\n", a / b}' >>"$tmp/nativ_verhaeltnis"
 done
-zeile() { echo "median $(median <"$1")${2:-} ($(spanne <"$1"))"; }
-echo "first painted canvas, headless Chromium ($laeufe runs): $(zeile "$tmp/seite" " ms")"
-echo "  of which after the page's HTML arrived: $(zeile "$tmp/eigen" " ms")"
-echo "first painted window, desktop under Xvfb ($laeufe runs): $(zeile "$tmp/nativ" " ms")"
-echo "page / desktop, run by run: $(zeile "$tmp/verhaeltnis")"
+zeile() { # FILE [UNIT]: the median and range of the figures in FILE, one a line
+    awk -v einheit="${2:-}" "$(cat bench/spanne.awk)"'
+        { a[NR] = $1 } END { printf "median %s%s (%s–%s)\n", med(a, NR), einheit, lo(a, NR), hi(a, NR) }' "$1"
+}
+echo "headless Chromium, $laeufe runs, each page in a fresh browser, taking turns:"
+echo "  first painted canvas, the page:            $(zeile "$tmp/seite" " ms")"
+echo "    of which after the page's HTML arrived:   $(zeile "$tmp/eigen" " ms")"
+echo "  first painted canvas, ten-line clock:      $(zeile "$tmp/zehn" " ms")"
+echo "  page / ten-line clock, run by run:         $(zeile "$tmp/bild_verhaeltnis")"
+echo "  main thread busy, idle ($leerlauf s), the page:   $(zeile "$tmp/seite_leer" " ms/s")"
+echo "  main thread busy, idle, ten-line clock:    $(zeile "$tmp/zehn_leer" " ms/s")"
+echo "  page / ten-line clock, run by run:         $(zeile "$tmp/leer_verhaeltnis")"
+echo "first painted window, desktop under Xvfb:    $(zeile "$tmp/nativ" " ms")"
+echo "  page / desktop, run by run:                $(zeile "$tmp/nativ_verhaeltnis")"
