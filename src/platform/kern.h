@@ -11,10 +11,12 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Capacities: fixed, so posting, timing, waiting and painting never allocate.
@@ -395,6 +397,21 @@ std::vector<Fenster*> RadioGruppe(Fenstersystem& system, const Fenster& knopf);
 // The keys a frame answers for its controls (tastenweg.cpp, see WinDefWindowProc): true when the
 // key was one of them.
 bool RahmenTaste(Fenstersystem& system, Fenster& rahmen, MPARAM mp1, MPARAM mp2);
+// Reading order, for the Tab order and for screen readers alike: the higher first, by the middle
+// (so that a row of parts of unlike heights is one row), then from the left; parts in one place
+// keep the order given. ort gives a part's {twice its middle, measured downwards; its left edge}.
+template <class Teil, class Ort> void InLesefolge(std::vector<Teil>& teile, Ort ort) {
+    std::vector<std::size_t> folge(teile.size());
+    for (std::size_t i = 0; i < folge.size(); ++i) folge[i] = i;
+    std::sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
+        const auto x = ort(teile[a]), y = ort(teile[b]);
+        return x != y ? x < y : a < b;
+    });
+    std::vector<Teil> geordnet;
+    geordnet.reserve(teile.size());
+    for (std::size_t i : folge) geordnet.push_back(std::move(teile[i]));
+    teile = std::move(geordnet);
+}
 // The frame's controls that Tab stops at, in reading order: every shown, enabled push button, and
 // of each radio group the checked button (else the first that is enabled), or the one with the
 // focus.

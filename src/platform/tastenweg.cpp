@@ -3,6 +3,7 @@
 #include "platform/kern.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -73,22 +74,17 @@ POINTL ImRahmen(Fenstersystem& system, const Fenster& fenster) {
 std::vector<HWND> Tabfolge(Fenstersystem& system, const Fenster& rahmen) {
     struct Halt {
         HWND hwnd;
-        LONG mitte, links;  // the middle twice, from the bottom: a row of unlike heights is one row
-        std::size_t stelle; // among the windows: siblings in one place keep their order
+        LONG mitte, links; // the middle twice, from the bottom
     };
-    std::vector<Halt> halte;
+    std::vector<Halt> halte; // in the windows' order, which siblings in one place keep
     for (const auto& f : system.fenster) {
         if (f->klasse != WC_BUTTON || !Bedienbar(system, *f) || !ImRahmenVon(system, *f, rahmen)) continue;
         const Fenster* halt = IstRadio(*f) ? GruppenHalt(system, *f) : f.get();
         if (halt != f.get()) continue;
         const POINTL p = ImRahmen(system, *f);
-        halte.push_back({f->hwnd, 2 * p.y + f->cy, p.x, halte.size()});
+        halte.push_back({f->hwnd, 2 * p.y + f->cy, p.x});
     }
-    // Reading order: the higher first (y grows upward), then from the left.
-    std::sort(halte.begin(), halte.end(), [](const Halt& a, const Halt& b) {
-        if (a.mitte != b.mitte) return a.mitte > b.mitte;
-        return a.links != b.links ? a.links < b.links : a.stelle < b.stelle;
-    });
+    InLesefolge(halte, [](const Halt& h) { return std::pair{-h.mitte, h.links}; }); // y grows upward
     std::vector<HWND> folge;
     folge.reserve(halte.size());
     for (const Halt& h : halte) folge.push_back(h.hwnd);

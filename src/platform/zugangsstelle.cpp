@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -68,21 +69,6 @@ std::string Sprache() {
     std::string s = sprache ? sprache : "";
     s = s.substr(0, s.find_first_of(":.@"));
     return s == "C" || s == "POSIX" ? "en" : s;
-}
-
-// In reading order: the higher first (by the middle, so that a row of parts of unlike heights is
-// one row), then from the left; in one place, in the order given.
-template <class Glied> void Ordnen(std::vector<Glied>& glieder) {
-    std::vector<std::pair<std::size_t, Glied>> nummeriert;
-    nummeriert.reserve(glieder.size());
-    for (std::size_t i = 0; i < glieder.size(); ++i) nummeriert.emplace_back(i, std::move(glieder[i]));
-    std::sort(nummeriert.begin(), nummeriert.end(), [](const auto& a, const auto& b) {
-        const Grenzen &x = a.second.knoten.grenzen, &y = b.second.knoten.grenzen;
-        if (2 * x.y + x.hoehe != 2 * y.y + y.hoehe) return 2 * x.y + x.hoehe < 2 * y.y + y.hoehe;
-        return x.x != y.x ? x.x < y.x : a.first < b.first;
-    });
-    glieder.clear();
-    for (auto& [i, g] : nummeriert) glieder.push_back(std::move(g));
 }
 
 Grenzen Huelle(const Grenzen& a, const Grenzen& b) {
@@ -257,7 +243,10 @@ Zugangsstelle::Glied Zugangsstelle::RahmenGlied(Fenster& rahmen) {
             Teile(f, glieder);
         }
     }
-    Ordnen(glieder);
+    InLesefolge(glieder, [](const Glied& teil) {
+        const Grenzen& r = teil.knoten.grenzen;
+        return std::pair{2 * r.y + r.hoehe, r.x};
+    });
     for (Glied& m : menues) glieder.push_back(std::move(m));
     if (meldungRahmen_ == rahmen.hwnd) {
         // A notification readers that ignore announcements speak when it is shown.
