@@ -23,16 +23,23 @@ sys_days LokalesDatum(Augenblick moment) {
 constexpr sys_days ersterTag = sys_days{year{1583} / January / 1};
 constexpr sys_days letzterTag = sys_days{year{kLetztesJahr} / December / 31};
 
-// The first second whose local date is datum or later: midnight, the first moment after it where
-// a time-zone change skips midnight (at whatever second: 00:06:32), or where the zone skips the
-// whole date, the first second of the next one. A search over the seconds of four days around
-// what mktime says.
-Augenblick Tagesbeginn(sys_days datum) {
+// The date with its weekday as a struct tm, at midnight.
+std::tm TmVon(sys_days datum) {
     const year_month_day ymd{datum};
     std::tm t{};
     t.tm_year = int{ymd.year()} - 1900;
     t.tm_mon = static_cast<int>(unsigned{ymd.month()}) - 1;
     t.tm_mday = static_cast<int>(unsigned{ymd.day()});
+    t.tm_wday = static_cast<int>(weekday{datum}.c_encoding());
+    return t;
+}
+
+// The first second whose local date is datum or later: midnight, the first moment after it where
+// a time-zone change skips midnight (at whatever second: 00:06:32), or where the zone skips the
+// whole date, the first second of the next one. A search over the seconds of four days around
+// what mktime says.
+Augenblick Tagesbeginn(sys_days datum) {
+    std::tm t = TmVon(datum);
     t.tm_hour = 12;
     t.tm_isdst = -1;
     const Augenblick mittag = AugenblickVon(t);
@@ -46,15 +53,7 @@ Augenblick Tagesbeginn(sys_days datum) {
 }
 
 // The classification of a date no moment has (the zone skipped it): its own weekday and date.
-ZeitStatus OhneMoment(sys_days datum) {
-    const year_month_day ymd{datum};
-    std::tm t{};
-    t.tm_year = int{ymd.year()} - 1900;
-    t.tm_mon = static_cast<int>(unsigned{ymd.month()}) - 1;
-    t.tm_mday = static_cast<int>(unsigned{ymd.day()});
-    t.tm_wday = static_cast<int>(weekday{datum}.c_encoding());
-    return Einordnen(t).status;
-}
+ZeitStatus OhneMoment(sys_days datum) { return Einordnen(TmVon(datum)).status; }
 
 void TagBerechnen(sys_days datum, Plantag& tag) {
     tag.beginn = Tagesbeginn(datum);
