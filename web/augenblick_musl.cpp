@@ -63,8 +63,8 @@ Augenblick AugenblickVon(std::tm& zeit) {
     t -= neu.tm_gmtoff;
     __secs_to_zone(t, 0, &neu.tm_isdst, &neu.tm_gmtoff, &gegen, &neu.tm_zone);
     if (__secs_to_tm(t + neu.tm_gmtoff, &neu) < 0) return -1;
-    // glibc, and date -d, read a repeated hour (the clocks go back) as standard time: the later
-    // of its two moments. musl takes the earlier.
+    // In a zone east of UTC, as the page's German time is, glibc and date -d read a repeated hour
+    // (the clocks go back) as standard time: the later of its two moments. musl takes the earlier.
     if (zeit.tm_isdst < 0 && neu.tm_isdst > 0 && gegen < neu.tm_gmtoff) {
         const Augenblick spaeter = t + (neu.tm_gmtoff - gegen);
         std::tm s{};

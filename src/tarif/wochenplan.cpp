@@ -37,7 +37,7 @@ std::tm TmVon(sys_days datum) {
 // The first second whose local date is datum or later: midnight, the first moment after it where
 // a time-zone change skips midnight (at whatever second: 00:06:32), or where the zone skips the
 // whole date, the first second of the next one. A search over the seconds of four days around
-// what mktime says.
+// the date's noon.
 Augenblick Tagesbeginn(sys_days datum) {
     std::tm t = TmVon(datum);
     t.tm_hour = 12;
