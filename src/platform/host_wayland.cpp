@@ -139,6 +139,11 @@ int WaylandEinheiten(const WaylandZustand& z, const Nativ& n, LONG logisch) {
     return static_cast<int>(logisch) * (z.system ? z.system->skala : 1) / n.pufferSkala;
 }
 
+// The other way: the compositor's units in logical pixels.
+LONG WaylandLogisch(int einheiten, int pufferSkala, int skala) {
+    return static_cast<LONG>(einheiten * pufferSkala / skala);
+}
+
 void WaylandLiefern(WaylandZustand& z, const WaylandEingabe& e) {
     if (z.system) z.rueckstau.Liefern(*z.system, e);
 }
@@ -310,7 +315,9 @@ bool Zeigen(WaylandZustand& z, Nativ& n) {
     const bool dekoAnders = n.deko.da && n.dekoGezeigt != n.deko.stand;
     if (n.ausstehend.anzahl == 0 && !dekoAnders) return false;
     const Bildpuffer& quelle = n.bild->puffer;
-    if (quelle.breite + 2 * n.randX != n.breite || quelle.hoehe + n.randY + n.randX != n.hoehe) return false;
+    int breite = 0, hoehe = 0, randX = 0, randY = 0;
+    PufferGroesse(z, n, breite, hoehe, randX, randY);
+    if (breite != n.breite || hoehe != n.hoehe) return false;
     int frei = -1;
     for (int i : {n.gezeigt == 0 ? 1 : 0, n.gezeigt == 0 ? 0 : 1})
         if (frei < 0 && !n.puffer[i].belegt) frei = i;
@@ -387,7 +394,7 @@ bool PufferPassend(WaylandZustand& z, Nativ& n, bool& neu) {
 void Freigegeben(void* daten, wl_buffer*) {
     Puffer& p = *static_cast<Puffer*>(daten);
     p.belegt = false;
-    if (p.nativ->ausstehend.anzahl > 0) Zeigen(*p.nativ->zustand, *p.nativ);
+    Zeigen(*p.nativ->zustand, *p.nativ); // what waited for a free buffer: pixels or the decoration
 }
 
 void Entfernen(WaylandZustand& z, Nativ& n);
@@ -408,8 +415,9 @@ void ToplevelKonfigurieren(void* daten, xdg_toplevel*, int32_t breite, int32_t h
 // false where it keeps its own (a frame of fixed size, no size asked for and none too large).
 bool Konfigurierte(const WaylandZustand& z, const Nativ& n, LONG& cx, LONG& cy) {
     if (!n.bild || !n.bild->veraenderbar || !z.system) return false;
-    const int s = z.system->skala;
-    const auto logisch = [&](int einheiten) { return static_cast<LONG>(einheiten * n.pufferSkala / s); };
+    const auto logisch = [&](int einheiten) {
+        return WaylandLogisch(einheiten, n.pufferSkala, z.system->skala);
+    };
     const int breite = n.konfBreite - WaylandDekoBreite(z, n), hoehe = n.konfHoehe - WaylandDekoHoehe(z, n);
     if (breite > 0 && hoehe > 0) {
         cx = logisch(breite), cy = logisch(hoehe);
@@ -727,7 +735,7 @@ public:
         platz.selbstPlatziert = true;
         const int pufferSkala = WaylandPufferSkala(system.skala, z_.ausgabeSkala);
         const auto logisch = [&](int einheiten) {
-            return static_cast<LONG>(einheiten * pufferSkala / system.skala);
+            return WaylandLogisch(einheiten, pufferSkala, system.skala);
         };
         if (z_.grenzeBreite > 0 && z_.grenzeHoehe > 0) {
             const LONG breite = std::min(system.bildschirmCx, logisch(z_.grenzeBreite)),
