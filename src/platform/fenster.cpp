@@ -460,13 +460,9 @@ Zeichenziel ZielVon(Fenstersystem& system, HWND hwnd) {
     Fenster* fenster = FensterSuchen(system, hwnd);
     Fenster* rahmen = RahmenVon(system, hwnd);
     if (!fenster || !rahmen || fenster == rahmen) return {};
-    Zeichenziel ziel{&rahmen->bild->puffer, system.skala, 0, 0, fenster->cx, fenster->cy};
-    // The buffer holds the client area: offsets count up to the frame's direct child.
-    for (Fenster* f = fenster; f && f->eltern != rahmen->hwnd; f = FensterSuchen(system, f->eltern)) {
-        ziel.x += f->x;
-        ziel.y += f->y;
-    }
-    return ziel;
+    // The buffer holds the client area.
+    const POINTL ort = ImRahmen(system, *fenster);
+    return {&rahmen->bild->puffer, system.skala, ort.x, ort.y, fenster->cx, fenster->cy};
 }
 
 bool Sichtbar(Fenstersystem& system, const Fenster& fenster) {

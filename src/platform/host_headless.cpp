@@ -118,8 +118,8 @@ struct Tickwache {
     int ticks = 0;
 
     void Zaehlen(const QMSG& tick) {
-        if (Zustand().headlessMs != moment || UhrJetztMs() != uhr)
-            moment = Zustand().headlessMs, uhr = UhrJetztMs(), ticks = 0;
+        if (const std::int64_t jetzt = UhrJetztMs(); Zustand().headlessMs != moment || jetzt != uhr)
+            moment = Zustand().headlessMs, uhr = jetzt, ticks = 0;
         if (++ticks <= kZeitgeberKapazitaet) return;
         std::fprintf(stderr, "headless host: the timer %lu of window %lu falls due again at once (%lld ms)\n",
                      static_cast<unsigned long>(SHORT1FROMMP(tick.mp1)),

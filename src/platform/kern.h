@@ -400,6 +400,8 @@ bool RahmenTaste(Fenstersystem& system, Fenster& rahmen, MPARAM mp1, MPARAM mp2)
 // Reading order, for the Tab order and for screen readers alike: the higher first, by the middle
 // (so that a row of parts of unlike heights is one row), then from the left; parts in one place
 // keep the order given. ort gives a part's {twice its middle, measured downwards; its left edge}.
+// (By the places' numbers rather than std::stable_sort, whose buffer call this library marks as
+// deprecated.)
 template <class Teil, class Ort> void InLesefolge(std::vector<Teil>& teile, Ort ort) {
     std::vector<std::size_t> folge(teile.size());
     for (std::size_t i = 0; i < folge.size(); ++i) folge[i] = i;

@@ -62,11 +62,12 @@ void Kontextmenue(Fenstersystem& system, const Fenster& rahmen) {
 
 POINTL ImRahmen(Fenstersystem& system, const Fenster& fenster) {
     POINTL p{0, 0};
-    for (const Fenster* f = &fenster; f; f = FensterSuchen(system, f->eltern)) {
+    for (const Fenster* f = &fenster;;) {
         const Fenster* eltern = FensterSuchen(system, f->eltern);
         if (!eltern || eltern->bild) break; // the client, whose corner is the origin, or a frame
         p.x += f->x;
         p.y += f->y;
+        f = eltern;
     }
     return p;
 }
