@@ -114,7 +114,7 @@ for r in $(seq 1 "$runden"); do
 done
 
 echo
-awk -v d="$dauer" -v n="$runden" -v s="$starts" "$(cat "$(dirname "$0")/spanne.awk")"'
+awk -v d="$dauer" -v n="$runden" -v s="$starts" "$(cat bench/spanne.awk)"'
 { for (c = 1; c <= 18; c++) w[c, NR] = $c }
 END {
     printf "| Xvfb 1024x768, %d rounds (median, range over the rounds) | zonaklok | xclock -digital -update 1 | ratio |\n", n

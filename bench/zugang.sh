@@ -53,7 +53,7 @@ differenz() { awk 'NR == FNR {w[$1] = $2; c[$1] = $3; next} ($1 in w) {dw += $2 
                    !($1 in w) {dw += $2; dc += $3} END {print dw + 0, dc + 0}' "$1" "$2"; }
 spitze() { awk '/^VmHWM/ {print $2}' /proc/"$1"/status; }
 bibliotheken() { grep -oE '/[^ ]*\.so[.0-9]*$' /proc/"$1"/maps | sort -u | wc -l; }
-median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+median() { awk "$(cat bench/spanne.awk)"' {a[NR] = $1} END {print med(a, NR)}'; }
 
 # Each build its own glyph cache, warm after its first start (a cold one would load the drawing
 # module and count its libraries).
@@ -115,7 +115,7 @@ for r in $(seq "$runden"); do
 done
 
 echo
-awk -v n="$runden" -v d="$dauer" -v s="$starts" "$(cat "$(dirname "$0")/spanne.awk")"'
+awk -v n="$runden" -v d="$dauer" -v s="$starts" "$(cat bench/spanne.awk)"'
 function zeile(name, a, f) { printf "  %-52s " f " (" f "-" f ")\n", name, med(a, n), lo(a, n), hi(a, n) }
 { k++
   sv[k] = $1; sn[k] = $2; sr[k] = $2 / $1
