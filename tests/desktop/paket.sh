@@ -2,8 +2,8 @@
 # The Debian packages as a packager builds them and a user installs them: dpkg-buildpackage in a
 # clean copy of the tree (make deb), lintian on the .changes (source and binaries), the files of
 # the package and its -dbgsym; then installed with apt-get on this machine: the installed clock's
-# windows and screenshots, the package's autopkgtest (autopkgtest FILE.changes -- null), and a
-# purge that leaves nothing behind.
+# screenshots, the package's autopkgtest (autopkgtest FILE.changes -- null; the installed windows
+# under Xvfb are among its tests), and a purge that leaves nothing behind.
 #   paket.sh VERSION BUILD_DIR ARTEFACTS ZONAKLOK
 # ZONAKLOK is the build's program, whose screenshots the installed one's must equal. Installing
 # needs root (or sudo without a password); without it the test ends as skipped after the checks
@@ -173,14 +173,10 @@ apt_get install --no-install-recommends "$paket" "$dbgsym" >"$artefakte/apt-inst
     melde "apt-get install: $(tail -n 5 "$artefakte/apt-install.log")"
 dpkg-query -L zonaklok zonaklok-dbgsym | sort -u >"$artefakte/installierte-dateien.txt"
 
-# The installed clock from /usr as a user starts it, under a private Xvfb.
+# The installed clock's screenshots against the build's; its windows are the autopkgtest's.
 export XDG_CACHE_HOME=$auspack/cache
 cd /
-xvfb_starten 1280 1024 || melde "Xvfb"
-installierte_uhr_pruefen /usr "$artefakte"
-installierte_fenster_pruefen /usr "$artefakte"
 installierte_bilder_pruefen /usr "$artefakte" "$vergleich"
-xvfb_aufraeumen
 
 # The package's own tests against the installed package.
 timeout -k 10 900 "${als_root[@]}" autopkgtest "$changes" -o "$artefakte/autopkgtest" -- null \

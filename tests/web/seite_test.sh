@@ -6,7 +6,7 @@
 # Usage: seite_test.sh ZONAKLOK WEB_BUILD_DIR
 set -u
 zonaklok=$1 web=$2
-if [[ ! -f $web/zonaklok.wasm ]] || ! command -v chromium >/dev/null; then
+if [[ ! -f $web/site/index.html ]] || ! command -v chromium >/dev/null; then
     echo "no browser build or no Chromium: skipped"
     exit 77
 fi
