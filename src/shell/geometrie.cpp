@@ -63,7 +63,7 @@ Rahmenort OrtNachGeometrie(const Geometrie& g, int skala, int bildschirmCx, int 
     if (!g.ortGegeben) return rahmen;
     assert(skala >= 1 && "a place computed before the window system chose its scale");
     const int x = g.x / skala, y = g.y / skala;
-    const int innenCx = rahmen.cx - 2 * RAHMEN_RAND, innenCy = rahmen.cy - 2 * RAHMEN_RAND - RAHMEN_TITEL;
+    const int innenCx = AnwendungBreite(rahmen.cx), innenCy = AnwendungHoehe(rahmen.cy);
     rahmen.x = (g.vonRechts ? bildschirmCx - innenCx - x : x) - RAHMEN_RAND;
     rahmen.y = (g.vonUnten ? y : bildschirmCy - innenCy - y) - RAHMEN_RAND;
     return rahmen;

@@ -18,6 +18,7 @@
 #include "shell/nebenfenster.h"
 #include "shell/ortszeit.h"
 #include "shell/programmzustand.h"
+#include "tarif/tariftext.h"
 #include "tarif/wochenplan.h"
 
 namespace {
@@ -326,7 +327,7 @@ void LeisteMalen(HPS hps, const Woche& w) {
 // no stretch of the week costs this much) and the names of its periods.
 std::uint8_t StufeDerWoche(const Woche& w, int stufe, char (&namen)[512]) {
     namen[0] = '\0';
-    std::uint8_t gesehen[14] = {};
+    std::uint8_t gesehen[kTarifzeiten + 1] = {};
     std::uint8_t farbePeriode = 0;
     for (const Plantag& tag : w.plan.tage)
         for (int s = 0; s < tag.streckenAnzahl; ++s) {
