@@ -147,6 +147,7 @@ Betrachterteile Aufteilen(LONG cx, LONG cy) {
         t.suchfeld = {feldX, feldY, feldX + std::clamp(frei, kFeldKleinst, kFeldBreite), feldY + kFeldHoehe};
         t.meldung = {t.suchfeld.xRight + kMeldungAbstand, feldY,
                      t.suchfeld.xRight + kMeldungAbstand + MeldungBreite(), feldY + kFeldHoehe};
+        t.hinweis = {kRand, 0, t.knopf.xLeft - kRand, kLeiste};
         return t;
     }
     t.suchfeld = {feldX, feldY, feldX + std::clamp(cx - kRand - feldX, kFeldKleinst, kFeldBreite),
@@ -157,6 +158,7 @@ Betrachterteile Aufteilen(LONG cx, LONG cy) {
                                         Breite(ansicht.texte.schliessen) + 16, kKnopfBreite);
     t.knopf = {cx - kRand - knopfBreite, knopfY, cx - kRand, knopfY + kKnopfHoehe};
     t.meldung = {kRand, meldungY, kRand + MeldungBreite(), meldungY + kFeldHoehe};
+    t.hinweis = {kRand, suchzeile, cx - kRand, leiste};
     return t;
 }
 
@@ -353,10 +355,8 @@ void Leiste(HPS hps, LONG cx, const Betrachterteile& t) {
     FarbLinie(hps, CLR_DARKGRAY, {0, oben - 1}, {cx - 1, oben - 1});
     const LONG grund = Grundlinie(t.suchfeld);
     if (!ansicht.suchen) {
-        // Up to the button where it stands in the same row.
-        const LONG rechts = t.knopf.yTop > t.suchfeld.yBottom ? t.knopf.xLeft : cx;
         GpiSetColor(hps, CLR_DARKGRAY);
-        Text(hps, kRand, grund, Hinweis(ansicht.texte.hinweis, rechts - 2 * kRand));
+        Text(hps, kRand, grund, Hinweis(ansicht.texte.hinweis, t.hinweis.xRight - t.hinweis.xLeft));
         return;
     }
     GpiSetColor(hps, CLR_BLACK);
@@ -869,11 +869,12 @@ void Vorlesen(HWND hwnd) {
         PlattformLesestueck(hwnd, s);
     }
     const std::string streifen =
-        ansicht.suchen ? Meldung() : std::string(Hinweis(ansicht.texte.hinweis, t.knopf.xLeft - 2 * kRand));
+        ansicht.suchen ? Meldung()
+                       : std::string(Hinweis(ansicht.texte.hinweis, t.hinweis.xRight - t.hinweis.xLeft));
     s = {};
     s.schluessel = kStreifenTeil;
     s.text = streifen;
-    s.ort = ansicht.suchen ? t.meldung : RECTL{kRand, 0, t.knopf.xLeft - kRand, kLeiste};
+    s.ort = ansicht.suchen ? t.meldung : t.hinweis;
     if (!streifen.empty()) PlattformLesestueck(hwnd, s);
 }
 

@@ -53,6 +53,7 @@ struct Betrachterteile {
     RECTL suchfeld; // the box of the search field (only drawn while searching)
     RECTL meldung;  // the room for what it says about the hits, right of the field or below it
     RECTL knopf;    // the button
+    RECTL hinweis;  // the room for the hint while nobody searches: the field's row up to the button
 };
 Betrachterteile BetrachterTeile();
 
